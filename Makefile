@@ -1,0 +1,35 @@
+# The two entry points: `make run` starts the game, `make test` runs every test.
+# Both install missing Debian packages first (scripts/setup-deps.sh).
+JOBS ?= $(shell nproc)
+
+.PHONY: setup run test build-debug build-release asan fuzz clean
+
+setup:
+	@bash scripts/setup-deps.sh
+
+build-release: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-debug: setup
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+run: build-release
+	@bash scripts/run-game.sh build/release
+
+test: build-debug
+	@ctest --preset debug -j $(JOBS)
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/run-fuzzers.sh build/fuzz $(or $(FUZZ_SECONDS),60)
+
+clean:
+	rm -rf build

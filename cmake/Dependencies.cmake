@@ -1,0 +1,34 @@
+# Every third-party library comes from Debian's packages (scripts/setup-deps.sh);
+# nothing is downloaded at configure time.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# CMake's FindOpenGL has no GLES2 component: GLESv2 and EGL come through pkg-config.
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(tinyxml2 REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+
+# RapidJSON ships include directories, not a target.
+find_package(RapidJSON REQUIRED)
+if(NOT TARGET dl::rapidjson)
+  add_library(dl::rapidjson INTERFACE IMPORTED)
+  if(RapidJSON_INCLUDE_DIRS)
+    set_target_properties(dl::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RapidJSON_INCLUDE_DIRS}")
+  elseif(RAPIDJSON_INCLUDE_DIRS)
+    set_target_properties(dl::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIRS}")
+  endif()
+endif()
+
+# stb is header-only on Debian (libstb-dev).
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(dl::stb INTERFACE IMPORTED)
+set_target_properties(dl::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${STB_INCLUDE_DIR}")
+
+if(DL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Starts the game in a window, or, on a machine without a display, a headless tour
+# that writes screenshots into a folder.
+set -euo pipefail
+build_dir="${1:-build/release}"
+game="$build_dir/platform/drawing-lessons"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$game"
+fi
+out="${TOUR_OUT:-$PWD/build/tour}"
+mkdir -p "$out"
+echo "No display found: running a headless tour instead; screenshots go to $out"
+exec "$game" --headless --out "$out"
