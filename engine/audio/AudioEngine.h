@@ -1,0 +1,88 @@
+// The audio engine: one background music track and short sound effects, MP3 or WAV.
+//
+// Reached through engine::context().audio. Main thread only. It opens the audio device
+// when constructed (SDL's dummy driver works: SDL_AUDIODRIVER=dummy); when no device can
+// be opened it logs once and keeps working without sound: requests are still checked
+// against the files and recorded, so headless runs report the same record.
+//
+// Paths are resource paths ("sounds/btnReady.mp3"); the resolver turns them into file
+// paths (the file system's lookup along its search paths). A sound that is missing or
+// cannot be decoded logs a line with the tag "audio" and plays nothing.
+//
+// Volumes are 0..1 (values outside are clamped). An effect's channel volume is its gain
+// times the effects volume, kept up to date when the effects volume changes; the music
+// volume applies to the music at once. Silence at volume 0 still counts as playing.
+//
+// Pitch: the mixer cannot shift pitch. An effect asked for another pitch than 1.0 plays
+// at 1.0, and the first such request logs a debug line.
+//
+// Only one AudioEngine may exist at a time (the mixer underneath is process-wide).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioRecord.h"
+
+namespace engine {
+
+// Identifies one playing effect; 0 means nothing was played.
+using SoundId = unsigned;
+
+class AudioEngine {
+public:
+    // Resource path -> file path; an empty result means "not found". An empty resolver
+    // takes paths as they are.
+    using PathResolver = std::function<std::string(const std::string& path)>;
+
+    explicit AudioEngine(PathResolver resolver = {});
+    // Stops everything and closes the device.
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    void setPathResolver(PathResolver resolver);
+    // True when the device opened and sound is really played.
+    bool hasDevice() const;
+
+    // --- Background music: one track at a time.
+    // Loads the track ahead of playing it (kept until the engine ends).
+    void preloadMusic(const std::string& path);
+    // Stops any music and starts this track from its beginning, looping for ever or once.
+    void playMusic(const std::string& path, bool loop);
+    void stopMusic();
+    // Pausing keeps the position; resuming continues from it. Both do nothing without music.
+    void pauseMusic();
+    void resumeMusic();
+    // Started, not paused, not stopped, and (when not looping) not yet at its end.
+    bool isMusicPlaying() const;
+    void setMusicVolume(float volume);
+    float musicVolume() const;
+
+    // --- Sound effects.
+    // Decodes the effect ahead of its first play (kept until unloaded).
+    void preloadEffect(const std::string& path);
+    // Frees a decoded effect; copies of it that are playing stop.
+    void unloadEffect(const std::string& path);
+    // Plays the effect once, or looping until stopped. pan -1 (left) .. 1 (right),
+    // gain 0..1. Returns its id, or 0 when nothing plays (missing file, all channels busy).
+    SoundId playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                       float gain = 1.0f);
+    // Stops one effect; an id that already ended (or 0) is ignored.
+    void stopEffect(SoundId id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    void setEffectsVolume(float volume);
+    float effectsVolume() const;
+
+    // What was asked so far (see AudioRecord.h).
+    const AudioRecord& record() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

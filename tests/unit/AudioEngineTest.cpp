@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+using engine::AudioEngine;
+using engine::ScopedLogCapture;
+
+namespace {
+
+void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v & 0xff));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    put16(b, static_cast<std::uint16_t>(v & 0xffff));
+    put16(b, static_cast<std::uint16_t>(v >> 16));
+}
+
+// A mono 16-bit PCM WAV of a square wave, 0.1 s at 22050 Hz.
+std::vector<std::uint8_t> tinyWav() {
+    const std::uint32_t rate = 22050, samples = rate / 10;
+    std::vector<std::uint8_t> b;
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF");
+    put32(b, 36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(b, 16);
+    put16(b, 1);  // PCM
+    put16(b, 1);  // mono
+    put32(b, rate);
+    put32(b, rate * 2);
+    put16(b, 2);
+    put16(b, 16);
+    tag("data");
+    put32(b, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) put16(b, (i / 50) % 2 ? 0x2000 : 0xe000);
+    return b;
+}
+
+// Twenty MPEG-1 layer III frames (128 kbit/s, 44.1 kHz) of silence.
+std::vector<std::uint8_t> tinyMp3() {
+    std::vector<std::uint8_t> b;
+    for (int f = 0; f < 20; ++f) {
+        std::vector<std::uint8_t> frame(417, 0);
+        frame[0] = 0xFF;
+        frame[1] = 0xFB;
+        frame[2] = 0x90;
+        frame[3] = 0x64;
+        b.insert(b.end(), frame.begin(), frame.end());
+    }
+    return b;
+}
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // One folder per test: CTest runs the tests in parallel processes.
+        dir_ = fs::path(DL_TEST_BINARY_DIR) / "audio-fixtures" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(dir_ / "sounds");
+        write("sounds/click.wav", tinyWav());
+        write("sounds/tune.mp3", tinyMp3());
+        std::string garbage = "this is not a sound";
+        write("sounds/broken.mp3", std::vector<std::uint8_t>(garbage.begin(), garbage.end()));
+        // Resolves inside the fixture folder, like the file system's search path.
+        audio_ = std::make_unique<AudioEngine>([this](const std::string& p) {
+            fs::path full = dir_ / p;
+            return fs::exists(full) ? full.string() : std::string();
+        });
+    }
+
+    void write(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(dir_ / rel, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path dir_;
+    std::unique_ptr<AudioEngine> audio_;
+};
+
+TEST_F(AudioEngineTest, DummyDriverOpensTheDevice) { EXPECT_TRUE(audio_->hasDevice()); }
+
+TEST_F(AudioEngineTest, MissingOrBrokenSoundLogsAndPlaysNothing) {
+    for (const char* path : {"sounds/none.mp3", "sounds/broken.mp3", ""}) {
+        SCOPED_TRACE(path);
+        ScopedLogCapture log;
+        EXPECT_EQ(audio_->playEffect(path), 0u);
+        audio_->playMusic(path, true);
+        EXPECT_FALSE(audio_->isMusicPlaying());
+        auto lines = log.lines();
+        ASSERT_GE(lines.size(), 2u);
+        for (const auto& l : lines) EXPECT_EQ(l.tag, "audio");
+    }
+    EXPECT_TRUE(audio_->record().effects.empty());
+    EXPECT_TRUE(audio_->record().music.empty());
+}
+
+TEST_F(AudioEngineTest, EffectsAreRecordedWithTheirEffectiveVolume) {
+    struct Case {
+        float effectsVolume, gain, expected;
+    };
+    const Case cases[] = {{1.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.25f}, {2.0f, 3.0f, 1.0f}};
+    audio_->preloadEffect("sounds/click.wav");
+    for (const Case& c : cases) {
+        audio_->setEffectsVolume(c.effectsVolume);
+        EXPECT_NE(audio_->playEffect("sounds/click.wav", false, 1.0f, 0.0f, c.gain), 0u);
+    }
+    const auto& effects = audio_->record().effects;
+    ASSERT_EQ(effects.size(), std::size(cases));
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(effects[i].path, "sounds/click.wav");
+        EXPECT_FLOAT_EQ(effects[i].volume, cases[i].expected);
+    }
+    EXPECT_FLOAT_EQ(audio_->record().effectsVolume, 1.0f);  // clamped from 2.0
+}
+
+TEST_F(AudioEngineTest, EffectIdsAreDistinctAndStoppable) {
+    engine::SoundId a = audio_->playEffect("sounds/click.wav", true, 1.0f, -1.0f, 1.0f);
+    engine::SoundId b = audio_->playEffect("sounds/tune.mp3", false, 1.0f, 1.0f, 1.0f);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    audio_->stopEffect(a);
+    audio_->stopEffect(a);  // already stopped: ignored
+    audio_->stopEffect(0);
+    audio_->pauseAllEffects();
+    audio_->resumeAllEffects();
+    EXPECT_EQ(audio_->record().effects.size(), 2u);
+    EXPECT_TRUE(audio_->record().effects[0].loop);
+}
+
+TEST_F(AudioEngineTest, OtherPitchPlaysAndLogsOnce) {
+    ScopedLogCapture log;
+    EXPECT_NE(audio_->playEffect("sounds/click.wav", false, 1.5f), 0u);
+    EXPECT_NE(audio_->playEffect("sounds/click.wav", false, 0.5f), 0u);
+    EXPECT_EQ(log.count("pitch"), 1u);
+}
+
+TEST_F(AudioEngineTest, MusicPlaysPausesResumesAndStops) {
+    for (const char* path : {"sounds/click.wav", "sounds/tune.mp3"}) {
+        SCOPED_TRACE(path);
+        audio_->preloadMusic(path);
+        audio_->playMusic(path, true);
+        EXPECT_TRUE(audio_->isMusicPlaying());
+        EXPECT_EQ(audio_->record().music, path);
+
+        audio_->pauseMusic();
+        EXPECT_FALSE(audio_->isMusicPlaying());
+        EXPECT_TRUE(audio_->record().musicPaused);
+        EXPECT_EQ(audio_->record().music, path);
+
+        audio_->resumeMusic();
+        EXPECT_TRUE(audio_->isMusicPlaying());
+        EXPECT_FALSE(audio_->record().musicPaused);
+
+        audio_->stopMusic();
+        EXPECT_FALSE(audio_->isMusicPlaying());
+        EXPECT_TRUE(audio_->record().music.empty());
+        audio_->resumeMusic();  // nothing to resume
+        EXPECT_FALSE(audio_->isMusicPlaying());
+    }
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedAndRecorded) {
+    const float in[] = {0.0f, 0.3f, 1.0f, -1.0f, 7.0f};
+    const float out[] = {0.0f, 0.3f, 1.0f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < std::size(in); ++i) {
+        audio_->setMusicVolume(in[i]);
+        audio_->setEffectsVolume(in[i]);
+        EXPECT_FLOAT_EQ(audio_->musicVolume(), out[i]);
+        EXPECT_FLOAT_EQ(audio_->record().musicVolume, out[i]);
+        EXPECT_FLOAT_EQ(audio_->effectsVolume(), out[i]);
+    }
+}
+
+}  // namespace
