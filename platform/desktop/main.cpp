@@ -1,7 +1,142 @@
-// The game binary. Until the window and the renderer exist it reports what it is.
-#include <cstdio>
+// The game binary: a window, or with --headless an offscreen run driven by a script.
+// Exit codes: 0 done, 1 a failure while running, 2 a bad command line or script line.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 
-int main() {
-    std::printf("Drawing Lessons: engine core only, no window yet.\n");
-    return 0;
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Engine.h"
+#include "engine/base/Random.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/StartScreen.h"
+#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/SdlSession.h"
+#include "platform/desktop/SdlView.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/Script.h"
+
+namespace {
+
+constexpr const char* kProgram = "drawing-lessons";
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", kProgram, message.c_str(), kProgram);
+    return kExitUsage;
+}
+
+int failure(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return kExitFailure;
+}
+
+bool readTextFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// Shots and states are refused at parse time when there is nowhere to put them.
+std::optional<platform::ScriptError> needsOutFolder(const std::vector<platform::ScriptCommand>& script) {
+    for (const platform::ScriptCommand& c : script) {
+        if (c.kind == platform::ScriptCommandKind::Shot || c.kind == platform::ScriptCommandKind::State)
+            return platform::ScriptError{c.line, std::string(c.kind == platform::ScriptCommandKind::Shot ? "shot" : "state") +
+                                                     " needs an out folder: give --out DIR"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const platform::ParsedOptions parsed = platform::parseCommandLine(args);
+    if (!parsed.ok()) return usageError(parsed.error);
+    const platform::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(platform::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    // Everything that can be checked before a window exists is checked first.
+    std::vector<platform::ScriptCommand> script;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!readTextFile(o.script, text)) return usageError("cannot read the script '" + o.script + "'");
+        platform::ParsedScript ps = platform::parseScript(text);
+        if (!ps.ok()) {
+            std::fprintf(stderr, "%s\n", platform::formatScriptError(o.script, *ps.error).c_str());
+            return kExitUsage;
+        }
+        script = std::move(ps.commands);
+        if (o.out.empty()) {
+            if (auto e = needsOutFolder(script)) {
+                std::fprintf(stderr, "%s\n", platform::formatScriptError(o.script, *e).c_str());
+                return kExitUsage;
+            }
+        }
+    }
+    if (!o.out.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.out, ec);
+        if (ec || !std::filesystem::is_directory(o.out)) return usageError("cannot create the out folder '" + o.out + "'");
+    }
+    if (!o.open.empty()) {
+        std::string error;
+        std::optional<game::StartScreen> screen = game::parseStartScreen(o.open, error);
+        if (!screen) return usageError(error);
+        game::launchOverrides().startScreen = std::move(screen);
+    }
+    if (!o.view.empty()) game::launchOverrides().viewFile = o.view;
+
+    // Headless runs repeat exactly: without --seed they use a fixed seed.
+    const std::uint32_t seed = o.seed ? *o.seed : (o.headless ? 1u : static_cast<std::uint32_t>(std::time(nullptr)));
+    std::srand(seed);
+    engine::seedRandom(seed);
+
+    AppDelegate* app = nativeMain();
+
+    platform::SdlSession sdl(o.headless);
+    if (!sdl.ok()) return failure(sdl.error());
+
+    engine::Engine engine(engine::EngineConfig{o.resources, o.dataDir});
+    engine.setViewFactory([&o](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
+                              -> std::unique_ptr<engine::View> {
+        std::string error;
+        platform::SdlViewOptions viewOptions;
+        viewOptions.resizable = !o.headless;
+        viewOptions.vsync = !o.headless;
+        std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, attributes, viewOptions, error);
+        if (!view) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return view;
+    });
+    app->attachEngine(&engine);
+    engine.setSurfaceAttributes(app->surfaceAttributes());
+
+    // With --size the shell plays the device: the view exists, at that size, before launch.
+    if (o.width && !engine.createView("Drawing Lessons", engine::Size(static_cast<float>(*o.width), static_cast<float>(*o.height))))
+        return kExitFailure;
+
+    if (!app->onLaunch()) return failure("the launch failed (see the log above)");
+    if (!engine.view()) return failure("the launch made no view");
+
+    int rc = 0;
+    if (o.headless) {
+        platform::HeadlessRunner runner(engine, *app, platform::HeadlessOptions{o.script, o.out, o.fast});
+        rc = runner.run(script);
+    } else {
+        rc = platform::runDesktopLoop(engine, *app);
+    }
+    app->attachEngine(nullptr);
+    return rc;
 }

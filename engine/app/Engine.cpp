@@ -1,0 +1,51 @@
+#include "engine/app/Engine.h"
+
+#include <cassert>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    mainQueue_ = std::make_unique<MainThreadQueue>();
+    context_.mainQueue = mainQueue_.get();
+
+    hadContext_ = hasContext();
+    previousContext_ = hadContext_ ? &engine::context() : nullptr;
+    setContext(&context_);
+}
+
+Engine::~Engine() {
+    // Scenes and nodes may still sit in the pool; they go before the services they use.
+    AutoreleasePool::current().drain();
+    view_.reset();
+    context_.mainQueue = nullptr;
+    mainQueue_.reset();
+    setContext(hadContext_ ? previousContext_ : nullptr);
+}
+
+View* Engine::createView(const std::string& name, Size frameSize) {
+    assert(!view_ && "the engine has a view already");
+    if (!viewFactory_) {
+        DL_LOGE("engine", "no view factory installed: cannot create the view '%s'", name.c_str());
+        return nullptr;
+    }
+    view_ = viewFactory_(name, frameSize, attributes_);
+    return view_.get();
+}
+
+void Engine::setFrameInterval(float seconds) {
+    if (!(seconds > 0.0f)) {
+        DL_LOGW("engine", "ignored a frame interval of %g s", static_cast<double>(seconds));
+        return;
+    }
+    frameInterval_ = seconds;
+}
+
+void Engine::tick(float /*dt*/) {
+    mainQueue_->runPending();
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The Engine owns every service of one running game and wires them into the engine
+// Context, which it makes current for its lifetime.
+//
+// The platform shell creates one Engine, installs a view factory, attaches the
+// application and drives frames: tick(dt) runs the frame's logic, render() draws the
+// running scene and presents it. Nothing here touches SDL or GL directly.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/Context.h"
+#include "engine/app/View.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace engine {
+
+struct EngineConfig {
+    std::string resourceRoot;   // empty: the working folder
+    std::string writablePath;   // empty: the platform default
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    // Tears the services down in the reverse order of their creation and restores the
+    // previously current context.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Context& services() { return context_; }
+    const EngineConfig& config() const { return config_; }
+
+    // The surface. Null until createView() succeeded (or the shell set one).
+    View* view() const { return view_.get(); }
+    void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
+    // Creates the surface through the shell's factory with the surface attributes and
+    // makes it the view. Returns null (and keeps no view) when the shell cannot make
+    // one; asserts that no view exists yet.
+    View* createView(const std::string& name, Size frameSize);
+
+    void setSurfaceAttributes(const SurfaceAttributes& attributes) { attributes_ = attributes; }
+    const SurfaceAttributes& surfaceAttributes() const { return attributes_; }
+
+    // The wanted time between frames in seconds (the desktop loop paces itself by it
+    // when the display gives no vertical sync).
+    void setFrameInterval(float seconds);
+    float frameInterval() const { return frameInterval_; }
+
+    // One frame of logic: input, timers, actions, a pending scene change, the worker
+    // results and the autorelease pool.
+    void tick(float dt);
+
+private:
+    EngineConfig config_;
+    Context context_;
+    Context* previousContext_ = nullptr;
+    bool hadContext_ = false;
+
+    std::unique_ptr<MainThreadQueue> mainQueue_;
+    ViewFactory viewFactory_;
+    std::unique_ptr<View> view_;
+    SurfaceAttributes attributes_;
+    float frameInterval_ = 1.0f / 60.0f;
+};
+
+}  // namespace engine

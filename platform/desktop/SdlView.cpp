@@ -1,0 +1,91 @@
+#include "platform/desktop/SdlView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace platform {
+namespace {
+
+int toPixels(float points) { return std::max(1, static_cast<int>(std::lround(points))); }
+
+}  // namespace
+
+std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size frameSize,
+                                         const engine::SurfaceAttributes& attributes,
+                                         const SdlViewOptions& options, std::string& error) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          toPixels(frameSize.width), toPixels(frameSize.height), flags);
+    if (!window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        error = std::string("cannot create an OpenGL ES 2 context with depth 24 and stencil 8: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<SdlView> view(new SdlView(name, window, gl));
+
+    engine::SurfaceAttributes& g = view->granted_;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &g.red);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g.green);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &g.blue);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &g.alpha);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &g.depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &g.stencil);
+    // Without stencil bits no lesson can reveal its picture: refuse rather than draw wrong.
+    if (g.stencil < attributes.stencil) {
+        error = "the GL driver gave " + std::to_string(g.stencil) + " stencil bits, " +
+                std::to_string(attributes.stencil) + " are needed";
+        return nullptr;
+    }
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+        DL_LOGI("view", "no vertical sync (%s); the frame loop paces itself", SDL_GetError());
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return view;
+}
+
+SdlView::SdlView(std::string name, SDL_Window* window, SDL_GLContext gl)
+    : engine::View(std::move(name)), window_(window), gl_(gl) {}
+
+SdlView::~SdlView() {
+    SDL_GL_DeleteContext(gl_);
+    SDL_DestroyWindow(window_);
+}
+
+engine::Size SdlView::frameSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlView::setFrameSize(engine::Size size) {
+    SDL_SetWindowSize(window_, toPixels(size.width), toPixels(size.height));
+}
+
+engine::Size SdlView::framebufferSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlView::present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// The real game binary, run headless with scripts; assertions on exit codes, the
+// state files and the out folder.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(DL_TEST_BINARY_DIR) / "e2e" / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        out_ = dir_ / "out";
+        data_ = dir_ / "data";
+    }
+
+    // Runs the binary with the script; returns its exit code, keeps stderr in `errors`.
+    int run(const std::string& script, const std::string& extra = "") {
+        const fs::path scriptFile = dir_ / "test.script";
+        std::ofstream(scriptFile) << script;
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string cmd = shellQuote(DL_GAME_BINARY) + " --headless --script " + shellQuote(scriptFile) +
+                                " --out " + shellQuote(out_) + " --data-dir " + shellQuote(data_) + " " + extra +
+                                " 2>" + shellQuote(errFile) + " >/dev/null";
+        const int status = std::system(cmd.c_str());
+        errors = readAll(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    rapidjson::Document state(const std::string& name) {
+        rapidjson::Document d;
+        const std::string text = readAll(out_ / (name + ".json"));
+        d.Parse(text.c_str());
+        EXPECT_FALSE(d.HasParseError()) << name << ": " << text;
+        return d;
+    }
+
+    fs::path dir_, out_, data_;
+    std::string errors;
+};
+
+}  // namespace
+
+TEST_F(HeadlessRun, AScriptRunsToItsEndAndWritesItsStates) {
+    ASSERT_EQ(run("wait 0.5\nstate a\nframes 10\nstate b\n"), 0) << errors;
+    rapidjson::Document a = state("a");
+    rapidjson::Document b = state("b");
+    ASSERT_TRUE(a.IsObject());
+    for (const char* key : {"scene", "tree", "settings", "audio", "host", "files"})
+        EXPECT_TRUE(a.HasMember(key)) << key;
+    EXPECT_EQ(a["frame"].GetInt(), 30);
+    EXPECT_EQ(b["frame"].GetInt(), 40);
+}
+
+TEST_F(HeadlessRun, ABadLineExitsTwoNamingTheLineAndRunsNothing) {
+    EXPECT_EQ(run("state a\nwait 1\ndrag 1 2 3\n"), 2);
+    EXPECT_NE(errors.find("test.script:3: drag takes five numbers"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(out_ / "a.json"));
+}
+
+TEST_F(HeadlessRun, BadOptionsExitTwo) {
+    EXPECT_EQ(run("wait 0\n", "--size 12"), 2);
+    EXPECT_NE(errors.find("--size"), std::string::npos) << errors;
+    EXPECT_EQ(run("wait 0\n", "--open nowhere"), 2);
+    EXPECT_NE(errors.find("unknown screen 'nowhere'"), std::string::npos) << errors;
+}
