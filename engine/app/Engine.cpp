@@ -11,6 +11,22 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     mainQueue_ = std::make_unique<MainThreadQueue>();
     context_.mainQueue = mainQueue_.get();
 
+    files_ = std::make_unique<FileSystem>(config_.resourceRoot);
+    if (!config_.writablePath.empty()) files_->setWritablePath(config_.writablePath);
+    context_.files = files_.get();
+
+    settings_ = std::make_unique<Settings>(files_->writablePath());
+    context_.settings = settings_.get();
+
+    FileSystem* files = files_.get();
+    audio_ = std::make_unique<AudioEngine>([files](const std::string& path) { return files->fullPathForFilename(path); });
+    context_.audio = audio_.get();
+
+    scheduler_ = std::make_unique<Scheduler>();
+    context_.scheduler = scheduler_.get();
+    actions_ = std::make_unique<ActionManager>();
+    context_.actions = actions_.get();
+
     hadContext_ = hasContext();
     previousContext_ = hadContext_ ? &engine::context() : nullptr;
     setContext(&context_);
@@ -20,6 +36,16 @@ Engine::~Engine() {
     // Scenes and nodes may still sit in the pool; they go before the services they use.
     AutoreleasePool::current().drain();
     view_.reset();
+    context_.actions = nullptr;
+    actions_.reset();
+    context_.scheduler = nullptr;
+    scheduler_.reset();
+    context_.audio = nullptr;
+    audio_.reset();
+    context_.settings = nullptr;
+    settings_.reset();
+    context_.files = nullptr;
+    files_.reset();
     context_.mainQueue = nullptr;
     mainQueue_.reset();
     setContext(hadContext_ ? previousContext_ : nullptr);
@@ -43,7 +69,9 @@ void Engine::setFrameInterval(float seconds) {
     frameInterval_ = seconds;
 }
 
-void Engine::tick(float /*dt*/) {
+void Engine::tick(float dt) {
+    scheduler_->update(dt);
+    actions_->update(dt);
     mainQueue_->runPending();
     AutoreleasePool::current().drain();
 }

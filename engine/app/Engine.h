@@ -11,7 +11,12 @@
 
 #include "engine/app/Context.h"
 #include "engine/app/View.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/store/Settings.h"
+#include "engine/timing/Scheduler.h"
 
 namespace engine {
 
@@ -59,6 +64,11 @@ private:
     bool hadContext_ = false;
 
     std::unique_ptr<MainThreadQueue> mainQueue_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
     ViewFactory viewFactory_;
     std::unique_ptr<View> view_;
     SurfaceAttributes attributes_;

@@ -40,6 +40,7 @@
 namespace engine {
 
 class RenderQueue;
+class StateWriter;
 class Action;
 class ActionManager;
 
@@ -52,6 +53,10 @@ public:
 
     // The class name, for state dumps and diagnostics; subclasses override it.
     virtual std::string_view typeName() const { return "Node"; }
+    // Writes what a state dump needs beyond the common node fields (the shell's dumper
+    // writes those): a texture or frame name, a widget's enabled flag, a draw node's
+    // segment count. The default writes nothing.
+    virtual void describe(StateWriter& /*out*/) const {}
 
     // ---- identity ----
     const std::string& name() const { return name_; }

@@ -1,6 +1,9 @@
 #include "game/app/AppDelegate.h"
 
 #include "engine/app/Engine.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/store/Settings.h"
 #include "engine/base/Log.h"
 #include "game/app/StartScreen.h"
 
@@ -36,9 +39,22 @@ bool AppDelegate::onLaunch() {
     // 3. The frame interval.
     e.setFrameInterval(kFrameInterval);
 
+    engine::Context& services = engine::context();
+    // 4. "res" after the default resource root, so names work with and without "res/".
+    services.files->addSearchPath("res");
+
+    // 5. The volumes follow the sound switch; sounds are always played.
+    const float volume = services.settings->getBool("soundsOn_Off", true) ? 1.0f : 0.0f;
+    services.audio->setEffectsVolume(volume);
+    services.audio->setMusicVolume(volume);
+
     return true;
 }
 
-void AppDelegate::onEnterBackground() {}
+void AppDelegate::onEnterBackground() {
+    engine::context().audio->pauseMusic();
+}
 
-void AppDelegate::onEnterForeground() {}
+void AppDelegate::onEnterForeground() {
+    engine::context().audio->resumeMusic();
+}

@@ -70,7 +70,13 @@ bool HeadlessRunner::writeShot(const std::string& name, std::string& error) {
 bool HeadlessRunner::writeState(const std::string& name, std::string& error) {
     std::string path = outPath(name, ".json", error);
     if (path.empty()) return false;
-    const std::string json = buildStateJson(engine_, clock_.frames());
+    StateSources sources;
+    sources.frame = clock_.frames();
+    engine::Context& services = engine_.services();
+    sources.settings = services.settings;
+    sources.audio = services.audio ? &services.audio->record() : nullptr;
+    sources.files = services.files;
+    const std::string json = buildStateJson(sources);
     return engine::writeFileAtomically(path, json.data(), json.size(), &error);
 }
 

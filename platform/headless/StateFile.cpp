@@ -1,18 +1,125 @@
 #include "platform/headless/StateFile.h"
 
-#include "engine/app/Engine.h"
+#include <variant>
+
+#include "engine/assets/FileSystem.h"
+#include "engine/audio/AudioRecord.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/store/Settings.h"
 #include "platform/headless/JsonWriter.h"
 
 namespace platform {
+namespace {
 
-std::string buildStateJson(engine::Engine& /*engine*/, std::uint64_t frame) {
+void writeScene(JsonWriter& json, const engine::Node& scene) {
+    json.beginArray();
+    json.value(scene.typeName());
+    for (const engine::Node* child : scene.children())
+        if (dynamic_cast<const engine::Layer*>(child)) json.value(child->typeName());
+    json.endArray();
+}
+
+void writeSettings(JsonWriter& json, const engine::Settings& settings) {
+    json.beginObject();
+    for (const auto& [key, entry] : settings.entries()) {
+        json.key(key);
+        std::visit([&json](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) json.value(v);
+            else if constexpr (std::is_same_v<T, int>) json.value(static_cast<long long>(v));
+            else json.value(std::string_view(v));
+        }, entry);
+    }
+    json.endObject();
+}
+
+void writeAudio(JsonWriter& json, const engine::AudioRecord& audio) {
+    json.beginObject();
+    json.number("effectsVolume", static_cast<double>(audio.effectsVolume));
+    json.number("musicVolume", static_cast<double>(audio.musicVolume));
+    json.key("music");
+    if (audio.music.empty()) json.null();
+    else json.value(std::string_view(audio.music));
+    json.boolean("musicPaused", audio.musicPaused);
+    json.key("effects");
+    json.beginArray();
+    for (const engine::PlayedEffect& e : audio.effects) {
+        json.beginObject();
+        json.text("path", e.path);
+        json.number("volume", static_cast<double>(e.volume));
+        json.boolean("loop", e.loop);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void writeFiles(JsonWriter& json, engine::FileSystem& files) {
+    json.beginArray();
+    for (const engine::WritableFileInfo& f : files.listWritableFiles()) {
+        json.beginObject();
+        json.text("name", f.name);
+        json.integer("size", static_cast<long long>(f.size));
+        json.endObject();
+    }
+    json.endArray();
+}
+
+}  // namespace
+
+void writeNodeTree(JsonWriter& json, const engine::Node& node) {
+    json.beginObject();
+    json.text("class", node.typeName());
+    json.text("name", node.name());
+    json.integer("tag", node.tag());
+    json.point("position", node.position());
+    json.point("worldPosition", node.worldPosition());
+    json.point("anchor", node.anchorPoint());
+    json.size("size", node.contentSize());
+    json.point("scale", {node.scaleX(), node.scaleY()});
+    json.number("rotation", static_cast<double>(node.rotation()));
+    json.boolean("visible", node.isVisible());
+    json.integer("opacity", node.opacity());
+    json.colour("colour", node.color());
+    json.integer("localZ", node.localZOrder());
+    json.number("globalZ", static_cast<double>(node.globalZOrder()));
+    node.describe(json);
+    json.key("children");
+    json.beginArray();
+    for (const engine::Node* child : node.children()) writeNodeTree(json, *child);
+    json.endArray();
+    json.endObject();
+}
+
+std::string buildStateJson(const StateSources& s) {
     JsonWriter json;
     json.beginObject();
-    json.integer("frame", static_cast<long long>(frame));
-    for (const char* section : {"scene", "tree", "settings", "audio", "host", "files"}) {
-        json.key(section);
-        json.null();
-    }
+    json.integer("frame", static_cast<long long>(s.frame));
+
+    json.key("scene");
+    if (s.scene) writeScene(json, *s.scene);
+    else json.null();
+
+    json.key("tree");
+    if (s.scene) writeNodeTree(json, *s.scene);
+    else json.null();
+
+    json.key("settings");
+    if (s.settings) writeSettings(json, *s.settings);
+    else json.null();
+
+    json.key("audio");
+    if (s.audio) writeAudio(json, *s.audio);
+    else json.null();
+
+    json.key("host");
+    json.null();
+
+    json.key("files");
+    if (s.files) writeFiles(json, *s.files);
+    else json.null();
+
     json.endObject();
     return json.str();
 }

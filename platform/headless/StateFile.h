@@ -1,23 +1,42 @@
 // The state file of a headless run: one JSON object that tests assert on.
-//   scene     class names of the running scene's layers
-//   tree      every node of the running scene, children nested
+//   frame     frames run since launch
+//   scene     the running scene's class, then the classes of its layers (its direct
+//             children that are layers), in child order
+//   tree      the running scene and every node under it, children nested in child order
 //   settings  every stored key with its typed value
 //   audio     volumes, the music playing, the effects played so far
 //   host      the host calls made so far
 //   files     the writable folder's files with their sizes
-//   frame     frames run since launch
-// A section whose service the engine does not run is null.
+// A section whose service is missing is null (scene and tree: no running scene).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace engine {
-class Engine;
-}
+class FileSystem;
+class HostCallLog;
+class Node;
+class Settings;
+struct AudioRecord;
+}  // namespace engine
 
 namespace platform {
 
-std::string buildStateJson(engine::Engine& engine, std::uint64_t frame);
+class JsonWriter;
+
+struct StateSources {
+    std::uint64_t frame = 0;
+    const engine::Node* scene = nullptr;
+    const engine::Settings* settings = nullptr;
+    const engine::AudioRecord* audio = nullptr;
+    const engine::HostCallLog* host = nullptr;
+    engine::FileSystem* files = nullptr;
+};
+
+std::string buildStateJson(const StateSources& sources);
+
+// One node and its subtree as a JSON object (the "tree" entries).
+void writeNodeTree(JsonWriter& json, const engine::Node& node);
 
 }  // namespace platform

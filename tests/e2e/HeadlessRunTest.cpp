@@ -89,3 +89,20 @@ TEST_F(HeadlessRun, BadOptionsExitTwo) {
     EXPECT_EQ(run("wait 0\n", "--open nowhere"), 2);
     EXPECT_NE(errors.find("unknown screen 'nowhere'"), std::string::npos) << errors;
 }
+
+TEST_F(HeadlessRun, LaunchSetsBothVolumesFromTheSoundSwitch) {
+    // A fresh install: no settings file, full volume.
+    ASSERT_EQ(run("state fresh\n"), 0) << errors;
+    rapidjson::Document fresh = state("fresh");
+    EXPECT_DOUBLE_EQ(fresh["audio"]["effectsVolume"].GetDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(fresh["audio"]["musicVolume"].GetDouble(), 1.0);
+
+    // The switch stored off before launch: silent from the first frame.
+    fs::create_directories(data_);
+    std::ofstream(data_ / "settings.json") << "{\"soundsOn_Off\": false}";
+    ASSERT_EQ(run("state off\n"), 0) << errors;
+    rapidjson::Document off = state("off");
+    EXPECT_FALSE(off["settings"]["soundsOn_Off"].GetBool());
+    EXPECT_DOUBLE_EQ(off["audio"]["effectsVolume"].GetDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(off["audio"]["musicVolume"].GetDouble(), 0.0);
+}
