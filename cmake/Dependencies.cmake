@@ -29,6 +29,16 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(dl::stb INTERFACE IMPORTED)
 set_target_properties(dl::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${STB_INCLUDE_DIR}")
 
+# A JDK is optional: with one, the JNI host-call backend and its JVM tests are built.
+# Debian's OpenJDK 17 is preferred over any other JDK on the machine.
+if(NOT ANDROID)
+  if(NOT DEFINED JAVA_HOME AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64/include/jni.h)
+    set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+  endif()
+  find_package(JNI COMPONENTS JVM)
+  find_package(Java COMPONENTS Development)
+endif()
+
 if(DL_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,0 +1,235 @@
+// The host bridge against test host classes in a real JVM: one scenario per process.
+// main() starts the JVM with the class folder given as --host-classes=DIR and connects the
+// bridge to it through JniHostCalls; the tests then read the test host's counters over JNI.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/host/HostCall.h"
+#include "engine/host/jni/JniHostCalls.h"
+#include "game/host/HostActivity.h"
+#include "game/host/PlatformSystem.h"
+#include "game/host/ShowGoogleAdv.h"
+
+namespace {
+
+JavaVM* gVm = nullptr;
+JNIEnv* gEnv = nullptr;
+
+constexpr const char* kLookupFailed = "get java method error.";
+
+jclass hostClass() {
+    jclass cls = gEnv->FindClass(kHostActivityClassPath);
+    EXPECT_NE(cls, nullptr) << "test host class missing";
+    return cls;
+}
+
+int hostCounter(const char* field) {
+    jclass cls = hostClass();
+    jfieldID id = gEnv->GetStaticFieldID(cls, field, "I");
+    const int value = id ? gEnv->GetStaticIntField(cls, id) : -1;
+    gEnv->DeleteLocalRef(cls);
+    return value;
+}
+
+// The last address the host received, as Java's UTF-16 text.
+std::u16string hostLastUrl() {
+    jclass cls = hostClass();
+    jfieldID id = gEnv->GetStaticFieldID(cls, "lastUrl", "Ljava/lang/String;");
+    auto text = static_cast<jstring>(gEnv->GetStaticObjectField(cls, id));
+    std::u16string out;
+    if (text) {
+        const jchar* units = gEnv->GetStringChars(text, nullptr);
+        out.assign(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(gEnv->GetStringLength(text)));
+        gEnv->ReleaseStringChars(text, units);
+        gEnv->DeleteLocalRef(text);
+    }
+    gEnv->DeleteLocalRef(cls);
+    return out;
+}
+
+// Whether the VM lists a live thread of that name (Thread.getAllStackTraces()).
+bool vmHasThreadNamed(const std::string& name) {
+    jclass threadClass = gEnv->FindClass("java/lang/Thread");
+    jmethodID all = gEnv->GetStaticMethodID(threadClass, "getAllStackTraces", "()Ljava/util/Map;");
+    jmethodID getName = gEnv->GetMethodID(threadClass, "getName", "()Ljava/lang/String;");
+    jobject map = gEnv->CallStaticObjectMethod(threadClass, all);
+    jclass mapClass = gEnv->FindClass("java/util/Map");
+    jobject keys = gEnv->CallObjectMethod(map, gEnv->GetMethodID(mapClass, "keySet", "()Ljava/util/Set;"));
+    jclass setClass = gEnv->FindClass("java/util/Set");
+    auto threads = static_cast<jobjectArray>(
+        gEnv->CallObjectMethod(keys, gEnv->GetMethodID(setClass, "toArray", "()[Ljava/lang/Object;")));
+    bool found = false;
+    for (jsize i = 0; i < gEnv->GetArrayLength(threads); ++i) {
+        jobject thread = gEnv->GetObjectArrayElement(threads, i);
+        auto threadName = static_cast<jstring>(gEnv->CallObjectMethod(thread, getName));
+        found = found || engine::javaStringToUtf8(gEnv, threadName) == name;
+        gEnv->DeleteLocalRef(threadName);
+        gEnv->DeleteLocalRef(thread);
+    }
+    for (jobject ref : {static_cast<jobject>(threads), static_cast<jobject>(setClass), keys,
+                        static_cast<jobject>(mapClass), map, static_cast<jobject>(threadClass)}) {
+        gEnv->DeleteLocalRef(ref);
+    }
+    EXPECT_EQ(gEnv->ExceptionCheck(), JNI_FALSE);
+    return found;
+}
+
+}  // namespace
+
+TEST(CompleteHost, GetInstanceTwiceGivesOneObjectAndOneLanguageQuery) {
+    engine::ScopedLogCapture log;
+    ASSERT_EQ(hostCounter("languageCalls"), 0);
+    PlatformSystem* first = PlatformSystem::getInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(hostCounter("languageCalls"), 1);
+    EXPECT_EQ(PlatformSystem::getInstance(), first);
+    EXPECT_EQ(hostCounter("languageCalls"), 1);
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+}
+
+TEST(CompleteHost, NonAsciiAddressArrivesAsItsText) {
+    PlatformSystem::getInstance()->onURL("https://example.org/f\xC3\xA4rg/\xE6\x97\xA5\xE6\x9C\xAC/\xF0\x9F\x98\x80?q=\xC3\xBC");
+    EXPECT_EQ(hostCounter("urlCalls"), 1);
+    EXPECT_EQ(hostLastUrl(), u"https://example.org/f\u00E4rg/\u65E5\u672C/\U0001F600?q=\u00FC");
+
+    // Bytes that are not UTF-8 arrive as replacement characters instead of aborting the VM.
+    PlatformSystem::getInstance()->onURL(std::string("https://example.org/\xFF\xC3", 22) + std::string(1, '\0') + "x");
+    EXPECT_EQ(hostCounter("urlCalls"), 2);
+    EXPECT_EQ(hostLastUrl(), std::u16string(u"https://example.org/\uFFFD\uFFFD") + char16_t(0) + u"x");
+}
+
+TEST(CompleteHost, ShowGoogleReachesDisplayInterstitial) {
+    engine::ScopedLogCapture log;
+    ShowGoogleAdv::showGoogle();
+    ShowGoogleAdv::showGoogle();
+    EXPECT_EQ(hostCounter("adCalls"), 2);
+    EXPECT_EQ(hostCounter("urlCalls"), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(CompleteHost, CallFromAnUnattachedThreadAttachesIt) {
+    PlatformSystem* bridge = PlatformSystem::getInstance();
+    const std::string attachedName = "DrawingLessonsHostCall";
+    ASSERT_FALSE(vmHasThreadNamed(attachedName));
+    std::promise<void> called;
+    std::promise<void> checked;
+    std::thread worker([&] {
+        bridge->onURL("https://example.org/from-a-worker");
+        called.set_value();
+        checked.get_future().wait();
+    });
+    called.get_future().wait();
+    const bool attachedWhileRunning = vmHasThreadNamed(attachedName);
+    checked.set_value();
+    worker.join();
+    EXPECT_TRUE(attachedWhileRunning);
+    // Detached when it ended: a dead thread left attached would stay listed.
+    EXPECT_FALSE(vmHasThreadNamed(attachedName));
+    EXPECT_EQ(hostCounter("urlCalls"), 1);
+    EXPECT_EQ(hostLastUrl(), u"https://example.org/from-a-worker");
+}
+
+TEST(HostWithoutGetLanguage, FirstGetInstanceLogsAndTheObjectStillWorks) {
+    engine::ScopedLogCapture log;
+    PlatformSystem* bridge = PlatformSystem::getInstance();
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(log.count(kLookupFailed), 1u);
+    EXPECT_EQ(gEnv->ExceptionCheck(), JNI_FALSE);
+
+    bridge->onURL("https://example.org/after");
+    EXPECT_EQ(hostCounter("urlCalls"), 1);
+    EXPECT_EQ(hostLastUrl(), u"https://example.org/after");
+    EXPECT_EQ(PlatformSystem::getInstance(), bridge);
+    EXPECT_EQ(log.count(kLookupFailed), 1u);
+}
+
+TEST(HostWithoutOpenUrl, EachCallWritesTheLineOnceAndNothingElse) {
+    PlatformSystem* bridge = PlatformSystem::getInstance();
+    ASSERT_EQ(hostCounter("languageCalls"), 1);
+    engine::ScopedLogCapture log;
+    for (int call = 1; call <= 3; ++call) {
+        bridge->onURL("https://example.org/");
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(call));
+        EXPECT_EQ(lines.back().message, kLookupFailed);
+        EXPECT_EQ(gEnv->ExceptionCheck(), JNI_FALSE);
+    }
+    // openURL(int) exists but was not the method asked for; nothing else was called.
+    EXPECT_EQ(hostCounter("urlCalls"), 0);
+    EXPECT_EQ(hostCounter("adCalls"), 0);
+    EXPECT_EQ(hostCounter("languageCalls"), 1);
+}
+
+TEST(HostWithoutDisplayInterstitial, ShowGoogleWritesNothing) {
+    PlatformSystem* bridge = PlatformSystem::getInstance();
+    engine::ScopedLogCapture log;
+    ShowGoogleAdv::showGoogle();
+    ShowGoogleAdv::showGoogle();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(gEnv->ExceptionCheck(), JNI_FALSE);
+    bridge->onURL("https://example.org/still");
+    EXPECT_EQ(hostCounter("urlCalls"), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(ThrowingHost, AThrowDoesNotBreakTheNextCall) {
+    engine::ScopedLogCapture log;
+    PlatformSystem* bridge = PlatformSystem::getInstance();  // getLanguage returns null
+    EXPECT_EQ(hostCounter("languageCalls"), 1);
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+
+    bridge->onURL("https://example.org/a");
+    EXPECT_EQ(gEnv->ExceptionCheck(), JNI_FALSE);
+    EXPECT_EQ(log.count("no browser here"), 1u);
+    EXPECT_EQ(hostCounter("urlCalls"), 1);
+
+    ShowGoogleAdv::showGoogle();
+    EXPECT_EQ(hostCounter("adCalls"), 1);
+    bridge->onURL("https://example.org/b");
+    EXPECT_EQ(hostCounter("urlCalls"), 2);
+    EXPECT_EQ(hostLastUrl(), u"https://example.org/b");
+    EXPECT_EQ(log.count("no browser here"), 2u);
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string classes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--host-classes=", 15) == 0) classes = argv[i] + 15;
+    }
+    if (classes.empty()) {
+        std::fprintf(stderr, "usage: %s --host-classes=DIR [gtest options]\n", argv[0]);
+        return 2;
+    }
+
+    std::string classPathOption = "-Djava.class.path=" + classes;
+    char checkJni[] = "-Xcheck:jni";
+    // The JVM's signal handlers stay; it needs them. -Xrs keeps it off SIGINT and SIGQUIT.
+    char reduceSignals[] = "-Xrs";
+    JavaVMOption options[] = {{classPathOption.data(), nullptr}, {checkJni, nullptr}, {reduceSignals, nullptr}};
+    JavaVMInitArgs vmArgs{};
+    vmArgs.version = JNI_VERSION_1_8;
+    vmArgs.nOptions = 3;
+    vmArgs.options = options;
+    vmArgs.ignoreUnrecognized = JNI_FALSE;
+    if (JNI_CreateJavaVM(&gVm, reinterpret_cast<void**>(&gEnv), &vmArgs) != JNI_OK) {
+        std::fprintf(stderr, "could not start the JVM\n");
+        return 2;
+    }
+
+    int result = 0;
+    {
+        engine::JniHostCalls hostCalls(gVm);
+        engine::ScopedHostCallBackend installed(hostCalls);
+        result = RUN_ALL_TESTS();
+    }
+    gVm->DestroyJavaVM();
+    return result;
+}
