@@ -1,18 +1,15 @@
 // The Android native entry point: runs once when the host activity loads the game library,
 // on the thread that loads it, before any graphics exist. It routes the engine log to
 // logcat, connects the host services bridge to the app's JVM and creates the application
-// object, which lives until the process ends.
+// object (nativeMain), which lives until the process ends.
 #include <android/log.h>
 #include <jni.h>
 
 #include "engine/base/Log.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/jni/JniHostCalls.h"
+#include "game/app/AppDelegate.h"
 #include "game/host/HostActivity.h"
-
-// Creates the game's one application object with new and registers it with the engine
-// (the application shell, game/app/). Never deleted.
-void createApplication();
 
 namespace {
 
@@ -42,7 +39,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     hostCalls->useClassLoaderOf(env, kHostActivityClassPath);
     engine::setHostCallBackend(hostCalls);
 
-    DL_LOGD("main", "native library loaded; creating the application");
-    createApplication();
+    // Writes the entry point's line (tag "main") and creates the application object.
+    nativeMain();
     return JNI_VERSION_1_6;
 }
