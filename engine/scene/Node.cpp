@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Context.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ Node::Node() = default;
 Node::~Node() {
     if (usedActions_) usedActions_->targetDestroyed(this);
     if (usedScheduler_) usedScheduler_->unscheduleAllForTarget(this);
+    EventDispatcher::nodeDestroyed(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
