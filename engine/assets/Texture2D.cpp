@@ -1,0 +1,35 @@
+#include "engine/assets/Texture2D.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/GpuGarbage.h"
+
+namespace engine {
+
+Texture2D* Texture2D::create(Image image, std::string key) {
+    if (!image.valid()) {
+        DL_LOGW("texture", "refusing an invalid image%s%s", key.empty() ? "" : " for ", key.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D(std::move(image), std::move(key));
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::Texture2D(Image image, std::string key)
+    : pixels_(std::move(image)), key_(std::move(key)), width_(pixels_.width()), height_(pixels_.height()) {
+    pixels_.premultiplyAlpha();
+}
+
+Texture2D::~Texture2D() {
+    if (gpuName_ != 0) discardGpuTexture(gpuName_);
+}
+
+void Texture2D::markUploaded(unsigned gpuName) {
+    gpuName_ = gpuName;
+    uploaded_ = true;
+    pixels_ = Image();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// A picture that sprites draw: its size and, until the renderer uploads it, its pixels.
+//
+// A texture is created from a decoded Image (straight alpha is premultiplied on the
+// way in) and is uploaded to the GPU by the renderer the first time it is drawn; the
+// CPU copy is dropped then. Textures can be made and measured without a GPU (node
+// tests do that). Reference counted; the texture cache keeps one reference to each
+// picture it loaded. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/assets/Image.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Takes the image's pixels. Null (and a logged warning) for an invalid image.
+    // Autoreleased.
+    static Texture2D* create(Image image, std::string key = {});
+
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    // The size in design points (one pixel is one point).
+    Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // The path the cache knows this texture by (empty for textures made in code).
+    const std::string& key() const { return key_; }
+
+    // Renderer use only: the GPU name (0 until uploaded), the pixels still to upload
+    // (null once uploaded) and the hand-over after the upload.
+    unsigned gpuName() const { return gpuName_; }
+    const Image* pendingPixels() const { return uploaded_ ? nullptr : &pixels_; }
+    void markUploaded(unsigned gpuName);
+
+protected:
+    Texture2D(Image image, std::string key);
+    ~Texture2D() override;
+
+private:
+    Image pixels_;
+    std::string key_;
+    int width_ = 0;
+    int height_ = 0;
+    unsigned gpuName_ = 0;
+    bool uploaded_ = false;
+};
+
+}  // namespace engine

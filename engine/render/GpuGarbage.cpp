@@ -1,0 +1,30 @@
+#include "engine/render/GpuGarbage.h"
+
+#include "engine/render/GL.h"
+
+namespace engine {
+namespace {
+struct Garbage {
+    std::vector<GLuint> textures, framebuffers, renderbuffers;
+};
+Garbage& garbage() {
+    static Garbage g;
+    return g;
+}
+}  // namespace
+
+void discardGpuTexture(unsigned name) { garbage().textures.push_back(name); }
+void discardGpuFramebuffer(unsigned name) { garbage().framebuffers.push_back(name); }
+void discardGpuRenderbuffer(unsigned name) { garbage().renderbuffers.push_back(name); }
+
+void deleteDiscardedGpuObjects() {
+    Garbage& g = garbage();
+    if (!g.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
+    if (!g.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(g.renderbuffers.size()), g.renderbuffers.data());
+    if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    g.framebuffers.clear();
+    g.renderbuffers.clear();
+    g.textures.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/render/OffscreenSurface.h"
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/GpuGarbage.h"
+
+namespace engine {
+namespace {
+bool hasExtension(const char* name) {
+    const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return all && std::strstr(all, name) != nullptr;
+}
+}  // namespace
+
+OffscreenSurface::~OffscreenSurface() {
+    if (framebuffer_) discardGpuFramebuffer(framebuffer_);
+    if (texture_) discardGpuTexture(texture_);
+    if (depthStencil_) discardGpuRenderbuffer(depthStencil_);
+    if (stencil_) discardGpuRenderbuffer(stencil_);
+}
+
+bool OffscreenSurface::ensure() {
+    if (framebuffer_) return true;
+    if (failed_) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    glGenRenderbuffers(1, &depthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+    if (hasExtension("GL_OES_packed_depth_stencil")) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+    } else {
+        // Plain ES 2: separate depth and stencil buffers (24-bit depth where offered).
+        glRenderbufferStorage(GL_RENDERBUFFER, hasExtension("GL_OES_depth24") ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16,
+                              width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        glGenRenderbuffers(1, &stencil_);
+        glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        DL_LOGE("render", "render target %dx%d incomplete (status 0x%x)", width_, height_, status);
+        failed_ = true;
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteTextures(1, &texture_);
+        glDeleteRenderbuffers(1, &depthStencil_);
+        if (stencil_) glDeleteRenderbuffers(1, &stencil_);
+        framebuffer_ = texture_ = depthStencil_ = stencil_ = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

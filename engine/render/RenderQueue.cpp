@@ -1,0 +1,131 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/render/SegmentCanvas.h"
+
+namespace engine {
+
+Color4B premultipliedColor(Color3B tint, float opacity) {
+    const float o = std::clamp(opacity, 0.0f, 1.0f);
+    auto channel = [o](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * o)); };
+    return {channel(tint.r), channel(tint.g), channel(tint.b), static_cast<std::uint8_t>(std::lround(255.0f * o))};
+}
+
+RenderQueue::RenderQueue() { clear(); }
+RenderQueue::~RenderQueue() = default;
+RenderQueue::RenderQueue(RenderQueue&&) noexcept = default;
+RenderQueue& RenderQueue::operator=(RenderQueue&&) noexcept = default;
+
+void RenderQueue::clear() {
+    commands_.clear();
+    quads_.clear();
+    segments_.clear();
+    segmentRuns_.clear();
+    canvasRuns_.clear();
+    groups_.assign(1, Group{});
+    groups_[0].inContent = true;
+    open_.assign(1, 0);
+}
+
+void RenderQueue::push(Kind kind, float z, std::uint32_t index, Texture2D* texture) {
+    const auto commandIndex = static_cast<std::uint32_t>(commands_.size());
+    commands_.push_back(Command{kind, z, index, RefPtr<Texture2D>(texture)});
+    Group& group = groups_[open_.back()];
+    (group.inContent ? group.content : group.stencil).push_back(commandIndex);
+}
+
+void RenderQueue::addQuad(float globalZ, Texture2D* texture, const Quad& quad) {
+    const auto index = static_cast<std::uint32_t>(quads_.size());
+    quads_.push_back(quad);
+    push(Kind::Quad, globalZ, index, texture);
+}
+
+void RenderQueue::addSegments(float globalZ, const AffineTransform& world, const Segment* segments,
+                              std::size_t count, float opacity) {
+    if (count == 0 || !segments) return;
+    SegmentRun run;
+    run.world = world;
+    run.opacity = opacity;
+    run.first = segments_.size();
+    run.count = count;
+    segments_.insert(segments_.end(), segments, segments + count);
+    const auto index = static_cast<std::uint32_t>(segmentRuns_.size());
+    segmentRuns_.push_back(run);
+    push(Kind::Segments, globalZ, index);
+}
+
+void RenderQueue::addCanvas(float globalZ, CanvasRun run) {
+    if (!run.canvas) return;
+    const auto index = static_cast<std::uint32_t>(canvasRuns_.size());
+    canvasRuns_.push_back(std::move(run));
+    push(Kind::Canvas, globalZ, index);
+}
+
+void RenderQueue::beginClip(float globalZ, float alphaThreshold, bool inverted) {
+    const auto groupIndex = static_cast<std::uint32_t>(groups_.size());
+    Group group;
+    group.alphaThreshold = alphaThreshold;
+    group.inverted = inverted;
+    groups_.push_back(std::move(group));
+    push(Kind::Clip, globalZ, groupIndex);
+    open_.push_back(groupIndex);
+}
+
+void RenderQueue::beginClipContent() {
+    if (open_.size() < 2) {
+        DL_LOGW("render", "clip content begun outside a clip group");
+        return;
+    }
+    groups_[open_.back()].inContent = true;
+}
+
+void RenderQueue::endClip() {
+    if (open_.size() < 2) {
+        DL_LOGW("render", "clip group ended twice");
+        return;
+    }
+    groups_[open_.back()].inContent = true;
+    open_.pop_back();
+}
+
+void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVisitor& visitor) const {
+    std::vector<std::uint32_t> order(list);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return commands_[a].z < commands_[b].z; });
+    for (std::uint32_t c : order) {
+        const Command& command = commands_[c];
+        switch (command.kind) {
+            case Kind::Quad:
+                visitor.quad(quads_[command.index], command.texture.get());
+                break;
+            case Kind::Segments: {
+                const SegmentRun& run = segmentRuns_[command.index];
+                visitor.segments(run, segments_.data() + run.first);
+                break;
+            }
+            case Kind::Canvas:
+                visitor.canvas(canvasRuns_[command.index]);
+                break;
+            case Kind::Clip: {
+                const Group& group = groups_[command.index];
+                visitor.clipBegin(group.alphaThreshold, group.inverted);
+                walkList(group.stencil, visitor);
+                visitor.clipContent();
+                walkList(group.content, visitor);
+                visitor.clipEnd();
+                break;
+            }
+        }
+    }
+}
+
+void RenderQueue::walk(RenderQueueVisitor& visitor) const {
+    if (open_.size() > 1) DL_LOGW("render", "%zu clip group(s) left open; closing them", open_.size() - 1);
+    walkList(groups_[0].content, visitor);
+}
+
+}  // namespace engine

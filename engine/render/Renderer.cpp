@@ -1,0 +1,391 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/GpuGarbage.h"
+#include "engine/render/RendererImpl.h"
+
+namespace engine {
+namespace {
+
+constexpr int kStencilBits = 8;
+
+GLuint uploadTexture(Texture2D& texture) {
+    const Image* pixels = texture.pendingPixels();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.pixelsWide(), texture.pixelsHigh(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels ? pixels->data() : nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture.markUploaded(name);
+    return name;
+}
+
+// Pixels per local point along each axis of a transform, on a destination with the
+// given pixels per design point.
+Vec2 densityOf(const AffineTransform& world, Vec2 pixelScale) {
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    // Rotation mixes the axes; the larger scale keeps both sharp.
+    const float px = std::max(pixelScale.x, pixelScale.y);
+    const bool rotated = std::fabs(world.b) > 1e-6f || std::fabs(world.c) > 1e-6f;
+    return rotated ? Vec2(std::max(sx, sy) * px, std::max(sx, sy) * px) : Vec2(sx * pixelScale.x, sy * pixelScale.y);
+}
+
+// Executes a queue: batches quads and segments until a state change.
+class Executor : public RenderQueueVisitor {
+public:
+    Executor(GpuPrograms& gpu, const Projection& projection, Vec2 pixelScale, RenderStats& stats)
+        : gpu_(gpu), projection_(projection), pixelScale_(pixelScale), stats_(stats) {}
+
+    void quad(const Quad& quad, Texture2D* texture) override {
+        if (skipping()) return;
+        GLuint name = 0;
+        if (texture) name = texture->gpuName() ? texture->gpuName() : uploadTexture(*texture);
+        addQuad(quad, name, stencilCut(false));
+    }
+
+    void segments(const SegmentRun& run, const Segment* segments) override {
+        if (skipping()) return;
+        if (mode_ != Mode::Segments || cut_ != stencilCut(true)) flush();
+        mode_ = Mode::Segments;
+        cut_ = stencilCut(true);
+        const Vec2 d = densityOf(run.world, pixelScale_);
+        const float feather = 0.5f / std::max(std::min(d.x, d.y), 1e-3f);
+        for (std::size_t i = 0; i < run.count; ++i)
+            GpuPrograms::appendSegment(segmentVertices_, segments[i], run.world, feather, run.opacity);
+        stats_.directSegments += run.count;
+    }
+
+    void canvas(const CanvasRun& run) override {
+        if (skipping() || !run.canvas || run.canvas->blank()) return;
+        const Rect& r = run.canvas->rect();
+        const auto o = static_cast<std::uint8_t>(std::lround(std::clamp(run.opacity, 0.0f, 1.0f) * 255.0f));
+        const Color4B c{o, o, o, o};
+        Quad q;
+        q.bl = {run.world.apply(Vec2(r.minX(), r.minY())), {0, 0}, c};
+        q.br = {run.world.apply(Vec2(r.maxX(), r.minY())), {1, 0}, c};
+        q.tl = {run.world.apply(Vec2(r.minX(), r.maxY())), {0, 1}, c};
+        q.tr = {run.world.apply(Vec2(r.maxX(), r.maxY())), {1, 1}, c};
+        // Canvas texels nothing was drawn on never count for a stencil.
+        addQuad(q, run.canvas->texture(), stencilCut(true));
+    }
+
+    void clipBegin(float alphaThreshold, bool inverted) override {
+        flush();
+        ++stats_.clipGroups;
+        Level level;
+        if (inStencil()) {
+            // A clipping node inside a stencil: its content adds to the outer stencil.
+            level.kind = Level::Kind::Passthrough;
+        } else if (depth() >= kStencilBits) {
+            if (!warned_) DL_LOGW("render", "clipping nested deeper than %d levels is drawn unclipped", kStencilBits);
+            warned_ = true;
+            level.kind = Level::Kind::Overflow;
+        } else {
+            level.kind = Level::Kind::Real;
+            level.bit = depth();
+        }
+        level.threshold = alphaThreshold;
+        level.stencilPhase = true;
+        levels_.push_back(level);
+        if (level.kind == Level::Kind::Real) {
+            const GLuint bit = 1u << level.bit;
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(bit);
+            glClearStencil(inverted ? 0xff : 0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glStencilFunc(GL_ALWAYS, inverted ? 0 : static_cast<GLint>(bit), bit);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
+    }
+
+    void clipContent() override {
+        flush();
+        if (levels_.empty()) return;
+        Level& level = levels_.back();
+        level.stencilPhase = false;
+        if (level.kind == Level::Kind::Real) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            applyContentTest();
+        }
+    }
+
+    void clipEnd() override {
+        flush();
+        if (levels_.empty()) return;
+        const Level level = levels_.back();
+        levels_.pop_back();
+        if (level.kind != Level::Kind::Real) return;
+        glStencilMask(0);
+        if (depth() == 0) {
+            glDisable(GL_STENCIL_TEST);
+        } else {
+            applyContentTest();
+        }
+    }
+
+    void flush() {
+        if (mode_ == Mode::Quads && !quadVertices_.empty()) {
+            const std::size_t n = quadVertices_.size() / 4;
+            gpu_.drawQuads(quadVertices_.data(), n, texture_, projection_, cut_);
+            stats_.quads += n;
+            quadVertices_.clear();
+        } else if (mode_ == Mode::Segments && !segmentVertices_.empty()) {
+            gpu_.drawSegments(segmentVertices_.data(), segmentVertices_.size() / 4, projection_, cut_);
+            segmentVertices_.clear();
+        }
+    }
+
+private:
+    enum class Mode { None, Quads, Segments };
+    struct Level {
+        enum class Kind { Real, Passthrough, Overflow } kind = Kind::Real;
+        int bit = 0;
+        float threshold = 1.0f;
+        bool stencilPhase = true;
+    };
+
+    int depth() const {
+        int n = 0;
+        for (const Level& l : levels_)
+            if (l.kind == Level::Kind::Real) ++n;
+        return n;
+    }
+    // The innermost level whose stencil is being drawn, if any.
+    const Level* stencilLevel() const {
+        for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+            if (it->kind == Level::Kind::Passthrough) continue;
+            return it->stencilPhase ? &*it : nullptr;
+        }
+        return nullptr;
+    }
+    bool inStencil() const { return stencilLevel() != nullptr; }
+    // An overflowing clip's stencil is not drawn at all.
+    bool skipping() const { return stencilLevel() && stencilLevel()->kind == Level::Kind::Overflow; }
+
+    // The alpha cut for what is drawn now: none outside a stencil; in a stencil the
+    // clipping node's threshold (1: every drawn fragment counts). Coverage sources
+    // (segments, canvases) never let fully transparent fragments count.
+    float stencilCut(bool coverage) const {
+        const Level* level = stencilLevel();
+        if (!level) return kNoAlphaCut;
+        const float cut = level->threshold >= 1.0f ? kNoAlphaCut : level->threshold;
+        return coverage ? std::max(cut, 0.0f) : cut;
+    }
+
+    void applyContentTest() {
+        const GLuint mask = (1u << depth()) - 1u;
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+
+    void addQuad(const Quad& q, GLuint texture, float cut) {
+        if (mode_ != Mode::Quads || texture_ != texture || cut_ != cut) flush();
+        mode_ = Mode::Quads;
+        texture_ = texture;
+        cut_ = cut;
+        quadVertices_.push_back(q.bl);
+        quadVertices_.push_back(q.br);
+        quadVertices_.push_back(q.tl);
+        quadVertices_.push_back(q.tr);
+    }
+
+    GpuPrograms& gpu_;
+    Projection projection_;
+    Vec2 pixelScale_;
+    RenderStats& stats_;
+    Mode mode_ = Mode::None;
+    GLuint texture_ = 0;
+    float cut_ = kNoAlphaCut;
+    std::vector<QuadVertex> quadVertices_;
+    std::vector<SegmentVertex> segmentVertices_;
+    std::vector<Level> levels_;
+    bool warned_ = false;
+};
+
+void setDrawState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+}
+
+}  // namespace
+
+// ---- Impl ----
+
+void Renderer::Impl::foldCanvasStats(RenderStats& stats) {
+    stats.segmentsBaked += canvasStats.segmentsBaked;
+    stats.canvasRebuilds += canvasStats.rebuilds;
+    stats.snapshotRestores += canvasStats.snapshotRestores;
+    stats.snapshotsTaken += canvasStats.snapshotsTaken;
+    canvasStats = CanvasStats{};
+}
+
+void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
+    if (queue.canvases().empty()) return;
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    setDrawState();
+    for (const CanvasRun& run : queue.canvases()) run.canvas->sync(run.sources, run.density, gpu, canvasStats);
+    foldCanvasStats(stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale,
+                             RenderStats& stats) {
+    prepare(queue, stats);
+    setDrawState();
+    const std::size_t callsBefore = gpu.drawCalls();
+    Executor executor(gpu, projection, pixelScale, stats);
+    queue.walk(executor);
+    executor.flush();
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    stats.drawCalls += gpu.drawCalls() - callsBefore;
+}
+
+Image Renderer::Impl::readBound(int width, int height) {
+    Image image(width, height);
+    if (!image.valid()) return image;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    image.flipVertically();
+    image.setPremultiplied(true);
+    return image;
+}
+
+Renderer::Impl::Job& Renderer::Impl::jobFor(const std::shared_ptr<OffscreenSurface>& surface, bool newPass) {
+    if (!newPass) {
+        for (auto it = jobs.rbegin(); it != jobs.rend(); ++it)
+            if (it->surface == surface) return *it;
+    }
+    jobs.emplace_back();
+    jobs.back().surface = surface;
+    return jobs.back();
+}
+
+// ---- Renderer ----
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    impl_->saver.reset();  // finishes the writes
+    deleteDiscardedGpuObjects();
+}
+
+std::unique_ptr<Renderer> Renderer::create() {
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits < kStencilBits) {
+        DL_LOGE("render", "the GL context has %d stencil bits; clipping needs %d", stencilBits, kStencilBits);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    std::string error;
+    if (!renderer->impl_->gpu.init(&error)) {
+        DL_LOGE("render", "%s", error.c_str());
+        return nullptr;
+    }
+    return renderer;
+}
+
+void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size designSize) {
+    deleteDiscardedGpuObjects();
+    impl_->saver->runFallbackCompletions();
+    runOffscreenWork();
+    width_ = std::max(framebufferWidth, 1);
+    height_ = std::max(framebufferHeight, 1);
+    if (designSize.width > 0 && designSize.height > 0) designSize_ = designSize;
+    pixelScale_ = {static_cast<float>(width_) / designSize_.width, static_cast<float>(height_) / designSize_.height};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    setDrawState();
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::renderQueue(const RenderQueue& queue) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, stats_);
+}
+
+void Renderer::endFrame() {
+    frameQueue_.clear();
+}
+
+Image Renderer::readPixels() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Impl::readBound(width_, height_);
+}
+
+bool Renderer::hasOffscreenWork() const { return !impl_->jobs.empty(); }
+
+void Renderer::runOffscreenWork() {
+    if (impl_->jobs.empty()) return;
+    std::vector<Impl::Job> jobs;
+    jobs.swap(impl_->jobs);
+    GLint previous = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (Impl::Job& job : jobs) {
+        OffscreenSurface& surface = *job.surface;
+        if (!surface.ensure()) {
+            for (auto& save : job.saves) {
+                DL_LOGE("render", "saving %s failed: the render target could not be created", save.path.c_str());
+                impl_->saver->reportFailure(save.path, save.done, save.completions);
+            }
+            continue;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
+        glViewport(0, 0, surface.width(), surface.height());
+        if (job.drawing) {
+            ++stats_.offscreenPasses;
+            if (job.clear) {
+                setDrawState();
+                glClearColor(job.clearColor.r, job.clearColor.g, job.clearColor.b, job.clearColor.a);
+                glClearStencil(0);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            }
+            const Rect area(0, 0, static_cast<float>(surface.width()), static_cast<float>(surface.height()));
+            impl_->execute(job.queue, Projection::ofRect(area), job.queue.pixelScale(), stats_);
+            glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
+        }
+        for (auto& save : job.saves) {
+            ++stats_.readbacks;
+            Image pixels = Impl::readBound(surface.width(), surface.height());
+            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void Renderer::waitForSaves() { impl_->saver->waitIdle(); }
+
+std::size_t Renderer::pendingSaves() const { return impl_->saver->pending(); }
+
+}  // namespace engine

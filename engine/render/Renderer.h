@@ -1,0 +1,116 @@
+// Renderer: draws the scene graph with OpenGL ES 2. The only part of the engine that
+// touches GL (with the rest of engine/render).
+//
+// The shells (desktop window, headless runner) own one renderer per GL context and
+// drive it once per frame, on the main thread, with the context current:
+//
+//     renderer->beginFrame(framebufferWidth, framebufferHeight, designSize);
+//     renderer->render(scene);        // any number of times (a transition: two scenes)
+//     renderer->endFrame();           // then the shell presents (swaps)
+//
+// Projection is exact fit: the design canvas covers the whole framebuffer with
+// independent x and y scale (framebuffer size / design size); no letterbox.
+//
+// Render targets (RenderTarget.h) are recorded when the game asks (a board save in a
+// button handler) and run in the next frame: beginFrame() draws them, reads back the
+// pixels of the saves asked for and hands them to a worker that encodes and writes
+// the PNG files. A shell that skips frames (headless --fast) must still call
+// runOffscreenWork() when hasOffscreenWork() is true.
+//
+// Frame cost does not grow with the number of segments drawn before: draw nodes bake
+// their segments into canvases (SegmentCanvas.h) that receive each segment once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Image.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class Node;
+class MainThreadQueue;
+
+struct RenderStats {
+    std::size_t drawCalls = 0;
+    std::size_t quads = 0;
+    std::size_t directSegments = 0;  // segments drawn unbaked (the reference path)
+    std::size_t segmentsBaked = 0;
+    std::size_t canvasRebuilds = 0;
+    std::size_t snapshotRestores = 0;
+    std::size_t snapshotsTaken = 0;
+    std::size_t clipGroups = 0;
+    std::size_t offscreenPasses = 0;
+    std::size_t readbacks = 0;
+};
+
+// Called on the main thread once a save has been written (or has failed): whether it
+// succeeded and the full path.
+using SaveCallback = std::function<void(bool ok, const std::string& path)>;
+
+class Renderer {
+public:
+    // Needs a current GL ES 2 context. Null, and a logged error, when the shaders do
+    // not build or the context has no 8-bit stencil buffer.
+    static std::unique_ptr<Renderer> create();
+    // Destroy while the context is still current. Waits for pending PNG writes.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts a frame on the default framebuffer: runs offscreen work, clears colour,
+    // depth and stencil. Sizes in pixels; the design size in points.
+    void beginFrame(int framebufferWidth, int framebufferHeight, Size designSize);
+    // Draws an already filled queue into the frame.
+    void renderQueue(const RenderQueue& queue);
+    void endFrame();
+
+    // The frame's pixels (after render), top row first, premultiplied alpha as the
+    // framebuffer holds them.
+    Image readPixels() const;
+
+    void setClearColor(Color4F color) { clearColor_ = color; }
+    // Off: draw nodes draw every segment every frame (the slow reference path, for
+    // benchmarks). On by default.
+    void setSegmentBaking(bool on) { segmentBaking_ = on; }
+    bool segmentBaking() const { return segmentBaking_; }
+
+    // Framebuffer pixels per design point in the current frame.
+    Vec2 pixelScale() const { return pixelScale_; }
+    Size designSize() const { return designSize_; }
+
+    bool hasOffscreenWork() const;
+    // Draws the recorded render targets and starts the saves asked of them.
+    void runOffscreenWork();
+    // Blocks until every PNG write requested so far has finished (its callback is
+    // queued on the main thread queue).
+    void waitForSaves();
+    // PNG writes still encoding or writing.
+    std::size_t pendingSaves() const;
+
+    const RenderStats& stats() const { return stats_; }
+    void resetStats() { stats_ = RenderStats{}; }
+
+    // Render-target use (RenderTarget.cpp).
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Renderer();
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+    Color4F clearColor_{0, 0, 0, 1};
+    bool segmentBaking_ = true;
+    int width_ = 0;
+    int height_ = 0;
+    Size designSize_{1136, 640};
+    Vec2 pixelScale_{1, 1};
+    RenderQueue frameQueue_;
+};
+
+}  // namespace engine

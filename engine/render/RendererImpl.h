@@ -1,0 +1,48 @@
+// Renderer internals shared by Renderer.cpp and RenderTarget.cpp. Includes GL.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GpuPrograms.h"
+#include "engine/render/ImageSaver.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SegmentCanvas.h"
+
+namespace engine {
+
+struct Renderer::Impl {
+    struct SaveRequest {
+        std::string path;
+        SaveCallback done;
+        MainThreadQueue* completions = nullptr;
+    };
+    // One recorded pass into a render target, and the saves asked after it.
+    struct Job {
+        std::shared_ptr<OffscreenSurface> surface;
+        bool drawing = false;
+        bool clear = false;
+        Color4F clearColor;
+        RenderQueue queue;
+        std::vector<SaveRequest> saves;
+    };
+
+    GpuPrograms gpu;
+    CanvasStats canvasStats;
+    std::vector<Job> jobs;
+    std::unique_ptr<ImageSaver> saver = std::make_unique<ImageSaver>();
+
+    // Brings every canvas of the queue up to date (before any drawing of the pass).
+    void prepare(const RenderQueue& queue, RenderStats& stats);
+    // Draws the queue into the bound framebuffer (viewport already set).
+    void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, RenderStats& stats);
+    // Reads the bound framebuffer: top row first, premultiplied.
+    static Image readBound(int width, int height);
+    Job& jobFor(const std::shared_ptr<OffscreenSurface>& surface, bool newPass);
+    void foldCanvasStats(RenderStats& stats);
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/render/SegmentCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/GpuGarbage.h"
+#include "engine/render/GpuPrograms.h"
+
+namespace engine {
+namespace {
+
+constexpr float kGrid = 64.0f;      // canvas rectangles snap to this many local points
+constexpr float kPadding = 32.0f;   // slack around the segments, so growth is rare
+constexpr int kMaxSide = 4096;
+constexpr float kDensityHeadroom = 1.25f;  // rebake at a finer density only past this
+
+bool finite(const Segment& s) {
+    return std::isfinite(s.from.x) && std::isfinite(s.from.y) && std::isfinite(s.to.x) &&
+           std::isfinite(s.to.y) && std::isfinite(s.radius) && std::fabs(s.from.x) < 1e6f &&
+           std::fabs(s.from.y) < 1e6f && std::fabs(s.to.x) < 1e6f && std::fabs(s.to.y) < 1e6f &&
+           s.radius < 1e5f;
+}
+
+Rect snapOut(const Rect& r) {
+    const float x0 = std::floor((r.minX() - kPadding) / kGrid) * kGrid;
+    const float y0 = std::floor((r.minY() - kPadding) / kGrid) * kGrid;
+    const float x1 = std::ceil((r.maxX() + kPadding) / kGrid) * kGrid;
+    const float y1 = std::ceil((r.maxY() + kPadding) / kGrid) * kGrid;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+int maxTextureSide() {
+    static int side = [] {
+        GLint v = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
+        return std::clamp(static_cast<int>(v), 256, kMaxSide);
+    }();
+    return side;
+}
+
+GLuint newTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+// A quad covering `area` (destination points) showing the whole texture.
+void fullQuad(QuadVertex out[4], const Rect& area) {
+    const Color4B white{255, 255, 255, 255};
+    out[0] = {{area.minX(), area.minY()}, {0, 0}, white};
+    out[1] = {{area.maxX(), area.minY()}, {1, 0}, white};
+    out[2] = {{area.minX(), area.maxY()}, {0, 1}, white};
+    out[3] = {{area.maxX(), area.maxY()}, {1, 1}, white};
+}
+
+}  // namespace
+
+SegmentCanvas::~SegmentCanvas() {
+    dropSnapshots();
+    if (framebuffer_) discardGpuFramebuffer(framebuffer_);
+    if (texture_) discardGpuTexture(texture_);
+}
+
+SegmentCanvas::State SegmentCanvas::stateOf(const std::vector<CanvasSource>& sources) {
+    State state;
+    for (const CanvasSource& s : sources) {
+        if (!s.buffer) continue;
+        const std::size_t count = std::min(s.count, s.buffer->size());
+        if (count == 0) continue;  // an empty source contributes nothing
+        state.push_back({s.buffer->id(), s.buffer->generation(), count});
+    }
+    return state;
+}
+
+bool SegmentCanvas::canGrowInto(const State& base, const State& target) {
+    if (base.size() > target.size()) return false;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        const Baked& b = base[i];
+        const Baked& t = target[i];
+        if (b.id != t.id || b.generation != t.generation || b.count > t.count) return false;
+        // Only the newest baked source may have grown: earlier ones are covered by it.
+        if (i + 1 < base.size() && b.count != t.count) return false;
+    }
+    return true;
+}
+
+void SegmentCanvas::dropSnapshots() {
+    for (Snapshot& s : snapshots_)
+        if (s.texture) discardGpuTexture(s.texture);
+    snapshots_.clear();
+}
+
+bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent) {
+    const int side = maxTextureSide();
+    Vec2 d = density;
+    d.x = std::min(d.x, static_cast<float>(side) / rect.size.width);
+    d.y = std::min(d.y, static_cast<float>(side) / rect.size.height);
+    const int w = std::max(1, static_cast<int>(std::ceil(rect.size.width * d.x)));
+    const int h = std::max(1, static_cast<int>(std::ceil(rect.size.height * d.y)));
+
+    GLuint texture = newTexture(w, h);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        DL_LOGE("render", "cannot create a %dx%d segment canvas", w, h);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        return false;
+    }
+    glViewport(0, 0, w, h);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (keepContent && texture_) {
+        QuadVertex quad[4];
+        fullQuad(quad, rect_);
+        gpu.drawQuads(quad, 1, texture_, Projection::ofRect(rect), kNoAlphaCut);
+    }
+    dropSnapshots();
+    if (framebuffer_) discardGpuFramebuffer(framebuffer_);
+    if (texture_) discardGpuTexture(texture_);
+    texture_ = texture;
+    framebuffer_ = framebuffer;
+    width_ = w;
+    height_ = h;
+    rect_ = rect;
+    density_ = {static_cast<float>(w) / rect.size.width, static_cast<float>(h) / rect.size.height};
+    return true;
+}
+
+void SegmentCanvas::takeSnapshot(const State& state, CanvasStats& stats) {
+    // Same state again (an undo followed by nothing new): the old snapshot still holds.
+    for (const Snapshot& s : snapshots_)
+        if (s.state == state) return;
+    Snapshot snapshot;
+    if (snapshots_.size() >= kSnapshotRing) {
+        snapshot.texture = snapshots_.front().texture;
+        snapshots_.pop_front();
+    } else {
+        snapshot.texture = newTexture(width_, height_);
+    }
+    snapshot.state = state;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindTexture(GL_TEXTURE_2D, snapshot.texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    snapshots_.push_back(std::move(snapshot));
+    ++stats.snapshotsTaken;
+}
+
+void SegmentCanvas::restore(const Snapshot& snapshot, GpuPrograms& gpu) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_BLEND);
+    QuadVertex quad[4];
+    fullQuad(quad, rect_);
+    gpu.drawQuads(quad, 1, snapshot.texture, Projection::ofRect(rect_), kNoAlphaCut);
+}
+
+void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu,
+                         CanvasStats& stats) {
+    // The sources that contribute, in order, beside their baked form.
+    std::vector<const SegmentBuffer*> buffers;
+    for (const CanvasSource& s : sources)
+        if (s.buffer && std::min(s.count, s.buffer->size()) > 0) buffers.push_back(s.buffer.get());
+    const State target = stateOf(sources);
+    if (target == baked_ && (texture_ || target.empty())) {
+        blank_ = target.empty();
+        return;
+    }
+    if (target.empty()) {
+        baked_.clear();
+        blank_ = true;
+        return;
+    }
+    density.x = std::max(density.x, 1e-3f);
+    density.y = std::max(density.y, 1e-3f);
+
+    // Where to start from: what the texture holds, else a matching snapshot, else nothing.
+    const bool sharper = texture_ && (density.x > density_.x * kDensityHeadroom || density.y > density_.y * kDensityHeadroom);
+    bool fromScratch = true;
+    State base;
+    if (texture_ && !sharper) {
+        if (!blank_ && canGrowInto(baked_, target)) {
+            base = baked_;
+            fromScratch = false;
+        } else {
+            const Snapshot* best = nullptr;
+            std::size_t bestSegments = 0;
+            for (const Snapshot& s : snapshots_) {
+                if (!canGrowInto(s.state, target)) continue;
+                std::size_t n = 0;
+                for (const Baked& b : s.state) n += b.count;
+                if (!best || n > bestSegments) {
+                    best = &s;
+                    bestSegments = n;
+                }
+            }
+            if (best) {
+                restore(*best, gpu);
+                base = best->state;
+                fromScratch = false;
+                ++stats.snapshotRestores;
+            }
+        }
+    }
+
+    // Bounds of what is still to draw.
+    auto startOf = [&](std::size_t i) { return i < base.size() ? base[i].count : std::size_t{0}; };
+    bool any = false;
+    Rect bounds;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        const auto& segs = buffers[i]->segments();
+        for (std::size_t k = startOf(i); k < target[i].count; ++k) {
+            if (!finite(segs[k])) continue;
+            const Rect b = segs[k].bounds();
+            bounds = any ? bounds.unionWith(b) : b;
+            any = true;
+        }
+    }
+
+    if (fromScratch) {
+        if (!any) {
+            baked_ = target;
+            blank_ = true;
+            return;
+        }
+        if (texture_) ++stats.rebuilds;
+        const Vec2 d = texture_ && !sharper ? density_ : density;
+        Rect rect = snapOut(bounds);
+        if (texture_ && !sharper && contains(rect_, bounds)) rect = rect_;  // reuse the old texture
+        if (rect == rect_ && texture_ && !sharper) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            glViewport(0, 0, width_, height_);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else if (!allocate(rect, d, gpu, false)) {
+            return;
+        }
+    } else if (any && !contains(rect_, bounds)) {
+        ++stats.grows;
+        if (!allocate(snapOut(rect_.unionWith(bounds)), density_, gpu, true)) return;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Projection projection = Projection::ofRect(rect_);
+    const float feather = 0.5f / std::min(density_.x, density_.y);
+    std::vector<SegmentVertex> vertices;
+    auto flush = [&] {
+        gpu.drawSegments(vertices.data(), vertices.size() / 4, projection, kNoAlphaCut);
+        vertices.clear();
+    };
+    const AffineTransform identity;
+    State done(base);
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        std::size_t k = startOf(i);
+        if (k == 0 && i > 0 && i + kSnapshotRing >= target.size()) {
+            // A new source begins: remember the canvas without it, for undo.
+            flush();
+            takeSnapshot(done, stats);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            glEnable(GL_BLEND);
+        }
+        const auto& segs = buffers[i]->segments();
+        for (; k < target[i].count; ++k) {
+            if (!finite(segs[k])) continue;
+            GpuPrograms::appendSegment(vertices, segs[k], identity, feather, 1.0f);
+            ++stats.segmentsBaked;
+        }
+        if (i < done.size()) done[i] = target[i];
+        else done.push_back(target[i]);
+    }
+    flush();
+    baked_ = target;
+    blank_ = false;
+}
+
+}  // namespace engine

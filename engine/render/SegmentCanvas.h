@@ -1,0 +1,89 @@
+// SegmentCanvas: segments baked into a texture, so that showing them costs one quad a
+// frame however many were drawn before.
+//
+// A canvas bakes an ordered list of sources (segment buffers: one draw node, or the
+// strokes of a board, oldest first). Each sync draws only what is new since the last
+// one. When sources lose segments (an undo, a clear), it goes back to the newest
+// snapshot that still matches (it keeps a small ring of snapshots taken as each new
+// source begins) and bakes on from there; only when no snapshot fits does it redraw
+// from the segment lists. The texture covers the local bounding box of the segments
+// and grows (copying what it holds) when segments land outside it.
+//
+// Owned through shared_ptr by a node and by queued commands; the GPU work happens in
+// sync(), which only the renderer calls. GPU objects are released through
+// GpuGarbage, so a canvas may die anywhere on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class GpuPrograms;
+
+struct CanvasStats {
+    std::size_t segmentsBaked = 0;
+    std::size_t rebuilds = 0;          // redraws from the segment lists
+    std::size_t snapshotRestores = 0;  // undos served from a snapshot
+    std::size_t snapshotsTaken = 0;
+    std::size_t grows = 0;
+};
+
+class SegmentCanvas {
+public:
+    // Snapshots kept for cheap undo.
+    static constexpr std::size_t kSnapshotRing = 4;
+
+    SegmentCanvas() = default;
+    ~SegmentCanvas();
+    SegmentCanvas(const SegmentCanvas&) = delete;
+    SegmentCanvas& operator=(const SegmentCanvas&) = delete;
+
+    // Renderer use: brings the texture up to date with `sources`, at no less than
+    // `density` texels per local point. Changes the bound framebuffer, viewport and
+    // blending.
+    void sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu, CanvasStats& stats);
+
+    // Nothing to show (no segments at the last sync).
+    bool blank() const { return blank_ || texture_ == 0; }
+    unsigned texture() const { return texture_; }
+    // The local rectangle the texture covers.
+    const Rect& rect() const { return rect_; }
+
+private:
+    struct Baked {
+        std::uint64_t id;
+        std::uint32_t generation;
+        std::size_t count;
+        bool operator==(const Baked&) const = default;
+    };
+    using State = std::vector<Baked>;
+    struct Snapshot {
+        unsigned texture = 0;
+        State state;
+    };
+
+    static State stateOf(const std::vector<CanvasSource>& sources);
+    static bool canGrowInto(const State& base, const State& target);
+    bool allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent);
+    void takeSnapshot(const State& state, CanvasStats& stats);
+    void restore(const Snapshot& snapshot, GpuPrograms& gpu);
+    void dropSnapshots();
+
+    unsigned texture_ = 0;
+    unsigned framebuffer_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    Rect rect_;
+    Vec2 density_;
+    bool blank_ = true;
+    State baked_;
+    std::deque<Snapshot> snapshots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+// GL-level checks of the renderer: segments, canvases, stencil clipping, z order,
+// projection and render targets, on queues filled by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SegmentCanvas.h"
+#include "support/GLTestContext.h"
+
+namespace engine {
+namespace {
+
+using test::colorNear;
+
+// A screen pixel in design points (origin bottom-left) of a 1136x640 frame.
+Color4B at(const Image& frame, float x, float y) {
+    const int px = static_cast<int>(x * frame.width() / 1136.0f);
+    const int py = static_cast<int>(y * frame.height() / 640.0f);
+    return frame.pixel(px, frame.height() - 1 - py);
+}
+
+Quad rectQuad(const Rect& r, Color4B color) {
+    Quad q;
+    q.bl = {{r.minX(), r.minY()}, {0, 1}, color};
+    q.br = {{r.maxX(), r.minY()}, {1, 1}, color};
+    q.tl = {{r.minX(), r.maxY()}, {0, 0}, color};
+    q.tr = {{r.maxX(), r.maxY()}, {1, 0}, color};
+    return q;
+}
+
+CanvasRun canvasOf(const std::shared_ptr<SegmentCanvas>& canvas,
+                   const std::vector<std::shared_ptr<SegmentBuffer>>& buffers) {
+    CanvasRun run;
+    run.canvas = canvas;
+    for (const auto& b : buffers) run.sources.push_back({b, b->size()});
+    run.density = {1, 1};
+    return run;
+}
+
+class RendererTest : public test::RenderTest {};
+
+TEST_F(RendererTest, SegmentsJoinWithRoundCapsAndAZeroLengthSegmentIsADot) {
+    for (bool baked : {true, false}) {
+        SCOPED_TRACE(baked ? "baked canvas" : "direct segments");
+        auto buffer = std::make_shared<SegmentBuffer>();
+        const Color4F red{1, 0, 0, 1};
+        buffer->add({{100, 100}, {200, 100}, 10, red});
+        buffer->add({{200, 100}, {200, 200}, 10, red});
+        buffer->add({{400, 300}, {400, 300}, 10, red});  // a dot
+        RenderQueue queue;
+        if (baked) {
+            queue.addCanvas(0, canvasOf(std::make_shared<SegmentCanvas>(), {buffer}));
+        } else {
+            queue.addSegments(0, AffineTransform(), buffer->segments().data(), buffer->size(), 1.0f);
+        }
+        beginFrame();
+        renderer().renderQueue(queue);
+        const Image frame = renderer().readPixels();
+        EXPECT_TRUE(colorNear(at(frame, 150, 100), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 150, 108), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 150, 112), {0, 0, 0, 255}, 2));
+        // Round cap: inside the radius beyond the end, but not the square corner.
+        EXPECT_TRUE(colorNear(at(frame, 93, 100), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 92, 92), {0, 0, 0, 255}, 2));
+        // The joint at (200, 100) is filled round on its outer side.
+        EXPECT_TRUE(colorNear(at(frame, 205, 95), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 209, 91), {0, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 400, 300), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 406, 306), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(at(frame, 409, 309), {0, 0, 0, 255}, 2));
+    }
+}
+
+// A 100x100 picture: opaque white on its left half, fully transparent on its right.
+Texture2D* halfOpaquePicture() {
+    Image image(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) image.setPixel(x, y, x < 50 ? Color4B{255, 255, 255, 255} : Color4B{255, 255, 255, 0});
+    return Texture2D::create(std::move(image));
+}
+
+Texture2D* whitePicture() {
+    Image image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image.setPixel(x, y, {255, 255, 255, 255});
+    return Texture2D::create(std::move(image));
+}
+
+const Color4B kGrey{128, 128, 128, 255};
+const Color4B kBlack{0, 0, 0, 255};
+
+TEST_F(RendererTest, BlackPictureShowsOnlyWhereTheStencilSegmentsWereDrawn) {
+    renderer().setClearColor({128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1});
+    RefPtr<Texture2D> picture(whitePicture());
+    auto stroke = std::make_shared<SegmentBuffer>();
+    // Stencil colour and alpha do not matter at threshold 1.
+    stroke->add({{300, 300}, {600, 300}, 20, {0, 1, 0, 0.3f}});
+    auto canvas = std::make_shared<SegmentCanvas>();
+    for (bool baked : {true, false}) {
+        SCOPED_TRACE(baked ? "baked stencil" : "direct stencil");
+        RenderQueue queue;
+        queue.beginClip(0, 1.0f, false);
+        if (baked) queue.addCanvas(0, canvasOf(canvas, {stroke}));
+        else queue.addSegments(0, AffineTransform(), stroke->segments().data(), stroke->size(), 1.0f);
+        queue.beginClipContent();
+        queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, premultipliedColor(Color3B::kBlack, 1.0f)));
+        queue.endClip();
+        beginFrame();
+        renderer().renderQueue(queue);
+        const Image frame = renderer().readPixels();
+        EXPECT_TRUE(colorNear(at(frame, 450, 300), kBlack, 1));
+        EXPECT_TRUE(colorNear(at(frame, 300, 315), kBlack, 1));
+        EXPECT_TRUE(colorNear(at(frame, 450, 325), kGrey, 1));
+        EXPECT_TRUE(colorNear(at(frame, 100, 100), kGrey, 1));
+        EXPECT_TRUE(colorNear(at(frame, 620, 300), kGrey, 1));
+    }
+}
+
+TEST_F(RendererTest, AlphaThresholdDecidesWhetherTransparentStencilPixelsCount) {
+    RefPtr<Texture2D> stencil(halfOpaquePicture());
+    struct Case {
+        float threshold;
+        bool inverted;
+        bool leftShows, rightShows, outsideShows;
+    } cases[] = {
+        {0.0f, false, true, false, false},  // only the opaque part clips in
+        {1.0f, false, true, true, false},   // the whole rectangle counts
+        {0.0f, true, false, true, true},    // inverted: everything but the opaque part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "threshold " << c.threshold << (c.inverted ? " inverted" : ""));
+        RenderQueue queue;
+        queue.beginClip(0, c.threshold, c.inverted);
+        queue.addQuad(0, stencil.get(), rectQuad({400, 200, 200, 200}, {255, 255, 255, 255}));
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+        queue.endClip();
+        beginFrame();
+        renderer().renderQueue(queue);
+        const Image frame = renderer().readPixels();
+        const Color4B red{255, 0, 0, 255};
+        EXPECT_TRUE(colorNear(at(frame, 450, 300), c.leftShows ? red : kBlack, 1));
+        EXPECT_TRUE(colorNear(at(frame, 550, 300), c.rightShows ? red : kBlack, 1));
+        EXPECT_TRUE(colorNear(at(frame, 100, 100), c.outsideShows ? red : kBlack, 1));
+    }
+}
+
+TEST_F(RendererTest, NestedClipsIntersect) {
+    RenderQueue queue;
+    queue.beginClip(0, 1.0f, false);
+    queue.addQuad(0, nullptr, rectQuad({0, 0, 600, 640}, {255, 255, 255, 255}));
+    queue.beginClipContent();
+    queue.beginClip(0, 1.0f, false);
+    queue.addQuad(0, nullptr, rectQuad({400, 0, 736, 640}, {255, 255, 255, 255}));
+    queue.beginClipContent();
+    queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {0, 0, 255, 255}));
+    queue.endClip();
+    // After the inner group the outer clip still holds.
+    queue.addQuad(0, nullptr, rectQuad({0, 500, 1136, 140}, {0, 255, 0, 255}));
+    queue.endClip();
+    beginFrame();
+    renderer().renderQueue(queue);
+    const Image frame = renderer().readPixels();
+    EXPECT_TRUE(colorNear(at(frame, 500, 300), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 300, 300), kBlack, 1));
+    EXPECT_TRUE(colorNear(at(frame, 700, 300), kBlack, 1));
+    EXPECT_TRUE(colorNear(at(frame, 300, 600), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 700, 600), kBlack, 1));
+}
+
+TEST_F(RendererTest, GlobalZOrderSortsAcrossTheQueueButNotOutOfAClipGroup) {
+    RenderQueue queue;
+    queue.addQuad(100, nullptr, rectQuad({100, 100, 200, 200}, {255, 0, 0, 255}));  // first, but in front
+    queue.addQuad(0, nullptr, rectQuad({150, 150, 200, 200}, {0, 255, 0, 255}));
+    queue.addQuad(0, nullptr, rectQuad({600, 100, 200, 200}, {0, 0, 255, 255}));
+    queue.addQuad(0, nullptr, rectQuad({650, 150, 200, 200}, {255, 255, 0, 255}));  // equal z: later on top
+    queue.beginClip(-1, 1.0f, false);  // the whole group draws first, despite its content's z
+    queue.addQuad(0, nullptr, rectQuad({400, 400, 100, 100}, {255, 255, 255, 255}));
+    queue.beginClipContent();
+    queue.addQuad(500, nullptr, rectQuad({400, 400, 100, 100}, {255, 0, 255, 255}));
+    queue.endClip();
+    queue.addQuad(0, nullptr, rectQuad({450, 450, 100, 100}, {0, 255, 255, 255}));
+    beginFrame();
+    renderer().renderQueue(queue);
+    const Image frame = renderer().readPixels();
+    EXPECT_TRUE(colorNear(at(frame, 200, 200), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 320, 320), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 700, 200), {255, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 425, 425), {255, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 475, 475), {0, 255, 255, 255}, 1));
+}
+
+TEST_F(RendererTest, ExactFitPutsTheCanvasCentreAtTheScreenCentre) {
+    RenderQueue queue;
+    queue.addQuad(0, nullptr, rectQuad({566, 318, 4, 4}, {255, 255, 255, 255}));
+    queue.addQuad(0, nullptr, rectQuad({1132, 636, 4, 4}, {255, 0, 0, 255}));
+    beginFrame(1920, 1080);
+    renderer().renderQueue(queue);
+    const Image frame = renderer().readPixels();
+    ASSERT_EQ(frame.width(), 1920);
+    EXPECT_TRUE(colorNear(frame.pixel(960, 540), {255, 255, 255, 255}, 0));
+    EXPECT_TRUE(colorNear(frame.pixel(959, 539), {255, 255, 255, 255}, 0));
+    EXPECT_TRUE(colorNear(frame.pixel(960, 530), kBlack, 0));  // 4 points are 6.75 pixels high
+    EXPECT_TRUE(colorNear(frame.pixel(1919, 0), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(colorNear(frame.pixel(1910, 0), kBlack, 0));
+}
+
+TEST_F(RendererTest, UndoOfTheLastStrokeComesFromASnapshotAndClearIsFree) {
+    auto canvas = std::make_shared<SegmentCanvas>();
+    std::vector<std::shared_ptr<SegmentBuffer>> strokes;
+    const Color4F colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto s = std::make_shared<SegmentBuffer>();
+        for (int k = 0; k < 50; ++k)
+            s->add({{100.0f + k * 4, 100.0f + i * 10}, {104.0f + k * 4, 100.0f + i * 10}, 8, colours[i]});
+        strokes.push_back(s);
+        // Each stroke arrives in a frame of its own, as touches do.
+        RenderQueue queue;
+        queue.addCanvas(0, canvasOf(canvas, strokes));
+        beginFrame();
+        renderer().renderQueue(queue);
+    }
+    const Image before = renderer().readPixels();
+    EXPECT_TRUE(colorNear(at(before, 200, 120), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(before, 200, 110), {0, 255, 0, 255}, 1));
+    renderer().resetStats();
+
+    strokes.pop_back();  // undo
+    RenderQueue queue;
+    queue.addCanvas(0, canvasOf(canvas, strokes));
+    beginFrame();
+    renderer().renderQueue(queue);
+    const Image after = renderer().readPixels();
+    EXPECT_EQ(renderer().stats().snapshotRestores, 1u);
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+    EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
+    EXPECT_TRUE(colorNear(at(after, 200, 110), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(after, 200, 100), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(after, 200, 121), kBlack, 1));
+
+    strokes.clear();
+    RenderQueue empty;
+    empty.addCanvas(0, canvasOf(canvas, strokes));
+    beginFrame();
+    renderer().renderQueue(empty);
+    EXPECT_TRUE(colorNear(at(renderer().readPixels(), 200, 100), kBlack, 1));
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+}
+
+TEST_F(RendererTest, CanvasKeepsItsContentWhenItGrowsAndRebuildsAfterAClear) {
+    auto canvas = std::make_shared<SegmentCanvas>();
+    auto stroke = std::make_shared<SegmentBuffer>();
+    stroke->add({{100, 100}, {120, 100}, 6, {1, 1, 1, 1}});
+    auto frameWith = [&] {
+        RenderQueue queue;
+        queue.addCanvas(0, canvasOf(canvas, {stroke}));
+        beginFrame();
+        renderer().renderQueue(queue);
+        return renderer().readPixels();
+    };
+    frameWith();
+    stroke->add({{900, 500}, {1000, 500}, 6, {1, 0, 0, 1}});
+    Image frame = frameWith();
+    EXPECT_TRUE(colorNear(at(frame, 110, 100), {255, 255, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 950, 500), {255, 0, 0, 255}, 1));
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+
+    stroke->clear();
+    stroke->add({{500, 300}, {520, 300}, 6, {0, 1, 0, 1}});
+    frame = frameWith();
+    EXPECT_TRUE(colorNear(at(frame, 110, 100), kBlack, 1));
+    EXPECT_TRUE(colorNear(at(frame, 950, 500), kBlack, 1));
+    EXPECT_TRUE(colorNear(at(frame, 510, 300), {0, 255, 0, 255}, 1));
+}
+
+}  // namespace
+}  // namespace engine
