@@ -5,8 +5,32 @@
 
 #include "engine/base/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace platform {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers keep a small allocation for their whole life and are unloaded at exit,
+// so the leak checker sees it without a module to name or suppress. Pinning the loaded
+// driver modules keeps them (and a readable report) until the process ends.
+void pinGlDriverModules() {
+    dl_iterate_phdr([](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+            if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+        }
+        return 0;
+    }, nullptr);
+}
+#else
+void pinGlDriverModules() {}
+#endif
 
 int toPixels(float points) { return std::max(1, static_cast<int>(std::lround(points))); }
 
@@ -42,6 +66,7 @@ std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size f
         return nullptr;
     }
     std::unique_ptr<SdlView> view(new SdlView(name, window, gl));
+    pinGlDriverModules();
 
     engine::SurfaceAttributes& g = view->granted_;
     SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &g.red);
