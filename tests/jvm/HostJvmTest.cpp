@@ -1,6 +1,8 @@
 // The host bridge against test host classes in a real JVM: one scenario per process.
-// main() starts the JVM with the class folder given as --host-classes=DIR and connects the
-// bridge to it through JniHostCalls; the tests then read the test host's counters over JNI.
+// main() starts the JVM with the class folder given as --host-classes=DIR on its class path,
+// or with --host-loader=DIR loads the host class through a class loader of its own over that
+// folder, as an app's classes are loaded on Android. It connects the bridge to the VM through
+// JniHostCalls; the tests then read the test host's counters over JNI.
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -20,14 +22,21 @@ namespace {
 
 JavaVM* gVm = nullptr;
 JNIEnv* gEnv = nullptr;
+jclass gHostClass = nullptr;  // global reference
 
 constexpr const char* kLookupFailed = "get java method error.";
 
-jclass hostClass() {
-    jclass cls = gEnv->FindClass(kHostActivityClassPath);
-    EXPECT_NE(cls, nullptr) << "test host class missing";
-    return cls;
+// Passes a JNI call's result through after checking for an exception, as JNI asks.
+template <typename T>
+T checked(T value) {
+    if (gEnv->ExceptionCheck()) {
+        gEnv->ExceptionDescribe();
+        ADD_FAILURE() << "unexpected Java exception";
+    }
+    return value;
 }
+
+jclass hostClass() { return static_cast<jclass>(gEnv->NewLocalRef(gHostClass)); }
 
 int hostCounter(const char* field) {
     jclass cls = hostClass();
@@ -58,16 +67,16 @@ bool vmHasThreadNamed(const std::string& name) {
     jclass threadClass = gEnv->FindClass("java/lang/Thread");
     jmethodID all = gEnv->GetStaticMethodID(threadClass, "getAllStackTraces", "()Ljava/util/Map;");
     jmethodID getName = gEnv->GetMethodID(threadClass, "getName", "()Ljava/lang/String;");
-    jobject map = gEnv->CallStaticObjectMethod(threadClass, all);
+    jobject map = checked(gEnv->CallStaticObjectMethod(threadClass, all));
     jclass mapClass = gEnv->FindClass("java/util/Map");
-    jobject keys = gEnv->CallObjectMethod(map, gEnv->GetMethodID(mapClass, "keySet", "()Ljava/util/Set;"));
+    jobject keys = checked(gEnv->CallObjectMethod(map, gEnv->GetMethodID(mapClass, "keySet", "()Ljava/util/Set;")));
     jclass setClass = gEnv->FindClass("java/util/Set");
     auto threads = static_cast<jobjectArray>(
-        gEnv->CallObjectMethod(keys, gEnv->GetMethodID(setClass, "toArray", "()[Ljava/lang/Object;")));
+        checked(gEnv->CallObjectMethod(keys, gEnv->GetMethodID(setClass, "toArray", "()[Ljava/lang/Object;"))));
     bool found = false;
     for (jsize i = 0; i < gEnv->GetArrayLength(threads); ++i) {
         jobject thread = gEnv->GetObjectArrayElement(threads, i);
-        auto threadName = static_cast<jstring>(gEnv->CallObjectMethod(thread, getName));
+        auto threadName = static_cast<jstring>(checked(gEnv->CallObjectMethod(thread, getName)));
         found = found || engine::javaStringToUtf8(gEnv, threadName) == name;
         gEnv->DeleteLocalRef(threadName);
         gEnv->DeleteLocalRef(thread);
@@ -135,6 +144,24 @@ TEST(CompleteHost, CallFromAnUnattachedThreadAttachesIt) {
     EXPECT_EQ(hostLastUrl(), u"https://example.org/from-a-worker");
 }
 
+TEST(LoaderHost, LookupsFallBackToTheHostClassLoader) {
+    // The VM's own class path does not have the host class: only its loader does.
+    jclass direct = gEnv->FindClass(kHostActivityClassPath);
+    EXPECT_EQ(direct, nullptr);
+    gEnv->ExceptionClear();
+
+    engine::ScopedLogCapture log;
+    PlatformSystem* bridge = PlatformSystem::getInstance();
+    EXPECT_EQ(hostCounter("languageCalls"), 1);
+    bridge->onURL("https://example.org/loader");
+    EXPECT_EQ(hostCounter("urlCalls"), 1);
+    std::thread worker([bridge] { bridge->onURL("https://example.org/worker"); });
+    worker.join();
+    EXPECT_EQ(hostCounter("urlCalls"), 2);
+    EXPECT_EQ(hostLastUrl(), u"https://example.org/worker");
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+}
+
 TEST(HostWithoutGetLanguage, FirstGetInstanceLogsAndTheObjectStillWorks) {
     engine::ScopedLogCapture log;
     PlatformSystem* bridge = PlatformSystem::getInstance();
@@ -198,20 +225,53 @@ TEST(ThrowingHost, AThrowDoesNotBreakTheNextCall) {
     EXPECT_EQ(log.count(kLookupFailed), 0u);
 }
 
+namespace {
+
+std::string dottedClassName() {
+    std::string name = kHostActivityClassPath;
+    for (char& c : name) {
+        if (c == '/') c = '.';
+    }
+    return name;
+}
+
+// The host class, loaded by a new URLClassLoader over the folder; null on failure.
+jclass loadThroughOwnLoader(const std::string& folder) {
+    jclass fileClass = gEnv->FindClass("java/io/File");
+    jobject file = gEnv->NewObject(fileClass, gEnv->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
+                                   gEnv->NewStringUTF(folder.c_str()));
+    jobject uri = checked(gEnv->CallObjectMethod(file, gEnv->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;")));
+    jclass uriClass = gEnv->FindClass("java/net/URI");
+    jobject url = checked(gEnv->CallObjectMethod(uri, gEnv->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;")));
+    jclass urlClass = gEnv->FindClass("java/net/URL");
+    jobjectArray urls = gEnv->NewObjectArray(1, urlClass, url);
+    jclass loaderClass = gEnv->FindClass("java/net/URLClassLoader");
+    jobject loader = gEnv->NewObject(loaderClass, gEnv->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    jmethodID loadClass = gEnv->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    auto cls = static_cast<jclass>(checked(gEnv->CallObjectMethod(loader, loadClass, gEnv->NewStringUTF(dottedClassName().c_str()))));
+    return cls;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     std::string classes;
+    std::string loaderFolder;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--host-classes=", 15) == 0) classes = argv[i] + 15;
+        if (std::strncmp(argv[i], "--host-loader=", 14) == 0) loaderFolder = argv[i] + 14;
     }
-    if (classes.empty()) {
-        std::fprintf(stderr, "usage: %s --host-classes=DIR [gtest options]\n", argv[0]);
+    if (classes.empty() == loaderFolder.empty()) {
+        std::fprintf(stderr, "usage: %s --host-classes=DIR | --host-loader=DIR [gtest options]\n", argv[0]);
         return 2;
     }
 
-    std::string classPathOption = "-Djava.class.path=" + classes;
+    // With a loader of its own, the VM's class path names a folder that does not exist.
+    std::string classPathOption =
+        "-Djava.class.path=" + (classes.empty() ? loaderFolder + "/no-classes-here" : classes);
     char checkJni[] = "-Xcheck:jni";
-    // The JVM's signal handlers stay; it needs them. -Xrs keeps it off SIGINT and SIGQUIT.
+    // -Xrs keeps the JVM off SIGINT and SIGQUIT; it keeps the signal handlers it needs.
     char reduceSignals[] = "-Xrs";
     JavaVMOption options[] = {{classPathOption.data(), nullptr}, {checkJni, nullptr}, {reduceSignals, nullptr}};
     JavaVMInitArgs vmArgs{};
@@ -224,12 +284,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    jclass hostClass = classes.empty() ? loadThroughOwnLoader(loaderFolder) : gEnv->FindClass(kHostActivityClassPath);
+    if (!hostClass) {
+        std::fprintf(stderr, "the test host class %s was not found\n", kHostActivityClassPath);
+        return 2;
+    }
+    gHostClass = static_cast<jclass>(gEnv->NewGlobalRef(hostClass));
+
     int result = 0;
     {
+        // Connected as the Android entry point connects it.
         engine::JniHostCalls hostCalls(gVm);
+        if (!hostCalls.useClassLoaderOf(gEnv, gHostClass)) return 2;
         engine::ScopedHostCallBackend installed(hostCalls);
         result = RUN_ALL_TESTS();
     }
+    gEnv->DeleteGlobalRef(gHostClass);
     gVm->DestroyJavaVM();
     return result;
 }

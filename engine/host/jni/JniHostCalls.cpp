@@ -104,32 +104,36 @@ JNIEnv* JniHostCalls::currentEnv() {
     return env;
 }
 
-bool JniHostCalls::useClassLoaderOf(JNIEnv* env, std::string_view classPath) {
-    std::lock_guard lock(mutex_);
-    jclass cls = env->FindClass(std::string(classPath).c_str());
-    if (!cls) {
-        env->ExceptionClear();
-        DL_LOGE(kTag, "host class %.*s not found", static_cast<int>(classPath.size()), classPath.data());
+bool JniHostCalls::useClassLoaderOf(JNIEnv* env, jclass anchor) {
+    if (!anchor) {
+        DL_LOGE(kTag, "no class to take a class loader from");
         return false;
     }
     jclass classClass = env->FindClass("java/lang/Class");
-    jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
-    jobject loader = env->CallObjectMethod(cls, getClassLoader);
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    if (env->ExceptionCheck() || !loader || !loaderClass) {
-        DL_LOGE(kTag, "no class loader for %.*s: %s", static_cast<int>(classPath.size()), classPath.data(),
-                env->ExceptionCheck() ? takePendingException(env).c_str() : "null");
-        return false;
+    jobject loader = nullptr;
+    jmethodID loadClass = nullptr;
+    if (classClass && loaderClass) {
+        jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+        loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+        if (getClassLoader && loadClass) loader = env->CallObjectMethod(anchor, getClassLoader);
     }
-    loadClass_ = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    if (classLoader_) env->DeleteGlobalRef(classLoader_);
-    classLoader_ = env->NewGlobalRef(loader);
-    classes_.emplace(std::string(classPath), static_cast<jclass>(env->NewGlobalRef(cls)));
-    env->DeleteLocalRef(loaderClass);
-    env->DeleteLocalRef(loader);
-    env->DeleteLocalRef(classClass);
-    env->DeleteLocalRef(cls);
-    return true;
+    bool kept = false;
+    if (env->ExceptionCheck()) {
+        DL_LOGE(kTag, "could not get the host class loader: %s", takePendingException(env).c_str());
+    } else if (!loader) {
+        DL_LOGE(kTag, "the host class has no class loader of its own");
+    } else {
+        std::lock_guard lock(mutex_);
+        if (classLoader_) env->DeleteGlobalRef(classLoader_);
+        classLoader_ = env->NewGlobalRef(loader);
+        loadClass_ = loadClass;
+        kept = classLoader_ != nullptr;
+    }
+    if (loader) env->DeleteLocalRef(loader);
+    if (loaderClass) env->DeleteLocalRef(loaderClass);
+    if (classClass) env->DeleteLocalRef(classClass);
+    return kept;
 }
 
 jclass JniHostCalls::findClass(JNIEnv* env, std::string_view classPath) {

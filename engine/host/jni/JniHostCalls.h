@@ -35,11 +35,12 @@ public:
     JniHostCalls(const JniHostCalls&) = delete;
     JniHostCalls& operator=(const JniHostCalls&) = delete;
 
-    // Keeps the class loader of the class at classPath, found with env on the current thread.
-    // On Android a thread started in native code finds only system classes through FindClass;
-    // class lookups that FindClass cannot answer then go to this loader. Call it on the
-    // thread that loads the native library. Returns false (and logs) if the class is missing.
-    bool useClassLoaderOf(JNIEnv* env, std::string_view classPath);
+    // Keeps the class loader that loaded `anchor` (a class of the app, such as the host
+    // activity class). On Android a thread started in native code finds only system classes
+    // through FindClass; class lookups that FindClass cannot answer then go to this loader.
+    // Get the anchor on the thread that loads the native library. Returns false (and logs)
+    // if the anchor is null or has no loader of its own.
+    bool useClassLoaderOf(JNIEnv* env, jclass anchor);
 
     HostCallResult callStatic(const HostMethod& method, std::span<const std::string> args) override;
 

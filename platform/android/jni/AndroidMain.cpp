@@ -36,7 +36,14 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     // Kept for the life of the process, like the VM. The class loader of the host class
     // serves lookups from the render thread, which FindClass alone could not answer.
     auto* hostCalls = new engine::JniHostCalls(vm);
-    hostCalls->useClassLoaderOf(env, kHostActivityClassPath);
+    jclass hostClass = env->FindClass(kHostActivityClassPath);
+    if (hostClass) {
+        hostCalls->useClassLoaderOf(env, hostClass);
+        env->DeleteLocalRef(hostClass);
+    } else {
+        env->ExceptionClear();
+        DL_LOGE("main", "host activity class %s not found", kHostActivityClassPath);
+    }
     engine::setHostCallBackend(hostCalls);
 
     // Writes the entry point's line (tag "main") and creates the application object.
