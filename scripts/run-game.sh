@@ -4,10 +4,13 @@
 set -euo pipefail
 build_dir="${1:-build/release}"
 game="$build_dir/platform/drawing-lessons"
+here="$(cd "$(dirname "$0")" && pwd)"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$game"
 fi
 out="${TOUR_OUT:-$PWD/build/tour}"
 mkdir -p "$out"
+# The tour keeps its settings and drawings beside its screenshots, away from the user's own.
+rm -rf "$out/data"
 echo "No display found: running a headless tour instead; screenshots go to $out"
-exec "$game" --headless --out "$out"
+exec "$game" --headless --fast --script "$here/tour.script" --out "$out" --data-dir "$out/data"

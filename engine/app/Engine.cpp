@@ -2,8 +2,11 @@
 
 #include <cassert>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -35,6 +38,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 Engine::~Engine() {
     // Scenes and nodes may still sit in the pool; they go before the services they use.
     AutoreleasePool::current().drain();
+    context_.renderer = nullptr;
+    renderer_.reset();  // while the view's GL context still exists; finishes PNG writes
     view_.reset();
     context_.actions = nullptr;
     actions_.reset();
@@ -58,7 +63,29 @@ View* Engine::createView(const std::string& name, Size frameSize) {
         return nullptr;
     }
     view_ = viewFactory_(name, frameSize, attributes_);
+    if (!view_) return nullptr;
+    renderer_ = Renderer::create();
+    if (!renderer_) {
+        DL_LOGE("engine", "the renderer could not start on the view '%s'", name.c_str());
+        view_.reset();
+        return nullptr;
+    }
+    context_.renderer = renderer_.get();
     return view_.get();
+}
+
+void Engine::draw(Node* scene, Size designSize) {
+    assert(view_ && renderer_);
+    const Size fb = view_->framebufferSize();
+    renderer_->beginFrame(static_cast<int>(fb.width), static_cast<int>(fb.height), designSize);
+    if (scene) {
+        RenderQueue queue;
+        queue.setPixelScale(renderer_->pixelScale());
+        queue.setSegmentBaking(renderer_->segmentBaking());
+        scene->visit(queue, AffineTransform::identity(), 1.0f);
+        renderer_->renderQueue(queue);
+    }
+    renderer_->endFrame();
 }
 
 void Engine::setFrameInterval(float seconds) {

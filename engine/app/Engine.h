@@ -15,6 +15,7 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Settings.h"
 #include "engine/timing/Scheduler.h"
 
@@ -24,6 +25,8 @@ struct EngineConfig {
     std::string resourceRoot;   // empty: the working folder
     std::string writablePath;   // empty: the platform default
 };
+
+class Node;
 
 class Engine {
 public:
@@ -40,9 +43,10 @@ public:
     // The surface. Null until createView() succeeded (or the shell set one).
     View* view() const { return view_.get(); }
     void setViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
-    // Creates the surface through the shell's factory with the surface attributes and
-    // makes it the view. Returns null (and keeps no view) when the shell cannot make
-    // one; asserts that no view exists yet.
+    // Creates the surface through the shell's factory with the surface attributes,
+    // makes it the view and starts the renderer on its GL context. Returns null (and
+    // keeps no view) when the shell cannot make one or the renderer cannot start;
+    // asserts that no view exists yet.
     View* createView(const std::string& name, Size frameSize);
 
     void setSurfaceAttributes(const SurfaceAttributes& attributes) { attributes_ = attributes; }
@@ -56,6 +60,10 @@ public:
     // One frame of logic: input, timers, actions, a pending scene change, the worker
     // results and the autorelease pool.
     void tick(float dt);
+    // Draws the frame: the running scene, or the clear colour without one. The shell
+    // presents it (view()->present()) or reads it back (renderer->readPixels()).
+    // Needs the view.
+    void draw(Node* scene, Size designSize);
 
 private:
     EngineConfig config_;
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<ActionManager> actions_;
     ViewFactory viewFactory_;
     std::unique_ptr<View> view_;
+    std::unique_ptr<Renderer> renderer_;  // after the view: it needs the view's GL context
     SurfaceAttributes attributes_;
     float frameInterval_ = 1.0f / 60.0f;
 };

@@ -43,6 +43,7 @@ int runDesktopLoop(engine::Engine& engine, engine::Application& app) {
         if (input.inBackground()) continue;
 
         engine.tick(static_cast<float>(dt));
+        engine.draw(nullptr, engine::Size(1136.0f, 640.0f));
         engine.view()->present();
 
         // Without vertical sync the swap returns at once: wait out the frame interval.

@@ -12,6 +12,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/host/DesktopHostCalls.h"
+#include "engine/host/HostCall.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartScreen.h"
 #include "platform/desktop/CommandLine.h"
@@ -106,6 +108,16 @@ int main(int argc, char** argv) {
 
     AppDelegate* app = nativeMain();
 
+    // Host services without a JVM. A headless run opens no browser and reports a fixed
+    // language, so that scripts repeat on every machine.
+    engine::DesktopHostCalls::Services hostServices;
+    if (o.headless) {
+        hostServices.openUrl = [](const std::string&) { return true; };
+        hostServices.language = [] { return std::string("en"); };
+    }
+    engine::DesktopHostCalls hostCalls(hostServices);
+    engine::ScopedHostCallBackend hostScope(hostCalls);
+
     platform::SdlSession sdl(o.headless);
     if (!sdl.ok()) return failure(sdl.error());
 
@@ -132,7 +144,7 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     if (o.headless) {
-        platform::HeadlessRunner runner(engine, *app, platform::HeadlessOptions{o.script, o.out, o.fast});
+        platform::HeadlessRunner runner(engine, *app, platform::HeadlessOptions{o.script, o.out, o.fast, &hostCalls.log()});
         rc = runner.run(script);
     } else {
         rc = platform::runDesktopLoop(engine, *app);

@@ -4,8 +4,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/assets/PngWriter.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "platform/headless/StateFile.h"
 
 namespace platform {
@@ -21,9 +23,25 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
     return 0;
 }
 
+engine::Node* HeadlessRunner::runningScene() const { return nullptr; }
+
+void HeadlessRunner::drawFrame() {
+    engine_.draw(runningScene(), engine::Size(1136.0f, 640.0f));
+}
+
 void HeadlessRunner::runFrame() {
     clock_.advance();
     engine_.tick(FixedClock::kStep);
+    engine::Renderer* renderer = engine_.services().renderer;
+    if (!options_.fast) {
+        drawFrame();
+        engine_.view()->present();
+    } else if (renderer->hasOffscreenWork()) {
+        renderer->runOffscreenWork();  // a save or a render target cannot wait for a shot
+    }
+    // Saves finish within their frame, so their completions run at the same frame in
+    // every run.
+    renderer->waitForSaves();
 }
 
 // Until the stage exists there is nothing that takes input; say so once.
@@ -63,8 +81,14 @@ std::string HeadlessRunner::outPath(const std::string& name, const char* extensi
 bool HeadlessRunner::writeShot(const std::string& name, std::string& error) {
     std::string path = outPath(name, ".png", error);
     if (path.empty()) return false;
-    error = "screenshots need the renderer, which this build does not have yet";
-    return false;
+    // Drawn afresh: with --fast the last frame may not have been drawn at all.
+    drawFrame();
+    engine::Image image = engine_.services().renderer->readPixels();
+    // The screen shows colours, not the framebuffer's alpha: store the picture opaque.
+    std::uint8_t* px = image.data();
+    for (std::size_t i = 3; i < image.byteSize(); i += 4) px[i] = 255;
+    image.setPremultiplied(false);
+    return engine::writePngFile(path, image, &error);
 }
 
 bool HeadlessRunner::writeState(const std::string& name, std::string& error) {
@@ -76,6 +100,8 @@ bool HeadlessRunner::writeState(const std::string& name, std::string& error) {
     sources.settings = services.settings;
     sources.audio = services.audio ? &services.audio->record() : nullptr;
     sources.files = services.files;
+    sources.host = options_.hostLog;
+    sources.scene = runningScene();
     const std::string json = buildStateJson(sources);
     return engine::writeFileAtomically(path, json.data(), json.size(), &error);
 }

@@ -13,6 +13,8 @@
 namespace engine {
 class Application;
 class Engine;
+class HostCallLog;
+class Node;
 }  // namespace engine
 
 namespace platform {
@@ -21,6 +23,7 @@ struct HeadlessOptions {
     std::string scriptFile;   // for messages
     std::string outDir;       // empty: shots and states are refused
     bool fast = false;        // render only the frames a shot needs
+    const engine::HostCallLog* hostLog = nullptr;  // the host calls, for state files
 };
 
 class HeadlessRunner final : public ScriptTarget {
@@ -47,6 +50,8 @@ public:
 
 private:
     std::string outPath(const std::string& name, const char* extension, std::string& error) const;
+    engine::Node* runningScene() const;
+    void drawFrame();
 
     engine::Engine& engine_;
     engine::Application& app_;

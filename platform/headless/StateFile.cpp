@@ -4,6 +4,8 @@
 
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioRecord.h"
+#include "engine/host/DesktopHostCalls.h"
+#include "engine/host/HostCallLog.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/store/Settings.h"
@@ -66,6 +68,33 @@ void writeFiles(JsonWriter& json, engine::FileSystem& files) {
     json.endArray();
 }
 
+void writeStrings(JsonWriter& json, const std::vector<std::string>& values) {
+    json.beginArray();
+    for (const std::string& v : values) json.value(std::string_view(v));
+    json.endArray();
+}
+
+void writeHost(JsonWriter& json, const engine::HostCallLog& log) {
+    json.beginObject();
+    json.key("opened");
+    writeStrings(json, log.argumentsOf(engine::kHostOpenUrl, engine::HostCallStatus::Done));
+    json.integer("adsRequested", static_cast<long long>(log.count(engine::kHostDisplayInterstitial)));
+    json.integer("languageQueries", static_cast<long long>(log.count(engine::kHostGetLanguage)));
+    json.key("calls");
+    json.beginArray();
+    for (const engine::HostCallRecord& call : log.calls()) {
+        json.beginObject();
+        json.text("method", call.method);
+        json.key("args");
+        writeStrings(json, call.args);
+        json.text("status", engine::toString(call.status));
+        json.text("result", call.result);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
 }  // namespace
 
 void writeNodeTree(JsonWriter& json, const engine::Node& node) {
@@ -114,7 +143,8 @@ std::string buildStateJson(const StateSources& s) {
     else json.null();
 
     json.key("host");
-    json.null();
+    if (s.host) writeHost(json, *s.host);
+    else json.null();
 
     json.key("files");
     if (s.files) writeFiles(json, *s.files);

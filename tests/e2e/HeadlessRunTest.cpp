@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/Image.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,4 +107,30 @@ TEST_F(HeadlessRun, LaunchSetsBothVolumesFromTheSoundSwitch) {
     EXPECT_FALSE(off["settings"]["soundsOn_Off"].GetBool());
     EXPECT_DOUBLE_EQ(off["audio"]["effectsVolume"].GetDouble(), 0.0);
     EXPECT_DOUBLE_EQ(off["audio"]["musicVolume"].GetDouble(), 0.0);
+}
+
+TEST_F(HeadlessRun, ShotsArePicturesOfTheSurface) {
+    ASSERT_EQ(run("shot default\n"), 0) << errors;
+    engine::Image picture = engine::Image::load((out_ / "default.png").string());
+    ASSERT_TRUE(picture.valid());
+    EXPECT_EQ(picture.width(), 1136);
+    EXPECT_EQ(picture.height(), 640);
+    EXPECT_EQ(picture.pixel(10, 10).a, 255);
+
+    ASSERT_EQ(run("shot small\n", "--size 568x320 --fast"), 0) << errors;
+    engine::Image small = engine::Image::load((out_ / "small.png").string());
+    ASSERT_TRUE(small.valid());
+    EXPECT_EQ(small.width(), 568);
+    EXPECT_EQ(small.height(), 320);
+}
+
+TEST_F(HeadlessRun, AShotOrStateWithoutAnOutFolderIsABadLine) {
+    const fs::path scriptFile = dir_ / "noout.script";
+    std::ofstream(scriptFile) << "wait 0\nstate s\n";
+    const std::string cmd = shellQuote(DL_GAME_BINARY) + " --headless --script " + shellQuote(scriptFile) +
+                            " --data-dir " + shellQuote(data_) + " 2>" + shellQuote(dir_ / "err.txt");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readAll(dir_ / "err.txt").find("noout.script:2: state needs an out folder"), std::string::npos);
 }
