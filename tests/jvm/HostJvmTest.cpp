@@ -26,13 +26,18 @@ jclass gHostClass = nullptr;  // global reference
 
 constexpr const char* kLookupFailed = "get java method error.";
 
-// Passes a JNI call's result through after checking for an exception, as JNI asks.
-template <typename T>
-T checked(T value) {
+// Checks for an exception after a JNI call, as JNI asks.
+void expectNoPendingException() {
     if (gEnv->ExceptionCheck()) {
         gEnv->ExceptionDescribe();
         ADD_FAILURE() << "unexpected Java exception";
     }
+}
+
+// Passes a JNI call's result through after checking for an exception.
+template <typename T>
+T checked(T value) {
+    expectNoPendingException();
     return value;
 }
 
@@ -142,6 +147,55 @@ TEST(CompleteHost, CallFromAnUnattachedThreadAttachesIt) {
     EXPECT_FALSE(vmHasThreadNamed(attachedName));
     EXPECT_EQ(hostCounter("urlCalls"), 1);
     EXPECT_EQ(hostLastUrl(), u"https://example.org/from-a-worker");
+}
+
+namespace {
+
+int runPostedUiWork() {
+    jclass handler = gEnv->FindClass("android/os/Handler");
+    const int count = checked(gEnv->CallStaticIntMethod(handler, gEnv->GetStaticMethodID(handler, "runPosted", "()I")));
+    gEnv->DeleteLocalRef(handler);
+    return count;
+}
+
+// The address of the last intent the activity started, empty if none.
+std::u16string lastStartedAddress(jobject activity) {
+    jclass activityClass = gEnv->FindClass("android/app/Activity");
+    jclass intentClass = gEnv->FindClass("android/content/Intent");
+    jclass uriClass = gEnv->FindClass("android/net/Uri");
+    jobject intent = gEnv->GetObjectField(activity, gEnv->GetFieldID(activityClass, "lastStarted", "Landroid/content/Intent;"));
+    std::u16string out;
+    if (intent) {
+        jobject uri = gEnv->GetObjectField(intent, gEnv->GetFieldID(intentClass, "data", "Landroid/net/Uri;"));
+        auto text = static_cast<jstring>(gEnv->GetObjectField(uri, gEnv->GetFieldID(uriClass, "text", "Ljava/lang/String;")));
+        const jchar* units = gEnv->GetStringChars(text, nullptr);
+        out.assign(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(gEnv->GetStringLength(text)));
+        gEnv->ReleaseStringChars(text, units);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(RealHostActivity, AnswersTheBridgeOnItsUiThread) {
+    engine::ScopedLogCapture log;
+    PlatformSystem* bridge = PlatformSystem::getInstance();
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+
+    // An activity, made as Android makes it: constructed, then onCreate.
+    jobject activity = checked(gEnv->NewObject(gHostClass, gEnv->GetMethodID(gHostClass, "<init>", "()V")));
+    ASSERT_NE(activity, nullptr);
+    gEnv->CallVoidMethod(activity, gEnv->GetMethodID(gHostClass, "onCreate", "(Landroid/os/Bundle;)V"), nullptr);
+    expectNoPendingException();
+
+    bridge->onURL("https://play.google.com/store/apps/details?id=x&n=\xC3\xA4");
+    ShowGoogleAdv::showGoogle();
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+    EXPECT_TRUE(log.lines().empty());
+    // The calls only posted their work: the activity is touched on its UI thread.
+    EXPECT_EQ(lastStartedAddress(activity), u"");
+    EXPECT_EQ(runPostedUiWork(), 2);
+    EXPECT_EQ(lastStartedAddress(activity), u"https://play.google.com/store/apps/details?id=x&n=\u00E4");
 }
 
 TEST(LoaderHost, LookupsFallBackToTheHostClassLoader) {
@@ -258,12 +312,14 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     std::string classes;
     std::string loaderFolder;
+    std::string libraryPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--host-classes=", 15) == 0) classes = argv[i] + 15;
         if (std::strncmp(argv[i], "--host-loader=", 14) == 0) loaderFolder = argv[i] + 14;
+        if (std::strncmp(argv[i], "--library-path=", 15) == 0) libraryPath = argv[i] + 15;
     }
     if (classes.empty() == loaderFolder.empty()) {
-        std::fprintf(stderr, "usage: %s --host-classes=DIR | --host-loader=DIR [gtest options]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --host-classes=DIR | --host-loader=DIR [--library-path=DIR] [gtest options]\n", argv[0]);
         return 2;
     }
 
@@ -273,10 +329,14 @@ int main(int argc, char** argv) {
     char checkJni[] = "-Xcheck:jni";
     // -Xrs keeps the JVM off SIGINT and SIGQUIT; it keeps the signal handlers it needs.
     char reduceSignals[] = "-Xrs";
-    JavaVMOption options[] = {{classPathOption.data(), nullptr}, {checkJni, nullptr}, {reduceSignals, nullptr}};
+    std::string libraryPathOption = "-Djava.library.path=" + libraryPath;
+    JavaVMOption options[] = {{classPathOption.data(), nullptr},
+                              {checkJni, nullptr},
+                              {reduceSignals, nullptr},
+                              {libraryPathOption.data(), nullptr}};
     JavaVMInitArgs vmArgs{};
     vmArgs.version = JNI_VERSION_1_8;
-    vmArgs.nOptions = 3;
+    vmArgs.nOptions = libraryPath.empty() ? 3 : 4;
     vmArgs.options = options;
     vmArgs.ignoreUnrecognized = JNI_FALSE;
     if (JNI_CreateJavaVM(&gVm, reinterpret_cast<void**>(&gEnv), &vmArgs) != JNI_OK) {

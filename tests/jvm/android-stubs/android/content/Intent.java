@@ -1,0 +1,16 @@
+// Stand-in for the Android class, for running the real host activity in a desktop JVM.
+package android.content;
+
+import android.net.Uri;
+
+public class Intent {
+    public static final String ACTION_VIEW = "android.intent.action.VIEW";
+
+    public final String action;
+    public final Uri data;
+
+    public Intent(String action, Uri data) {
+        this.action = action;
+        this.data = data;
+    }
+}
