@@ -15,7 +15,9 @@
 // these names. Absolute names, ".." components and names with NUL bytes are refused,
 // logged with the tag "files" and never opened.
 //
-// Main thread only; no locks.
+// Threads: set up on the main thread before workers start; the const lookups
+// (fullPathForFilename, exists, readFile) may then run on any thread. The writable
+// folder functions are main-thread only. No locks.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -141,45 +142,75 @@ private:
     std::string error_;
 };
 
-void writeValue(tinyxml2::XMLPrinter& printer, const Value& value);
+// Text as XML character data. Carriage returns and other control characters are
+// written as character references so that the reader gets them back unchanged (raw,
+// XML would turn "\r" into "\n").
+void appendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (byte < 0x20 && c != '\n' && c != '\t') {
+                    char ref[8];
+                    std::snprintf(ref, sizeof ref, "&#%u;", byte);
+                    out += ref;
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+}
 
-void writeMap(tinyxml2::XMLPrinter& printer, const ValueMap& map) {
+void writeElement(std::string& out, int depth, const char* element, std::string_view text) {
+    out.append(static_cast<std::size_t>(depth), '\t');
+    out += '<';
+    out += element;
+    if (text.empty()) {
+        out += "/>\n";
+        return;
+    }
+    out += '>';
+    appendEscaped(out, text);
+    out += "</";
+    out += element;
+    out += ">\n";
+}
+
+void writeValue(std::string& out, int depth, const Value& value);
+
+void writeMap(std::string& out, int depth, const ValueMap& map) {
     std::vector<const ValueMap::value_type*> entries;
     entries.reserve(map.size());
     for (const auto& entry : map) entries.push_back(&entry);
     std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    printer.OpenElement("dict");
+    const std::string indent(static_cast<std::size_t>(depth), '\t');
+    out += indent + "<dict>\n";
     for (const auto* entry : entries) {
-        printer.OpenElement("key");
-        printer.PushText(entry->first.c_str());
-        printer.CloseElement();
-        writeValue(printer, entry->second);
+        writeElement(out, depth + 1, "key", entry->first);
+        writeValue(out, depth + 1, entry->second);
     }
-    printer.CloseElement();
+    out += indent + "</dict>\n";
 }
 
-void writeText(tinyxml2::XMLPrinter& printer, const char* element, const std::string& text) {
-    printer.OpenElement(element);
-    if (!text.empty()) printer.PushText(text.c_str());
-    printer.CloseElement();
-}
-
-void writeValue(tinyxml2::XMLPrinter& printer, const Value& value) {
+void writeValue(std::string& out, int depth, const Value& value) {
     switch (value.type()) {
-        case Value::Type::None: writeText(printer, "string", ""); break;
-        case Value::Type::Bool:
-            printer.OpenElement(value.asBool() ? "true" : "false");
-            printer.CloseElement();
+        case Value::Type::None: writeElement(out, depth, "string", ""); break;
+        case Value::Type::Bool: writeElement(out, depth, value.asBool() ? "true" : "false", ""); break;
+        case Value::Type::Integer: writeElement(out, depth, "integer", value.asString()); break;
+        case Value::Type::Double: writeElement(out, depth, "real", value.asString()); break;
+        case Value::Type::String: writeElement(out, depth, "string", value.asString()); break;
+        case Value::Type::Vector: {
+            const std::string indent(static_cast<std::size_t>(depth), '\t');
+            out += indent + "<array>\n";
+            for (const auto& item : value.asValueVector()) writeValue(out, depth + 1, item);
+            out += indent + "</array>\n";
             break;
-        case Value::Type::Integer: writeText(printer, "integer", value.asString()); break;
-        case Value::Type::Double: writeText(printer, "real", value.asString()); break;
-        case Value::Type::String: writeText(printer, "string", value.asString()); break;
-        case Value::Type::Vector:
-            printer.OpenElement("array");
-            for (const auto& item : value.asValueVector()) writeValue(printer, item);
-            printer.CloseElement();
-            break;
-        case Value::Type::Map: writeMap(printer, value.asValueMap()); break;
+        }
+        case Value::Type::Map: writeMap(out, depth, value.asValueMap()); break;
     }
 }
 
@@ -217,13 +248,10 @@ ValueMap readPropertyListMap(const FileSystem& files, std::string_view relativeP
 }
 
 std::string writePropertyList(const ValueMap& map) {
-    tinyxml2::XMLPrinter printer;
-    printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
-    printer.OpenElement("plist");
-    printer.PushAttribute("version", "1.0");
-    writeMap(printer, map);
-    printer.CloseElement();
-    return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    writeMap(out, 0, map);
+    out += "</plist>\n";
+    return out;
 }
 
 }  // namespace engine

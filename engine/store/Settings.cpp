@@ -48,7 +48,9 @@ std::optional<Settings::Entries> parse(const std::string& text, std::string& why
         return std::nullopt;
     }
     Settings::Entries entries;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+    // Counted rather than compared with MemberEnd(): that comparison is ambiguous in C++20.
+    auto it = doc.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i, ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         const auto& v = it->value;
         if (v.IsBool())

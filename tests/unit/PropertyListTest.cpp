@@ -90,7 +90,7 @@ TEST(PropertyListTest, AcceptsLooseNumbersABareDictAndRepeatedKeys) {
 
 TEST(PropertyListTest, WrittenListsReadBackEqual) {
     const ValueMap original{
-        {"text", Value("<&> \"quoted\"")},
+        {"text", Value(" <&> \"quoted\"\r\n\t\x01 ")},
         {"n", Value(-3)},
         {"x", Value(0.1)},
         {"flags", Value(ValueVector{Value(true), Value(false), Value(ValueVector{})})},
