@@ -1,8 +1,10 @@
 #include "engine/render/RenderTarget.h"
 
 #include "engine/app/Context.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/render/RendererImpl.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
@@ -57,6 +59,28 @@ void RenderTarget::end() {
     job.clearColor = clearColor_;
     job.queue = std::move(queue_);
     queue_ = RenderQueue();
+}
+
+void RenderTarget::draw(Node* node) {
+    if (!recording_) {
+        DL_LOGW("render", "render target drawn outside begin/end");
+        return;
+    }
+    if (node) node->visit(queue_, AffineTransform::identity(), 1.0f);
+}
+
+bool RenderTarget::saveToFile(const std::string& fileName, SaveCallback done) {
+    FileSystem* files = hasContext() ? context().files : nullptr;
+    if (!files) {
+        DL_LOGE("render", "cannot save %s: no file system", fileName.c_str());
+        return false;
+    }
+    const std::string path = files->writableFilePath(fileName);
+    if (path.empty()) {
+        DL_LOGE("render", "cannot save %s: not a writable file name", fileName.c_str());
+        return false;
+    }
+    return saveToPath(path, std::move(done));
 }
 
 bool RenderTarget::saveToPath(const std::string& path, SaveCallback done) {

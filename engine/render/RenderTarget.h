@@ -44,10 +44,14 @@ public:
     void begin();
     // The queue being recorded, for drawing that is not a node (between begin and end).
     RenderQueue& queue() { return queue_; }
+    // Records the subtree as it is now (identity parent transform, full opacity).
+    void draw(Node* node);
     // Hands the recorded pass to the renderer.
     void end();
 
-    // Asks for a PNG of the target, after every pass ended so far, at a full path.
+    // Asks for a PNG of the target, after every pass ended so far, in the writable
+    // folder (a plain file name; refused names are logged) or at a full path.
+    bool saveToFile(const std::string& fileName, SaveCallback done = {});
     bool saveToPath(const std::string& path, SaveCallback done = {});
 
     // Runs the renderer's pending offscreen work and reads the target back now:

@@ -8,6 +8,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/RendererImpl.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
@@ -324,6 +325,16 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size desi
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::render(Node* scene) {
+    if (!scene) return;
+    frameQueue_.clear();
+    frameQueue_.setPixelScale(pixelScale_);
+    frameQueue_.setSegmentBaking(segmentBaking_);
+    scene->visit(frameQueue_, AffineTransform::identity(), 1.0f);
+    renderQueue(frameQueue_);
+    frameQueue_.clear();
 }
 
 void Renderer::renderQueue(const RenderQueue& queue) {

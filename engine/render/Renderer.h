@@ -66,6 +66,8 @@ public:
     // Starts a frame on the default framebuffer: runs offscreen work, clears colour,
     // depth and stencil. Sizes in pixels; the design size in points.
     void beginFrame(int framebufferWidth, int framebufferHeight, Size designSize);
+    // Visits `scene` (null draws nothing) with the identity transform and draws it.
+    void render(Node* scene);
     // Draws an already filled queue into the frame.
     void renderQueue(const RenderQueue& queue);
     void endFrame();

@@ -25,7 +25,8 @@ Quad rectQuad(const Rect& r, Color4B color) {
 class RenderTargetTest : public test::RenderTest {
 protected:
     std::filesystem::path folder() {
-        auto dir = std::filesystem::path(DL_TEST_BINARY_DIR) / "render-target-test";
+        auto dir = std::filesystem::path(DL_TEST_BINARY_DIR) / "render-target-test" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         return dir;
     }

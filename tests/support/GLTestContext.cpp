@@ -87,10 +87,17 @@ void RenderTest::TearDown() {
         renderer_->runOffscreenWork();
     }
     mainQueue_.runPending();
+    pool_.drain();
     scoped_.reset();
 }
 
 void RenderTest::beginFrame(int width, int height) { renderer_->beginFrame(width, height, Size(1136, 640)); }
+
+Color4B pixelAt(const Image& frame, float x, float y) {
+    const int px = static_cast<int>(x * static_cast<float>(frame.width()) / 1136.0f);
+    const int py = static_cast<int>(y * static_cast<float>(frame.height()) / 640.0f);
+    return frame.pixel(px, frame.height() - 1 - py);
+}
 
 ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance) {
     auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };

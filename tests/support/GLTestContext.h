@@ -14,6 +14,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/assets/Image.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Renderer.h"
 
@@ -40,9 +41,18 @@ protected:
 private:
     Renderer* renderer_ = nullptr;
     MainThreadQueue mainQueue_;
+    AutoreleasePool pool_;
+
+protected:
     Context context_;
+
+private:
     std::unique_ptr<ScopedContext> scoped_;
 };
+
+// A screen pixel at a design point (origin bottom-left) of a frame of the 1136x640
+// design canvas, whatever the frame's pixel size.
+Color4B pixelAt(const Image& frame, float x, float y);
 
 // Channel-wise closeness of two colours.
 ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance);

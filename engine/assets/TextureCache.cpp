@@ -1,0 +1,186 @@
+#include "engine/assets/TextureCache.h"
+
+#include <sys/stat.h>
+
+#include "engine/app/Context.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace engine {
+
+struct TextureCache::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Request> requests;
+    bool stopping = false;
+    bool alive = true;  // main thread only
+};
+
+namespace {
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+TextureCache::TextureCache(FileSystem* files, MainThreadQueue* mainQueue)
+    : files_(files), mainQueue_(mainQueue), shared_(std::make_shared<Shared>()) {}
+
+TextureCache::~TextureCache() {
+    shared_->alive = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->requests.clear();
+    }
+    shared_->wake.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+FileSystem* TextureCache::files() const {
+    if (files_) return files_;
+    return hasContext() ? context().files : nullptr;
+}
+
+MainThreadQueue* TextureCache::mainQueue() const {
+    if (mainQueue_) return mainQueue_;
+    return hasContext() ? context().mainQueue : nullptr;
+}
+
+std::string TextureCache::resolve(const std::string& path) const {
+    if (path.empty()) return {};
+    FileSystem* fs = files();
+    if (!path.empty() && path[0] == '/') {
+        // Full paths are accepted inside the writable folder only (saved drawings).
+        if (fs) {
+            const std::string& writable = fs->writablePath();
+            if (writable.empty() || path.compare(0, writable.size(), writable) != 0 ||
+                path.find("/../") != std::string::npos) {
+                DL_LOGW("texture", "refusing %s: outside the writable folder", path.c_str());
+                return {};
+            }
+        }
+        return isRegularFile(path) ? path : std::string();
+    }
+    if (fs) return fs->fullPathForFilename(path);
+    return isRegularFile(path) ? path : std::string();
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second.get();
+    const std::string full = resolve(path);
+    if (full.empty()) return nullptr;
+    it = textures_.find(full);
+    return it != textures_.end() ? it->second.get() : nullptr;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string full = resolve(path);
+    if (full.empty()) {
+        DL_LOGW("texture", "picture not found: %s", path.c_str());
+        return nullptr;
+    }
+    if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();
+    std::string error;
+    Image image = Image::load(full, &error);
+    if (!image.valid()) {
+        DL_LOGW("texture", "cannot load %s: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create(std::move(image), full);
+    if (texture) textures_[full] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, LoadCallback done) {
+    MainThreadQueue* queue = mainQueue();
+    if (!queue) {
+        // Nowhere to deliver later: load now.
+        Texture2D* texture = addImage(path);
+        if (done) done(texture);
+        return;
+    }
+    const std::string full = resolve(path);
+    if (full.empty()) {
+        DL_LOGW("texture", "picture not found: %s", path.c_str());
+        if (done) queue->post([done] { done(nullptr); });
+        return;
+    }
+    if (auto it = textures_.find(full); it != textures_.end()) {
+        RefPtr<Texture2D> texture = it->second;
+        if (done) queue->post([done, texture] { done(texture.get()); });
+        return;
+    }
+    auto& callbacks = waiting_[full];
+    callbacks.push_back(std::move(done));
+    if (callbacks.size() > 1) return;  // already on its way
+    ++pending_;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->requests.push_back({path, full, queue});
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    shared_->wake.notify_one();
+}
+
+void TextureCache::work() {
+    std::shared_ptr<Shared> shared = shared_;
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(shared->mutex);
+            shared->wake.wait(lock, [&] { return shared->stopping || !shared->requests.empty(); });
+            if (shared->stopping) return;
+            request = std::move(shared->requests.front());
+            shared->requests.pop_front();
+        }
+        std::string error;
+        auto image = std::make_shared<Image>(Image::load(request.fullPath, &error));
+        image->premultiplyAlpha();
+        request.queue->post([this, shared, request, image, error] {
+            if (!shared->alive) return;
+            --pending_;
+            Texture2D* texture = nullptr;
+            if (image->valid()) {
+                auto existing = textures_.find(request.fullPath);
+                if (existing != textures_.end()) {
+                    texture = existing->second.get();
+                } else {
+                    texture = Texture2D::create(std::move(*image), request.fullPath);
+                    if (texture) textures_[request.fullPath] = texture;
+                }
+            } else {
+                DL_LOGW("texture", "cannot load %s: %s", request.key.c_str(), error.c_str());
+            }
+            RefPtr<Texture2D> keep(texture);
+            auto callbacks = std::move(waiting_[request.fullPath]);
+            waiting_.erase(request.fullPath);
+            for (auto& done : callbacks)
+                if (done) done(texture);
+        });
+    }
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (!texture || key.empty()) return;
+    textures_[key] = texture;
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    if (textures_.erase(path) > 0) return;
+    const std::string full = resolve(path);
+    if (!full.empty()) textures_.erase(full);
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.get() == texture) it = textures_.erase(it);
+        else ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/scene/ClippingNode.h"
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SegmentCanvas.h"
+#include "engine/scene/DrawNode.h"
+
+namespace engine {
+
+ClippingNode* ClippingNode::create(Node* stencil) {
+    auto* node = new ClippingNode();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->setStencil(stencil);
+    node->autorelease();
+    return node;
+}
+
+ClippingNode::~ClippingNode() {
+    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+}
+
+void ClippingNode::setStencil(Node* stencil) {
+    if (stencil_.get() == stencil) return;
+    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    stencil_ = stencil;
+    if (stencil_ && isRunning()) stencil_->onEnter();
+}
+
+void ClippingNode::onEnter() {
+    Node::onEnter();
+    if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+}
+
+void ClippingNode::onExit() {
+    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    Node::onExit();
+}
+
+bool ClippingNode::visitStrokeList(RenderQueue& queue, const AffineTransform& world, float opacity) {
+    if (!queue.segmentBaking()) return false;
+    const auto& kids = children();
+    if (kids.empty()) return false;
+    const float z = kids.front()->globalZOrder();
+    for (Node* kid : kids) {
+        auto* stroke = dynamic_cast<DrawNode*>(kid);
+        if (!stroke || !stroke->isVisible() || !stroke->children().empty() || stroke->opacity() != 255 ||
+            stroke->globalZOrder() != z || !(stroke->nodeToParentTransform() == AffineTransform::identity()))
+            return false;
+    }
+    if (!strokes_) strokes_ = std::make_shared<SegmentCanvas>();
+    CanvasRun run;
+    run.canvas = strokes_;
+    for (Node* kid : sortedChildren()) {
+        const auto& buffer = static_cast<DrawNode*>(kid)->segmentBuffer();
+        run.sources.push_back({buffer, buffer->size()});
+    }
+    run.world = world;
+    run.opacity = opacity;
+    run.density = bakeDensity(world, queue.pixelScale());
+    queue.addCanvas(z, std::move(run));
+    return true;
+}
+
+void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorld, float parentOpacity) {
+    if (!isVisible()) return;
+    if (!stencil_) {
+        Node::visit(queue, parentToWorld, parentOpacity);
+        return;
+    }
+    const AffineTransform world = parentToWorld * nodeToParentTransform();
+    const float own = parentOpacity * static_cast<float>(opacity()) / 255.0f;
+    const float forChildren = opacityForChildren(parentOpacity);
+    queue.beginClip(globalZOrder(), alphaThreshold_, inverted_);
+    // The stencil marks pixels only; its opacity does not matter.
+    stencil_->visit(queue, world, 1.0f);
+    queue.beginClipContent();
+    if (!visitStrokeList(queue, world, forChildren)) {
+        const std::vector<Node*> kids = sortedChildren();
+        std::size_t i = 0;
+        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) kids[i]->visit(queue, world, forChildren);
+        draw(queue, world, own);
+        for (; i < kids.size(); ++i) kids[i]->visit(queue, world, forChildren);
+    }
+    queue.endClip();
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// ClippingNode: shows its children only where its stencil draws.
+//
+// The stencil is any subtree (a draw node, a sprite, a node holding either); it is
+// not drawn itself, it only marks pixels. Alpha threshold 1 (the default): every
+// pixel the stencil draws counts, whatever its alpha (a sprite's whole rectangle; a
+// draw node's strokes). Below 1: only stencil pixels whose alpha is above the
+// threshold count (0: the opaque and partly transparent parts of a picture).
+// Inverted: the children show everywhere except there. Clipping nodes nest (up to 8
+// levels, the stencil buffer's bits; deeper ones draw unclipped, with a warning).
+// Without a stencil the children draw unclipped.
+//
+// Global z order: the clipping node's children are sorted among themselves and never
+// leave it; the whole clipped group sorts among its surroundings by the clipping
+// node's own global z.
+//
+// When every child is a plain draw node (no children, no transform of its own, full
+// opacity, one global z), as on a drawing board's stroke list, they are baked
+// together into one canvas: adding to the newest stroke, undoing the newest (from a
+// snapshot) and clearing all cost about one quad a frame.
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class SegmentCanvas;
+
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create(Node* stencil = nullptr);
+    ~ClippingNode() override;
+
+    std::string_view typeName() const override { return "ClippingNode"; }
+
+    // The stencil is retained; it enters and exits with the clipping node.
+    Node* stencil() const { return stencil_.get(); }
+    void setStencil(Node* stencil);
+    float alphaThreshold() const { return alphaThreshold_; }
+    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+    bool isInverted() const { return inverted_; }
+    void setInverted(bool inverted) { inverted_ = inverted; }
+
+    void visit(RenderQueue& queue, const AffineTransform& parentToWorld, float parentOpacity) override;
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    ClippingNode() = default;
+
+private:
+    // True when the children were baked into one canvas.
+    bool visitStrokeList(RenderQueue& queue, const AffineTransform& world, float opacity);
+
+    RefPtr<Node> stencil_;
+    float alphaThreshold_ = 1.0f;
+    bool inverted_ = false;
+    std::shared_ptr<SegmentCanvas> strokes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/scene/ColorLayer.h"
+
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+ColorLayer* ColorLayer::create(Color4B color) {
+    auto* layer = new ColorLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->setColor({color.r, color.g, color.b});
+    layer->setOpacity(color.a);
+    layer->autorelease();
+    return layer;
+}
+
+ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
+    ColorLayer* layer = create(color);
+    if (layer) layer->setContentSize({width, height});
+    return layer;
+}
+
+void ColorLayer::draw(RenderQueue& queue, const AffineTransform& world, float opacity) {
+    const Size s = contentSize();
+    if (s.width <= 0 || s.height <= 0 || opacity <= 0) return;
+    const Color4B c = premultipliedColor(color(), opacity);
+    Quad q;
+    q.bl = {world.apply(Vec2(0, 0)), {0, 0}, c};
+    q.br = {world.apply(Vec2(s.width, 0)), {1, 0}, c};
+    q.tl = {world.apply(Vec2(0, s.height)), {0, 1}, c};
+    q.tr = {world.apply(Vec2(s.width, s.height)), {1, 1}, c};
+    queue.addQuad(globalZOrder(), nullptr, q);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/scene/DrawNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SegmentCanvas.h"
+
+namespace engine {
+
+Vec2 bakeDensity(const AffineTransform& world, Vec2 pixelScale) {
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    const bool rotated = std::fabs(world.b) > 1e-6f || std::fabs(world.c) > 1e-6f;
+    if (rotated) {
+        const float s = std::max(sx, sy) * std::max(pixelScale.x, pixelScale.y);
+        return {s, s};
+    }
+    return {sx * pixelScale.x, sy * pixelScale.y};
+}
+
+DrawNode::DrawNode() : buffer_(std::make_shared<SegmentBuffer>()) {}
+
+DrawNode* DrawNode::create(float defaultLineWidth) {
+    auto* node = new DrawNode();
+    node->defaultLineWidth_ = defaultLineWidth;
+    return finishCreate(node, node->init());
+}
+
+void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
+    buffer_->add(Segment{from, to, std::max(radius, 0.0f), color});
+}
+
+void DrawNode::clear() { buffer_->clear(); }
+
+void DrawNode::draw(RenderQueue& queue, const AffineTransform& world, float opacity) {
+    if (buffer_->size() == 0 || opacity <= 0.0f) return;
+    if (!queue.segmentBaking()) {
+        queue.addSegments(globalZOrder(), world, buffer_->segments().data(), buffer_->size(), opacity);
+        return;
+    }
+    if (!canvas_) canvas_ = std::make_shared<SegmentCanvas>();
+    CanvasRun run;
+    run.canvas = canvas_;
+    run.sources.push_back({buffer_, buffer_->size()});
+    run.world = world;
+    run.opacity = opacity;
+    run.density = bakeDensity(world, queue.pixelScale());
+    queue.addCanvas(globalZOrder(), std::move(run));
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Label: a line or a paragraph of text in a TrueType font.
+//
+// The text is laid out at the font size (points per em), wrapped at spaces to fit the
+// maximum line width when one is given (a word longer than the width is broken
+// between characters; "\n" starts a new line), and drawn in the text colour, further
+// tinted by the node colour and faded by the opacity. The content size is the laid-out
+// block (the maximum line width, when given, is its width). The anchor defaults to the
+// centre. A font that cannot be read leaves the label empty and logs a warning (tag
+// "label"). Font files are resource names (through the file system) or absolute paths.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+class Label : public Node {
+public:
+    static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
+                         float maxLineWidth = 0.0f, TextAlignment alignment = TextAlignment::Left);
+
+    std::string_view typeName() const override { return "Label"; }
+
+    const std::string& string() const { return text_; }
+    void setString(const std::string& text);
+    Color4B textColor() const { return textColor_; }
+    void setTextColor(Color4B color) { textColor_ = color; }
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size);
+    const std::string& fontFile() const { return fontFile_; }
+    float maxLineWidth() const { return maxLineWidth_; }
+    void setMaxLineWidth(float width);
+    TextAlignment alignment() const { return alignment_; }
+    void setAlignment(TextAlignment alignment);
+    // Lines after wrapping.
+    int lineCount() const { return lines_; }
+
+    void draw(RenderQueue& queue, const AffineTransform& world, float opacity) override;
+
+    struct Font;
+
+protected:
+    Label();
+
+private:
+    void layout();
+
+    std::string text_;
+    std::string fontFile_;
+    float fontSize_ = 12.0f;
+    float maxLineWidth_ = 0.0f;
+    TextAlignment alignment_ = TextAlignment::Left;
+    Color4B textColor_{255, 255, 255, 255};
+    std::shared_ptr<Font> font_;
+    RefPtr<Texture2D> texture_;
+    int lines_ = 0;
+};
+
+}  // namespace engine

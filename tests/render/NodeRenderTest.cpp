@@ -1,0 +1,333 @@
+// The scene nodes drawn through the real GL path, checked by pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/PngWriter.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "support/GLTestContext.h"
+
+namespace engine {
+namespace {
+
+using test::colorNear;
+using test::pixelAt;
+
+const Color4B kBlack{0, 0, 0, 255};
+const Color4B kGrey{128, 128, 128, 255};
+const Color4B kWhite{255, 255, 255, 255};
+
+// Pictures are written as PNG files into a resource folder of the test's own, so the
+// tests go through the texture cache and the file system as the game does.
+class NodeRenderTest : public test::RenderTest {
+protected:
+    void SetUp() override {
+        test::RenderTest::SetUp();
+        if (IsSkipped()) return;
+        root_ = std::filesystem::path(DL_TEST_BINARY_DIR) / "node-render-test" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "res");
+        std::filesystem::create_directories(root_ / "data");
+        files_ = std::make_unique<FileSystem>(root_.string());
+        files_->addSearchPath("res");
+        files_->setWritablePath((root_ / "data").string());
+        textures_ = std::make_unique<TextureCache>(files_.get(), &mainQueue());
+        frames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_.get());
+        context_.files = files_.get();
+        context_.textures = textures_.get();
+        context_.spriteFrames = frames_.get();
+    }
+    void TearDown() override {
+        test::RenderTest::TearDown();
+        context_.files = nullptr;
+        context_.textures = nullptr;
+        context_.spriteFrames = nullptr;
+    }
+
+    // Writes a picture: `paint(x, y)` gives the colour of each pixel (y down).
+    template <class Paint>
+    void writePicture(const std::string& name, int w, int h, Paint paint) {
+        Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixel(x, y, paint(x, y));
+        std::string error;
+        ASSERT_TRUE(writePngFile((root_ / "res" / name).string(), image, &error)) << error;
+    }
+
+    Image frameOf(Node* scene, int w = 1136, int h = 640) {
+        beginFrame(w, h);
+        renderer().render(scene);
+        return renderer().readPixels();
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SpriteFrameCache> frames_;
+};
+
+TEST_F(NodeRenderTest, BlackTintedPictureInAClipShowsOnlyAlongTheDrawnSegments) {
+    writePicture("piece.png", 400, 300, [](int, int) { return Color4B{200, 120, 40, 255}; });
+    renderer().setClearColor({0.5f, 0.5f, 0.5f, 1});
+    RefPtr<Node> scene(Node::create());
+    DrawNode* stencil = DrawNode::create();
+    ClippingNode* clipper = ClippingNode::create(stencil);
+    clipper->setPosition(269.13f, 82.99f);
+    scene->addChild(clipper);
+    Sprite* piece = Sprite::create("piece.png");
+    ASSERT_NE(piece, nullptr);
+    piece->setAnchorPoint({0, 0});
+    piece->setColor(Color3B::kBlack);
+    clipper->addChild(piece);
+
+    Image frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 400, 200), kGrey, 1)) << "nothing drawn yet: nothing shows";
+
+    // The pen draws along a path in the clipper's coordinates; the stroke colour is irrelevant.
+    for (int i = 0; i < 10; ++i)
+        stencil->drawSegment({50.0f + i * 20, 100}, {70.0f + i * 20, 100}, 7, {0, 1, 0, 1});
+    EXPECT_EQ(stencil->segmentCount(), 10u);
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 269.13f + 150, 82.99f + 100), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 269.13f + 150, 82.99f + 105), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 269.13f + 150, 82.99f + 110), kGrey, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 269.13f + 300, 82.99f + 100), kGrey, 1));
+    // The path is drawn outside the picture too, but only the picture shows.
+    stencil->drawSegment({-100, 100}, {0, 100}, 7, {0, 1, 0, 1});
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 269.13f - 50, 82.99f + 100), kGrey, 1));
+}
+
+TEST_F(NodeRenderTest, ThresholdZeroStencilFromAPictureClipsToItsOpaquePart) {
+    // The area image: an opaque disc on a transparent square.
+    writePicture("area.png", 200, 200, [](int x, int y) {
+        const int dx = x - 100, dy = y - 100;
+        return dx * dx + dy * dy < 80 * 80 ? Color4B{10, 10, 10, 255} : Color4B{0, 0, 0, 0};
+    });
+    RefPtr<Node> scene(Node::create());
+    Sprite* area = Sprite::create("area.png");
+    ASSERT_NE(area, nullptr);
+    area->setAnchorPoint({0, 0});
+    ClippingNode* clipper = ClippingNode::create(area);
+    clipper->setAlphaThreshold(0);
+    clipper->setPosition(272.98f, 86.22f);
+    scene->addChild(clipper);
+    DrawNode* paint = DrawNode::create();
+    clipper->addChild(paint);
+    paint->drawSegment({-50, 100}, {250, 100}, 5, {1, 0, 0, 1});  // across the whole square and beyond
+    const Image frame = frameOf(scene.get());
+    const Color4B red{255, 0, 0, 255};
+    EXPECT_TRUE(colorNear(pixelAt(frame, 272.98f + 100, 86.22f + 100), red, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 272.98f + 30, 86.22f + 100), red, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 272.98f + 10, 86.22f + 100), kBlack, 1)) << "transparent corner of the area";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 272.98f - 20, 86.22f + 100), kBlack, 1)) << "outside the area image";
+}
+
+TEST_F(NodeRenderTest, GlobalZOrder100DrawsAboveLaterSiblingsAndTintMultiplies) {
+    writePicture("pen.png", 40, 40, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    RefPtr<Node> scene(Node::create());
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    Sprite* pen = Sprite::create("pen.png");
+    pen->setPosition(300, 300);
+    pen->setGlobalZOrder(100);
+    pen->setColor({112, 220, 255});
+    holder->addChild(pen);
+    // Added later, at the same place, in a sibling subtree: drawn later in tree order.
+    ColorLayer* cover = ColorLayer::create({0, 0, 255, 255}, 100, 100);
+    cover->setPosition(250, 250);
+    scene->addChild(cover);
+    Sprite* below = Sprite::create("pen.png");
+    below->setPosition(600, 300);
+    scene->addChild(below);
+    ColorLayer* over = ColorLayer::create({0, 0, 255, 255}, 100, 100);
+    over->setPosition(550, 250);
+    scene->addChild(over);
+    const Image frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 300, 300), {112, 220, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 340, 340), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 600, 300), {0, 0, 255, 255}, 1));
+}
+
+TEST_F(NodeRenderTest, CanvasCentreLandsAtTheScreenCentreOnA1920x1080Screen) {
+    writePicture("dot.png", 4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    RefPtr<Node> scene(Node::create());
+    Sprite* dot = Sprite::create("dot.png");
+    dot->setPosition(568, 320);
+    scene->addChild(dot);
+    const Image frame = frameOf(scene.get(), 1920, 1080);
+    EXPECT_TRUE(colorNear(frame.pixel(960, 540), kWhite, 0));
+    EXPECT_TRUE(colorNear(frame.pixel(959, 539), kWhite, 0));
+    EXPECT_TRUE(colorNear(frame.pixel(960, 548), kBlack, 0));
+    EXPECT_TRUE(colorNear(frame.pixel(968, 540), kBlack, 0));
+}
+
+TEST_F(NodeRenderTest, FlipsRotatedAtlasFramesAndOpacity) {
+    // A 2x1 picture, left red and right green, stored rotated in the atlas: a quarter
+    // turn clockwise puts red on top and green below.
+    writePicture("atlas.png", 8, 8, [](int x, int y) {
+        if (x == 4 && y == 0) return Color4B{255, 0, 0, 255};
+        if (x == 4 && y == 1) return Color4B{0, 255, 0, 255};
+        return Color4B{0, 0, 255, 255};
+    });
+    std::filesystem::create_directories(root_ / "res" / "ui");
+    std::filesystem::copy_file(root_ / "res" / "atlas.png", root_ / "res" / "ui" / "atlas.png");
+    {
+        std::ofstream atlas(root_ / "res" / "ui" / "atlas.plist");
+        atlas << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>texture</key><string>atlas.png</string>
+  <key>frames</key><dict>
+    <key>pair</key><dict>
+      <key>x</key><integer>4</integer><key>y</key><integer>0</integer>
+      <key>width</key><integer>2</integer><key>height</key><integer>1</integer>
+      <key>rotated</key><true/>
+    </dict>
+  </dict>
+</dict></plist>)";
+    }
+    ASSERT_TRUE(frames_->addSpriteFramesWithFile("ui/atlas.plist"));
+    RefPtr<Node> scene(Node::create());
+    struct Case {
+        bool flipX;
+        float scaleX;
+        Color4B left, right;
+    } cases[] = {
+        {false, 1, {255, 0, 0, 255}, {0, 255, 0, 255}},
+        {true, 1, {0, 255, 0, 255}, {255, 0, 0, 255}},
+        {false, -1, {0, 255, 0, 255}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Sprite* pair = Sprite::createWithSpriteFrameName("pair");
+        ASSERT_NE(pair, nullptr);
+        EXPECT_EQ(pair->contentSize(), Size(2, 1));
+        pair->setScale(100 * c.scaleX, 100);
+        pair->setFlippedX(c.flipX);
+        pair->setPosition(568, 320);
+        scene->addChild(pair);
+        const Image frame = frameOf(scene.get());
+        EXPECT_TRUE(colorNear(pixelAt(frame, 518, 320), c.left, 3));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 618, 320), c.right, 3));
+        pair->setOpacity(128);
+        const Image faded = frameOf(scene.get());
+        EXPECT_TRUE(colorNear(pixelAt(faded, 518, 320), {static_cast<std::uint8_t>(c.left.r / 2), static_cast<std::uint8_t>(c.left.g / 2), 0, 255}, 3));
+        pair->removeFromParent();
+    }
+    frames_->removeSpriteFramesFromFile("ui/atlas.plist");
+    EXPECT_EQ(frames_->spriteFrameByName("pair"), nullptr);
+}
+
+TEST_F(NodeRenderTest, BoardSavedIntoTheWritableFolderReadsBackWithItsAlpha) {
+    writePicture("board.png", 600, 400, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    RefPtr<Node> board(Node::create());
+    Sprite* picture = Sprite::create("board.png");
+    picture->setPosition(568, 320);
+    board->addChild(picture);
+    ClippingNode* clipper = ClippingNode::create(Sprite::create("board.png"));
+    clipper->setPosition(568, 320);
+    board->addChild(clipper);
+    DrawNode* stroke = DrawNode::create();
+    clipper->addChild(stroke);
+    for (int i = 0; i < 30; ++i)
+        stroke->drawSegment({-400.0f + i * 30, 0}, {-370.0f + i * 30, 0}, 10, {38 / 255.0f, 28 / 255.0f, 33 / 255.0f, 1});
+    Sprite* pen = Sprite::create("board.png");
+    pen->setScale(0.1f);
+    pen->setPosition(100, 100);
+    board->addChild(pen);
+
+    RefPtr<RenderTarget> target(RenderTarget::create(1136, 640));
+    pen->setVisible(false);
+    target->beginWithClear();
+    target->draw(board.get());
+    target->end();
+    pen->setVisible(true);  // the save still leaves the pen out
+    bool ok = false;
+    std::string savedPath;
+    ASSERT_TRUE(target->saveToFile("1.png", [&](bool success, const std::string& path) {
+        ok = success;
+        savedPath = path;
+    }));
+    beginFrame();
+    renderer().render(board.get());
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(savedPath, files_->writableFilePath("1.png"));
+    const Image saved = Image::load(savedPath);
+    ASSERT_TRUE(saved.valid());
+    EXPECT_TRUE(colorNear(saved.pixel(568, 320), {38, 28, 33, 255}, 1));
+    EXPECT_TRUE(colorNear(saved.pixel(568, 200), kWhite, 0));
+    EXPECT_TRUE(colorNear(saved.pixel(100, 540), {0, 0, 0, 0}, 0)) << "pen left out; transparent outside the board";
+    EXPECT_TRUE(colorNear(saved.pixel(200, 320), {0, 0, 0, 0}, 0)) << "stroke cut off at the board's edge";
+}
+
+TEST_F(NodeRenderTest, StrokeListUndoAndClearStayWithinOneCheapFrame) {
+    writePicture("board.png", 1000, 600, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    RefPtr<Node> scene(Node::create());
+    ClippingNode* clipper = ClippingNode::create(Sprite::create("board.png"));
+    clipper->setPosition(568, 320);
+    scene->addChild(clipper);
+    std::vector<DrawNode*> strokes;
+    for (int s = 0; s < 6; ++s) {
+        DrawNode* stroke = DrawNode::create();
+        clipper->addChild(stroke);
+        strokes.push_back(stroke);
+        for (int i = 0; i < 40; ++i)
+            stroke->drawSegment({-400.0f + i * 20, -200.0f + s * 60}, {-380.0f + i * 20, -200.0f + s * 60}, 12,
+                                {s % 2 ? 1.0f : 0.0f, 0.5f, 1.0f, 1.0f});
+        frameOf(scene.get());
+    }
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+    renderer().resetStats();
+    // Undo: the newest stroke goes.
+    clipper->removeChild(strokes.back());
+    strokes.pop_back();
+    Image frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200 + 5 * 60), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200 + 4 * 60), {0, 128, 255, 255}, 1));
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+    EXPECT_EQ(renderer().stats().snapshotRestores, 1u);
+    EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
+    // A new stroke after the undo only bakes its own segments.
+    DrawNode* again = DrawNode::create();
+    clipper->addChild(again);
+    again->drawSegment({0, 0}, {10, 0}, 12, {1, 0, 0, 1});
+    frame = frameOf(scene.get());
+    EXPECT_EQ(renderer().stats().segmentsBaked, 1u);
+    EXPECT_TRUE(colorNear(pixelAt(frame, 573, 320), {255, 0, 0, 255}, 1));
+    // Clear: every stroke goes.
+    clipper->removeAllChildren();
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200), kBlack, 1));
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+}
+
+TEST_F(NodeRenderTest, LabelDrawsItsTextInItsColour) {
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    RefPtr<Node> scene(Node::create());
+    Label* label = Label::create("HHHH", font, 60);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor({255, 200, 0, 255});
+    label->setPosition(568, 320);
+    scene->addChild(label);
+    const Image frame = frameOf(scene.get());
+    // Somewhere along the middle row the stems of the H's are solid.
+    int solid = 0;
+    for (int x = 0; x < 1136; ++x) solid += colorNear(frame.pixel(x, 640 - 1 - 320), {255, 200, 0, 255}, 2) ? 1 : 0;
+    EXPECT_GT(solid, 40);
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 420), kBlack, 0));
+}
+
+}  // namespace
+}  // namespace engine
