@@ -160,9 +160,9 @@ TEST_F(ActionTimingTest, RepeatedCycleOfTwoPointNineSecondsDoesNotDrift) {
 
 TEST_F(ActionTimingTest, ParallelLastsAsLongAsItsLongestPart) {
     Node* n = addRunningNode();
-    auto* shortPart = RecordingAction::create(0.5f, &journal, "short");
-    auto* longPart = RecordingAction::create(1.0f, &journal, "long");
-    n->runAction(InParallel::create(shortPart, longPart));
+    RefPtr<RecordingAction> shortPart(RecordingAction::create(0.5f, &journal, "short"));
+    RefPtr<RecordingAction> longPart(RecordingAction::create(1.0f, &journal, "long"));
+    n->runAction(InParallel::create(shortPart.get(), longPart.get()));
     play(31);  // 0.5 s
     EXPECT_EQ(shortPart->ts.back(), 1.0f);
     EXPECT_EQ(journal.lines.back(), "31 long update 0.500000");
@@ -174,15 +174,15 @@ TEST_F(ActionTimingTest, ParallelLastsAsLongAsItsLongestPart) {
 
 TEST_F(ActionTimingTest, CallbackStoppingAllActionsOfItsTargetMidSequence) {
     Node* n = addRunningNode();
-    auto* after = RecordingAction::create(1.0f, &journal, "after");
-    auto* sibling = RecordingAction::create(5.0f, &journal, "sibling");
+    RefPtr<RecordingAction> after(RecordingAction::create(1.0f, &journal, "after"));
+    RefPtr<RecordingAction> sibling(RecordingAction::create(5.0f, &journal, "sibling"));
     int calls = 0;
     n->runAction(InSequence::create(MoveByOffset::create(0.5f, {50, 0}), RunCallback::create([&] {
         ++calls;
         n->stopAllActions();
         n->runAction(MoveByOffset::create(0.5f, {0, 50}));
-    }), after));
-    n->runAction(sibling);
+    }), after.get()));
+    n->runAction(sibling.get());
     play(31);  // the callback fires at 0.5 s
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(after->ts.empty());         // the rest of the sequence never starts
