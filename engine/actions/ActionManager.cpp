@@ -8,8 +8,21 @@
 
 namespace engine {
 
-ActionManager::ActionManager() = default;
-ActionManager::~ActionManager() = default;
+namespace {
+std::vector<const ActionManager*>& liveManagers() {
+    static std::vector<const ActionManager*> live;
+    return live;
+}
+}  // namespace
+
+ActionManager::ActionManager() { liveManagers().push_back(this); }
+
+ActionManager::~ActionManager() { std::erase(liveManagers(), this); }
+
+bool ActionManager::isAlive(const ActionManager* manager) {
+    const auto& live = liveManagers();
+    return std::find(live.begin(), live.end(), manager) != live.end();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     for (const auto& e : entries_) {

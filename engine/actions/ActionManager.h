@@ -50,6 +50,8 @@ public:
 
     // Called by Node's destructor: stops the target's actions and forgets the target.
     void targetDestroyed(const Node* target);
+    // True while a manager lives at that address (nodes may outlive the manager they used).
+    static bool isAlive(const ActionManager* manager);
 
     // Steps every running action by dt seconds.
     void update(float dt);

@@ -18,8 +18,9 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    if (usedActions_) usedActions_->targetDestroyed(this);
-    if (usedScheduler_) usedScheduler_->unscheduleAllForTarget(this);
+    // The services may be gone already when a node outlives its engine.
+    if (ActionManager* a = liveActions()) a->targetDestroyed(this);
+    if (Scheduler* s = liveScheduler()) s->unscheduleAllForTarget(this);
     EventDispatcher::nodeDestroyed(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
@@ -165,13 +166,21 @@ void Node::onExit() {
 // ---- services ----
 
 ActionManager* Node::actionManager() const {
-    if (!usedActions_ && hasContext()) usedActions_ = context().actions;
+    if (!liveActions() && hasContext()) usedActions_ = context().actions;
     return usedActions_;
 }
 
 Scheduler* Node::scheduler() const {
-    if (!usedScheduler_ && hasContext()) usedScheduler_ = context().scheduler;
+    if (!liveScheduler() && hasContext()) usedScheduler_ = context().scheduler;
     return usedScheduler_;
+}
+
+ActionManager* Node::liveActions() const {
+    return usedActions_ && ActionManager::isAlive(usedActions_) ? usedActions_ : nullptr;
+}
+
+Scheduler* Node::liveScheduler() const {
+    return usedScheduler_ && Scheduler::isAlive(usedScheduler_) ? usedScheduler_ : nullptr;
 }
 
 // ---- actions ----
@@ -186,23 +195,26 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
-    if (usedActions_) usedActions_->removeAllActionsFromTarget(this);
+    if (ActionManager* a = liveActions()) a->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    if (usedActions_ && action && action->target() == this) usedActions_->removeAction(action);
+    ActionManager* a = liveActions();
+    if (a && action && action->target() == this) a->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    if (usedActions_) usedActions_->removeActionByTag(tag, this);
+    if (ActionManager* a = liveActions()) a->removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return usedActions_ ? usedActions_->getActionByTag(tag, this) : nullptr;
+    ActionManager* a = liveActions();
+    return a ? a->getActionByTag(tag, this) : nullptr;
 }
 
 std::size_t Node::numberOfRunningActions() const {
-    return usedActions_ ? usedActions_->numberOfRunningActions(this) : 0;
+    ActionManager* a = liveActions();
+    return a ? a->numberOfRunningActions(this) : 0;
 }
 
 // ---- timers ----
@@ -224,15 +236,16 @@ void Node::schedule(TimerCallback fn, float interval, std::string key) {
 }
 
 void Node::unschedule(std::string_view key) {
-    if (usedScheduler_) usedScheduler_->unschedule(this, key);
+    if (Scheduler* s = liveScheduler()) s->unschedule(this, key);
 }
 
 void Node::unscheduleAll() {
-    if (usedScheduler_) usedScheduler_->unscheduleAllForTarget(this);
+    if (Scheduler* s = liveScheduler()) s->unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(std::string_view key) const {
-    return usedScheduler_ && usedScheduler_->isScheduled(this, key);
+    Scheduler* s = liveScheduler();
+    return s && s->isScheduled(this, key);
 }
 
 // ---- rendering ----

@@ -243,8 +243,12 @@ protected:
 
 private:
     void collectTreeOrder(std::vector<Node*>& out, bool includeHidden);
+    // The services to use from now on (taken from the context at first use).
     ActionManager* actionManager() const;
     Scheduler* scheduler() const;
+    // The services used so far, if they still exist.
+    ActionManager* liveActions() const;
+    Scheduler* liveScheduler() const;
 
     std::string name_;
     int tag_ = -1;

@@ -20,8 +20,21 @@ struct Scheduler::Timer {
     bool cancelled = false;
 };
 
-Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+namespace {
+std::vector<const Scheduler*>& liveSchedulers() {
+    static std::vector<const Scheduler*> live;
+    return live;
+}
+}  // namespace
+
+Scheduler::Scheduler() { liveSchedulers().push_back(this); }
+
+Scheduler::~Scheduler() { std::erase(liveSchedulers(), this); }
+
+bool Scheduler::isAlive(const Scheduler* scheduler) {
+    const auto& live = liveSchedulers();
+    return std::find(live.begin(), live.end(), scheduler) != live.end();
+}
 
 void Scheduler::scheduleOnce(Node* target, std::string key, Callback fn, float delay) {
     auto t = std::make_shared<Timer>();

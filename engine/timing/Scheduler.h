@@ -49,6 +49,8 @@ public:
     void unschedule(const Node* target, std::string_view key);
     void unscheduleAllForTarget(const Node* target);
     bool isScheduled(const Node* target, std::string_view key) const;
+    // True while a scheduler lives at that address (nodes may outlive the one they used).
+    static bool isAlive(const Scheduler* scheduler);
     // Live timers (for tests and diagnostics).
     std::size_t timerCount() const;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Wait.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -249,4 +250,25 @@ TEST_F(NodeTest, SceneAndLayerCoverTheVisibleSize) {
     EXPECT_EQ(Layer::create()->contentSize(), Size(1280, 720));
     EXPECT_EQ(Layer::create()->anchorPoint(), Vec2(0, 0));
     Scene::setVisibleSize(before);
+}
+
+TEST(NodeServicesTest, NodeOutlivingItsServicesIsDestroyedSafely) {
+    RefPtr<Node> survivor;
+    {
+        Scheduler scheduler;
+        ActionManager actions;
+        Context ctx;
+        ctx.scheduler = &scheduler;
+        ctx.actions = &actions;
+        ScopedContext scope(ctx);
+        AutoreleasePool pool;
+        survivor = Node::create();
+        survivor->onEnter();
+        survivor->schedule([](float) {}, 1.0f, "k");
+        survivor->runAction(Wait::create(10.0f));
+        EXPECT_EQ(actions.totalRunningActions(), 1u);
+    }
+    EXPECT_EQ(survivor->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(survivor->isScheduled("k"));
+    survivor = nullptr;  // must not reach the services that are gone
 }
