@@ -11,6 +11,10 @@
 namespace engine {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    hadContext_ = hasContext();
+    previousContext_ = hadContext_ ? &engine::context() : nullptr;
+    setContext(&context_);
+
     mainQueue_ = std::make_unique<MainThreadQueue>();
     context_.mainQueue = mainQueue_.get();
 
@@ -29,18 +33,23 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     context_.scheduler = scheduler_.get();
     actions_ = std::make_unique<ActionManager>();
     context_.actions = actions_.get();
-
-    hadContext_ = hasContext();
-    previousContext_ = hadContext_ ? &engine::context() : nullptr;
-    setContext(&context_);
+    events_ = std::make_unique<EventDispatcher>();
+    context_.events = events_.get();
+    stage_ = std::make_unique<Stage>();
+    context_.stage = stage_.get();
 }
 
 Engine::~Engine() {
-    // Scenes and nodes may still sit in the pool; they go before the services they use.
+    // Scenes and nodes go first, while the services they unregister from still exist.
+    context_.stage = nullptr;
+    stage_.reset();
     AutoreleasePool::current().drain();
+
     context_.renderer = nullptr;
     renderer_.reset();  // while the view's GL context still exists; finishes PNG writes
     view_.reset();
+    context_.events = nullptr;
+    events_.reset();
     context_.actions = nullptr;
     actions_.reset();
     context_.scheduler = nullptr;
@@ -71,13 +80,20 @@ View* Engine::createView(const std::string& name, Size frameSize) {
         return nullptr;
     }
     context_.renderer = renderer_.get();
+    viewResized();
     return view_.get();
 }
 
-void Engine::draw(Node* scene, Size designSize) {
+void Engine::viewResized() {
+    if (!view_) return;
+    const Size size = view_->frameSize();
+    stage_->setFrameSize(size.width, size.height);
+}
+
+void Engine::draw(Node* scene) {
     assert(view_ && renderer_);
     const Size fb = view_->framebufferSize();
-    renderer_->beginFrame(static_cast<int>(fb.width), static_cast<int>(fb.height), designSize);
+    renderer_->beginFrame(static_cast<int>(fb.width), static_cast<int>(fb.height), stage_->designResolution());
     if (scene) {
         RenderQueue queue;
         queue.setPixelScale(renderer_->pixelScale());
@@ -86,21 +102,6 @@ void Engine::draw(Node* scene, Size designSize) {
         renderer_->renderQueue(queue);
     }
     renderer_->endFrame();
-}
-
-void Engine::setFrameInterval(float seconds) {
-    if (!(seconds > 0.0f)) {
-        DL_LOGW("engine", "ignored a frame interval of %g s", static_cast<double>(seconds));
-        return;
-    }
-    frameInterval_ = seconds;
-}
-
-void Engine::tick(float dt) {
-    scheduler_->update(dt);
-    actions_->update(dt);
-    mainQueue_->runPending();
-    AutoreleasePool::current().drain();
 }
 
 }  // namespace engine

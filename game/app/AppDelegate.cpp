@@ -1,16 +1,48 @@
 #include "game/app/AppDelegate.h"
 
+#include "engine/actions/MoveActions.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Stage.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/store/Settings.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/Settings.h"
 #include "game/app/StartScreen.h"
 
 namespace {
 
 constexpr engine::Size kDesignSize{1136.0f, 640.0f};
 constexpr float kFrameInterval = 1.0f / 60.0f;
+
+// Stands in for the logo scene until it exists: an empty scene whose one node drifts
+// across the canvas for six seconds, so that a run shows time passing.
+engine::Scene* createPlaceholderScene() {
+    DL_LOGW("launch", "this build has no logo scene yet: a placeholder scene runs first");
+    engine::Scene* scene = engine::Scene::create();
+    engine::Node* marker = engine::Node::create();
+    marker->setName("placeholder");
+    marker->setContentSize({100.0f, 100.0f});
+    marker->setPosition(100.0f, 270.0f);
+    scene->addChild(marker);
+    marker->runAction(engine::MoveByOffset::create(6.0f, {836.0f, 0.0f}));
+    return scene;
+}
+
+// The first scene: the logo, or what the shell's review options ask for. Null (after
+// logging why) when that screen cannot be built.
+engine::Scene* createFirstScene() {
+    const game::LaunchOverrides& overrides = game::launchOverrides();
+    if (!overrides.viewFile.empty()) {
+        DL_LOGE("launch", "--view needs the scene-file loader, which this build does not have yet");
+        return nullptr;
+    }
+    if (overrides.startScreen && overrides.startScreen->kind != game::StartScreen::Kind::Logo) {
+        DL_LOGE("launch", "--open: that screen is not in this build yet");
+        return nullptr;
+    }
+    return createPlaceholderScene();
+}
 
 }  // namespace
 
@@ -26,6 +58,7 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() const {
 
 bool AppDelegate::onLaunch() {
     engine::Engine& e = engine();
+    engine::Context& services = engine::context();
 
     // 1. The view: the device makes one before launch; elsewhere it is made here.
     if (!e.view()) {
@@ -34,27 +67,42 @@ bool AppDelegate::onLaunch() {
             return false;
         }
         e.view()->setFrameSize(kDesignSize);
+        e.viewResized();
     }
 
-    // 3. The frame interval.
-    e.setFrameInterval(kFrameInterval);
+    // 2. The design canvas, stretched over the whole screen.
+    services.stage->setDesignResolution(kDesignSize, engine::ResolutionPolicy::ExactFit);
 
-    engine::Context& services = engine::context();
+    // 3. The frame interval.
+    services.stage->setFrameInterval(kFrameInterval);
+
     // 4. "res" after the default resource root, so names work with and without "res/".
     services.files->addSearchPath("res");
 
     // 5. The volumes follow the sound switch; sounds are always played.
-    const float volume = services.settings->getBool("soundsOn_Off", true) ? 1.0f : 0.0f;
-    services.audio->setEffectsVolume(volume);
-    services.audio->setMusicVolume(volume);
+    if (services.settings->getBool("soundsOn_Off", true)) {
+        services.audio->setEffectsVolume(1.0f);
+        services.audio->setMusicVolume(1.0f);
+    } else {
+        services.audio->setEffectsVolume(0.0f);
+        services.audio->setMusicVolume(0.0f);
+    }
 
+    // 6. The first scene starts the scene stack.
+    engine::Scene* first = createFirstScene();
+    if (!first) return false;
+    services.stage->runWithScene(first);
+
+    // 7.
     return true;
 }
 
 void AppDelegate::onEnterBackground() {
+    engine::context().stage->stopFrameLoop();
     engine::context().audio->pauseMusic();
 }
 
 void AppDelegate::onEnterForeground() {
+    engine::context().stage->startFrameLoop();
     engine::context().audio->resumeMusic();
 }

@@ -4,16 +4,27 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Stage.h"
 #include "engine/assets/PngWriter.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "platform/headless/NodeFinder.h"
 #include "platform/headless/StateFile.h"
 
 namespace platform {
 
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, engine::Application& app, HeadlessOptions options)
-    : engine_(engine), app_(app), options_(std::move(options)) {}
+    : engine_(engine), app_(app), options_(std::move(options)) {
+    engine_.stage().setRenderHook([this](engine::Node* scene) {
+        if (options_.fast) return;
+        engine_.draw(scene);
+        engine_.view()->present();
+    });
+}
+
+HeadlessRunner::~HeadlessRunner() { engine_.stage().setRenderHook({}); }
 
 int HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
     if (std::optional<ScriptFailure> failure = playScript(script, *this)) {
@@ -23,38 +34,37 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
     return 0;
 }
 
-engine::Node* HeadlessRunner::runningScene() const { return nullptr; }
-
-void HeadlessRunner::drawFrame() {
-    engine_.draw(runningScene(), engine::Size(1136.0f, 640.0f));
-}
+engine::Node* HeadlessRunner::runningScene() const { return engine_.stage().runningScene(); }
 
 void HeadlessRunner::runFrame() {
     clock_.advance();
-    engine_.tick(FixedClock::kStep);
+    engine_.stage().tick(FixedClock::kStep);
     engine::Renderer* renderer = engine_.services().renderer;
-    if (!options_.fast) {
-        drawFrame();
-        engine_.view()->present();
-    } else if (renderer->hasOffscreenWork()) {
-        renderer->runOffscreenWork();  // a save or a render target cannot wait for a shot
-    }
+    // A save or a render target cannot wait for the next drawn frame.
+    if (options_.fast && renderer->hasOffscreenWork() && engine_.stage().isFrameLoopRunning())
+        renderer->runOffscreenWork();
     // Saves finish within their frame, so their completions run at the same frame in
     // every run.
     renderer->waitForSaves();
 }
 
-// Until the stage exists there is nothing that takes input; say so once.
-static void inputNotWired() {
-    static bool said = false;
-    if (!said) DL_LOGW("headless", "this build has no stage yet: script input is dropped");
-    said = true;
+// Script points are canvas points; they enter where the mouse does, as screen points.
+void HeadlessRunner::touchDown(engine::Vec2 canvas) {
+    engine::Stage& s = engine_.stage();
+    s.touchDown(s.canvasToScreen(canvas));
 }
-
-void HeadlessRunner::touchDown(engine::Vec2) { inputNotWired(); }
-void HeadlessRunner::touchMove(engine::Vec2) { inputNotWired(); }
-void HeadlessRunner::touchUp(engine::Vec2) { inputNotWired(); }
-void HeadlessRunner::backKey() { inputNotWired(); }
+void HeadlessRunner::touchMove(engine::Vec2 canvas) {
+    engine::Stage& s = engine_.stage();
+    s.touchMove(s.canvasToScreen(canvas));
+}
+void HeadlessRunner::touchUp(engine::Vec2 canvas) {
+    engine::Stage& s = engine_.stage();
+    s.touchUp(s.canvasToScreen(canvas));
+}
+void HeadlessRunner::backKey() {
+    engine_.stage().keyPressed(engine::KeyCode::Back);
+    engine_.stage().keyReleased(engine::KeyCode::Back);
+}
 
 void HeadlessRunner::enterBackground() {
     if (background_) return;
@@ -68,7 +78,11 @@ void HeadlessRunner::enterForeground() {
     app_.onEnterForeground();
 }
 
-std::optional<engine::Vec2> HeadlessRunner::findNodeCentre(const std::string&) { return std::nullopt; }
+std::optional<engine::Vec2> HeadlessRunner::findNodeCentre(const std::string& name) {
+    engine::Node* scene = runningScene();
+    if (!scene) return std::nullopt;
+    return findVisibleNodeCentre(*scene, name);
+}
 
 std::string HeadlessRunner::outPath(const std::string& name, const char* extension, std::string& error) const {
     if (options_.outDir.empty()) {
@@ -82,7 +96,7 @@ bool HeadlessRunner::writeShot(const std::string& name, std::string& error) {
     std::string path = outPath(name, ".png", error);
     if (path.empty()) return false;
     // Drawn afresh: with --fast the last frame may not have been drawn at all.
-    drawFrame();
+    engine_.draw(runningScene());
     engine::Image image = engine_.services().renderer->readPixels();
     // The screen shows colours, not the framebuffer's alpha: store the picture opaque.
     std::uint8_t* px = image.data();

@@ -28,7 +28,11 @@ struct HeadlessOptions {
 
 class HeadlessRunner final : public ScriptTarget {
 public:
+    // Installs itself as the stage's render hook until destroyed.
     HeadlessRunner(engine::Engine& engine, engine::Application& app, HeadlessOptions options);
+    ~HeadlessRunner() override;
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
     // Plays the script; returns the process exit code (0 at its end, 1 when a command
     // failed, after printing the line).
@@ -51,7 +55,6 @@ public:
 private:
     std::string outPath(const std::string& name, const char* extension, std::string& error) const;
     engine::Node* runningScene() const;
-    void drawFrame();
 
     engine::Engine& engine_;
     engine::Application& app_;

@@ -14,6 +14,7 @@ struct JsonWriter::Impl {
 
 JsonWriter::JsonWriter() : impl_(std::make_unique<Impl>()) {
     impl_->writer.SetIndent(' ', 1);
+    impl_->writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     // Six significant decimals are plenty for canvas points and keep floats readable.
     impl_->writer.SetMaxDecimalPlaces(6);
 }

@@ -134,3 +134,38 @@ TEST_F(HeadlessRun, AShotOrStateWithoutAnOutFolderIsABadLine) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(readAll(dir_ / "err.txt").find("noout.script:2: state needs an out folder"), std::string::npos);
 }
+
+TEST_F(HeadlessRun, TapsDragsShotsAndStatesRunFromAScript) {
+    const char* script =
+        "wait 0.2\n"
+        "tap 568 320\n"
+        "down 100 100\nmove 120 110\nup 140 120\n"
+        "drag 100 500 900 500 0.5\n"
+        "path 0.25 10 10 200 10 200 200\n"
+        "key back\n"
+        "shot after-input\n"
+        "state after-input\n";
+    ASSERT_EQ(run(script), 0) << errors;
+    EXPECT_GT(fs::file_size(out_ / "after-input.png"), 0u);
+    rapidjson::Document s = state("after-input");
+    EXPECT_EQ(s["frame"].GetInt(), 12 + 2 + 3 + 32 + 17 + 1);
+    ASSERT_TRUE(s["scene"].IsArray());
+    EXPECT_TRUE(s["tree"].IsObject());
+}
+
+TEST_F(HeadlessRun, TheBackgroundFreezesTheSceneAndTheForegroundResumesItFromTheSamePoint) {
+    // The same run twice, the second with two seconds in the background half way.
+    ASSERT_EQ(run("wait 1\nstate before\nwait 1\nstate straight\n"), 0) << errors;
+    rapidjson::Document before = state("before");
+    rapidjson::Document straight = state("straight");
+    ASSERT_EQ(run("wait 1\nbackground\nwait 2\nstate away\nforeground\nwait 1\nstate resumed\n"), 0) << errors;
+    rapidjson::Document away = state("away");
+    rapidjson::Document resumed = state("resumed");
+
+    // Something moves in that second, or the comparison below would prove nothing.
+    EXPECT_FALSE(before["tree"] == straight["tree"]);
+    // Nothing advanced in the background; afterwards the run goes on as if it never left.
+    EXPECT_TRUE(before["tree"] == away["tree"]);
+    EXPECT_TRUE(straight["tree"] == resumed["tree"]);
+    EXPECT_EQ(resumed["frame"].GetInt(), 240);
+}
