@@ -1,0 +1,51 @@
+// Scene files: node trees and timelines from the JSON documents of docs/scene-format.md.
+//
+//   Node* root = loadSceneNode("res/PlayGamesLayer.csb");     // autoreleased, or null
+//   if (root) addChild(root);
+//   Timeline* tl = loadSceneTimeline("Loading/Box.csb");      // autoreleased, or null
+//
+// Files are read through the engine context's FileSystem (search paths, confinement);
+// pictures resolve through the texture cache and the sprite-frame cache. A missing or
+// malformed file is logged (tag "scene") with its path and the reason, and yields null:
+// callers skip what needs it. Problems inside a file that still loads (an unknown class
+// or property, a value of the wrong type) are logged with their place in the file and
+// skipped. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/base/Ref.h"
+#include "engine/timeline/TimelineData.h"
+
+namespace engine {
+
+class Node;
+class Timeline;
+class SceneClassRegistry;
+
+// The node tree of the file's "root", autoreleased; null when the file is missing or
+// malformed, has no root, or its root cannot be built.
+Node* loadSceneNode(std::string_view path);
+// A new idle timeline over the file's "timeline", autoreleased; null when the file is
+// missing or malformed or has no timeline. Run it on a node, then play().
+Timeline* loadSceneTimeline(std::string_view path);
+
+// What reading one document gave.
+struct SceneFileContents {
+    RefPtr<Node> root;                             // null when not asked for or not built
+    std::shared_ptr<const TimelineData> timeline;  // null when not asked for or absent
+    bool ok = false;         // every part asked for was read
+    unsigned problems = 0;   // problems logged (a failure counts as one)
+};
+
+enum class SceneParts { Nodes, Timeline, Both };
+
+// Reads a document from text; `sourceName` names it in the log. The tree is built with
+// the classes of `registry` (the standard one when null).
+SceneFileContents readSceneText(std::string_view text, std::string_view sourceName, SceneParts parts,
+                                const SceneClassRegistry* registry = nullptr);
+// The same for a file found through the context's FileSystem.
+SceneFileContents readSceneFile(std::string_view path, SceneParts parts, const SceneClassRegistry* registry = nullptr);
+
+}  // namespace engine
