@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ void ActionManager::addAction(Action* action, Node* target) {
     assert(action && target && "addAction needs an action and a target");
     if (!action || !target) return;
     assert(!action->target() && "the action is already running; clone it");
+    if (action->target()) {
+        DL_LOGW("actions", "an action already running was run again; ignored");
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         entries_.push_back(std::make_unique<Entry>());

@@ -31,8 +31,14 @@ void InParallel::startWithTarget(Node* target) {
     for (auto& p : parts_) p->startWithTarget(target);
 }
 
+void InParallel::step(float dt) {
+    stepping_ = true;
+    IntervalAction::step(dt);
+    stepping_ = false;
+}
+
 void InParallel::update(float t) {
-    const double now = static_cast<double>(t) * static_cast<double>(duration_);
+    const double now = stepping_ && t < 1.0f ? elapsed_ : static_cast<double>(t) * static_cast<double>(duration_);
     for (std::size_t i = 0; i < parts_.size() && target_; ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* part = parts_[i].get();

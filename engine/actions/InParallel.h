@@ -20,6 +20,8 @@ public:
     }
 
     void startWithTarget(Node* target) override;
+    // Stepped directly, parts are placed by the elapsed time (double), not the float t.
+    void step(float dt) override;
     void update(float t) override;
     void stop() override;
     InParallel* clone() const override;
@@ -33,6 +35,7 @@ protected:
 private:
     std::vector<RefPtr<FiniteTimeAction>> parts_;
     std::vector<bool> finished_;
+    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -31,9 +31,19 @@ void InSequence::startWithTarget(Node* target) {
     currentStarted_ = false;
 }
 
+void InSequence::step(float dt) {
+    stepping_ = true;
+    IntervalAction::step(dt);
+    stepping_ = false;
+}
+
 void InSequence::update(float t) {
-    const double now = t >= 1.0f ? (ends_.empty() ? 0.0 : ends_.back())
-                                 : static_cast<double>(t) * static_cast<double>(duration_);
+    double now = static_cast<double>(t) * static_cast<double>(duration_);
+    if (t >= 1.0f) {
+        now = ends_.empty() ? 0.0 : ends_.back();
+    } else if (stepping_) {
+        now = elapsed_;
+    }
     while (target_ && current_ < parts_.size()) {
         FiniteTimeAction* part = parts_[current_].get();
         if (!currentStarted_) {

@@ -25,6 +25,9 @@ public:
     }
 
     void startWithTarget(Node* target) override;
+    // Stepped directly, the sequence places its parts by its elapsed time (double), so
+    // float rounding of t never moves a boundary to the next frame.
+    void step(float dt) override;
     void update(float t) override;
     void stop() override;
     InSequence* clone() const override;
@@ -42,6 +45,7 @@ private:
     std::vector<double> ends_;  // the end time of each part within the sequence
     std::size_t current_ = 0;   // the part now running (or next to start)
     bool currentStarted_ = false;
+    bool stepping_ = false;
 };
 
 }  // namespace engine

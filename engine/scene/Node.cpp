@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Context.h"
+#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 
 namespace engine {
@@ -46,7 +47,10 @@ void Node::insertChild(Node* child, int localZ) {
     assert(child && "addChild: null child");
     assert(child != this && "addChild: a node cannot be its own child");
     assert(!child->parent_ && "addChild: the child already has a parent");
-    if (!child || child == this || child->parent_) return;
+    if (!child || child == this || child->parent_) {
+        DL_LOGW("scene", "addChild refused: null, self or already parented child");
+        return;
+    }
     child->retain();
     child->parent_ = this;
     child->localZ_ = localZ;
