@@ -35,6 +35,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     context_.actions = actions_.get();
     events_ = std::make_unique<EventDispatcher>();
     context_.events = events_.get();
+    textures_ = std::make_unique<TextureCache>(files_.get(), mainQueue_.get());
+    context_.textures = textures_.get();
+    spriteFrames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_.get());
+    context_.spriteFrames = spriteFrames_.get();
     stage_ = std::make_unique<Stage>();
     context_.stage = stage_.get();
 }
@@ -44,6 +48,10 @@ Engine::~Engine() {
     context_.stage = nullptr;
     stage_.reset();
     AutoreleasePool::current().drain();
+    context_.spriteFrames = nullptr;
+    spriteFrames_.reset();
+    context_.textures = nullptr;
+    textures_.reset();
 
     context_.renderer = nullptr;
     renderer_.reset();  // while the view's GL context still exists; finishes PNG writes

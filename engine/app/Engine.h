@@ -15,6 +15,8 @@
 #include "engine/app/Stage.h"
 #include "engine/app/View.h"
 #include "engine/assets/FileSystem.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
+    std::unique_ptr<TextureCache> textures_;         // GPU objects: released before the renderer
+    std::unique_ptr<SpriteFrameCache> spriteFrames_;
     std::unique_ptr<Stage> stage_;
     ViewFactory viewFactory_;
     std::unique_ptr<View> view_;

@@ -12,7 +12,9 @@ namespace engine {
 struct TextureCache::Shared {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;  // the worker has nothing in hand
     std::deque<Request> requests;
+    bool working = false;
     bool stopping = false;
     bool alive = true;  // main thread only
 };
@@ -135,6 +137,7 @@ void TextureCache::work() {
             if (shared->stopping) return;
             request = std::move(shared->requests.front());
             shared->requests.pop_front();
+            shared->working = true;
         }
         std::string error;
         auto image = std::make_shared<Image>(Image::load(request.fullPath, &error));
@@ -160,7 +163,17 @@ void TextureCache::work() {
             for (auto& done : callbacks)
                 if (done) done(texture);
         });
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->working = false;
+        }
+        shared->idle.notify_all();
     }
+}
+
+void TextureCache::waitForDecodes() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->idle.wait(lock, [&] { return shared_->stopping || (shared_->requests.empty() && !shared_->working); });
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D* texture) {

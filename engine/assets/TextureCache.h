@@ -56,6 +56,10 @@ public:
 
     // Async loads still waiting for their completion.
     std::size_t pendingLoads() const { return pending_; }
+    // Blocks until the worker has decoded every request made so far and posted its
+    // completion to the main-thread queue (headless runs: a load then completes at the
+    // same frame in every run).
+    void waitForDecodes();
 
 private:
     struct Request {

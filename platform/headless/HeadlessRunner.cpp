@@ -6,6 +6,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/assets/PngWriter.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -43,8 +44,9 @@ void HeadlessRunner::runFrame() {
     // A save or a render target cannot wait for the next drawn frame.
     if (options_.fast && renderer->hasOffscreenWork() && engine_.stage().isFrameLoopRunning())
         renderer->runOffscreenWork();
-    // Saves finish within their frame, so their completions run at the same frame in
-    // every run.
+    // Picture loads and saves finish within their frame, so that their completions run
+    // at the same frame in every run.
+    engine_.services().textures->waitForDecodes();
     renderer->waitForSaves();
 }
 
