@@ -8,7 +8,7 @@
 //   scaleX = startScaleX * (1 + (f - 1) * c^2),  scaleY = startScaleY * (1 + (f - 1) * s^2)
 // with angleZ(t) = angleZ + deltaAngleZ * t and angleX(t) = angleX + deltaAngleX * t, in
 // degrees. It is exact for azimuths along the axes (0 and 180: x squashes; 90 and 270: y
-// squashes) and a smooth blend between. The radius (perspective distance) is kept for
+// squashes) and a smooth blend between. The radius (the viewing distance) is kept for
 // the configuration but has no visible effect, and rotation is left alone, so a rotation
 // action may run on the node at the same time. At the end the node keeps the final look.
 #pragma once

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Wait.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -51,6 +52,27 @@ std::vector<std::string> namesOf(const std::vector<Node*>& nodes) {
     for (const Node* n : nodes) names.push_back(n->name());
     return names;
 }
+
+// Records the world transform and opacity it is drawn with.
+class DrawProbe : public Node {
+public:
+    static DrawProbe* create(std::vector<std::string>* order, std::string name) {
+        auto* n = new DrawProbe(order);
+        n->setName(std::move(name));
+        return finishCreate(n, n->init());
+    }
+    void draw(RenderQueue&, const AffineTransform& world, float opacity) override {
+        order_->push_back(name());
+        drawnWorld = world;
+        drawnOpacity = opacity;
+    }
+    AffineTransform drawnWorld;
+    float drawnOpacity = -1.0f;
+
+private:
+    explicit DrawProbe(std::vector<std::string>* order) : order_(order) {}
+    std::vector<std::string>* order_;
+};
 
 class NodeTest : public dltest::EngineFixture {};
 
@@ -271,4 +293,31 @@ TEST(NodeServicesTest, NodeOutlivingItsServicesIsDestroyedSafely) {
     EXPECT_EQ(survivor->numberOfRunningActions(), 0u);
     EXPECT_FALSE(survivor->isScheduled("k"));
     survivor = nullptr;  // must not reach the services that are gone
+}
+
+TEST_F(NodeTest, VisitDrawsInLocalZOrderWithWorldTransformAndCascadedOpacity) {
+    std::vector<std::string> order;
+    auto* parent = DrawProbe::create(&order, "P");
+    parent->setPosition(10, 20);
+    parent->setOpacity(102);  // 0.4
+    auto* front = DrawProbe::create(&order, "front");
+    auto* back = DrawProbe::create(&order, "back");
+    auto* hidden = DrawProbe::create(&order, "hidden");
+    auto* underHidden = DrawProbe::create(&order, "underHidden");
+    front->setPosition(5, 0);
+    front->setScale(2.0f);
+    front->setOpacity(128);
+    parent->addChild(front, 1);
+    parent->addChild(back, -1);
+    parent->addChild(hidden, 0);
+    hidden->addChild(underHidden);
+    hidden->setVisible(false);
+
+    RenderQueue queue;
+    parent->visit(queue, AffineTransform::translation(100, 0), 1.0f);
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "P", "front"}));
+    EXPECT_EQ(front->drawnWorld.apply(Vec2{1, 1}), Vec2(117, 22));
+    EXPECT_NEAR(parent->drawnOpacity, 0.4f, 1e-6f);
+    EXPECT_NEAR(front->drawnOpacity, 0.4f * 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(front->drawnOpacity, front->worldOpacity(), 1e-6f);
 }
