@@ -7,8 +7,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "game/app/StartScreen.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -29,14 +33,31 @@ engine::Scene* createPlaceholderScene() {
     return scene;
 }
 
+// `--view FILE`: the scene file's node tree on an empty scene. FILE is a path on disk,
+// or else a resource name. Null (logged) when it cannot be read or built.
+engine::Scene* createViewerScene(const std::string& file) {
+    engine::RefPtr<engine::Node> root;
+    if (std::ifstream in(file, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        root = engine::readSceneText(text.str(), file, engine::SceneParts::Nodes).root;
+    } else {
+        root = engine::loadSceneNode(file);
+    }
+    if (!root) {
+        DL_LOGE("launch", "--view: no node tree could be read from '%s'", file.c_str());
+        return nullptr;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(root.get());
+    return scene;
+}
+
 // The first scene: the logo, or what the shell's review options ask for. Null (after
 // logging why) when that screen cannot be built.
 engine::Scene* createFirstScene() {
     const game::LaunchOverrides& overrides = game::launchOverrides();
-    if (!overrides.viewFile.empty()) {
-        DL_LOGE("launch", "--view needs the scene-file loader, which this build does not have yet");
-        return nullptr;
-    }
+    if (!overrides.viewFile.empty()) return createViewerScene(overrides.viewFile);
     if (overrides.startScreen && overrides.startScreen->kind != game::StartScreen::Kind::Logo) {
         DL_LOGE("launch", "--open: that screen is not in this build yet");
         return nullptr;

@@ -58,6 +58,23 @@ std::optional<platform::ScriptError> needsOutFolder(const std::vector<platform::
     return std::nullopt;
 }
 
+// One frame to enter the viewed scene, then STEM.png and STEM.json.
+std::vector<platform::ScriptCommand> viewCommands(const std::string& viewFile) {
+    std::string stem = std::filesystem::path(viewFile).stem().string();
+    for (char& c : stem) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) c = '_';
+    }
+    if (stem.empty()) stem = "view";
+    std::vector<platform::ScriptCommand> commands(3);
+    commands[0].kind = platform::ScriptCommandKind::Frames;
+    commands[0].frames = 1;
+    commands[1].kind = platform::ScriptCommandKind::Shot;
+    commands[2].kind = platform::ScriptCommandKind::State;
+    commands[1].name = commands[2].name = stem;
+    return commands;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +162,11 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (o.headless) {
         platform::HeadlessRunner runner(engine, *app, platform::HeadlessOptions{o.script, o.out, o.fast, &hostCalls.log()});
+        // --view with --out: a picture and a state of the scene file first.
+        if (!o.view.empty() && !o.out.empty()) {
+            std::vector<platform::ScriptCommand> first = viewCommands(o.view);
+            script.insert(script.begin(), first.begin(), first.end());
+        }
         rc = runner.run(script);
     } else {
         rc = platform::runDesktopLoop(engine, *app);

@@ -169,3 +169,19 @@ TEST_F(HeadlessRun, TheBackgroundFreezesTheSceneAndTheForegroundResumesItFromThe
     EXPECT_TRUE(straight["tree"] == resumed["tree"]);
     EXPECT_EQ(resumed["frame"].GetInt(), 240);
 }
+
+TEST_F(HeadlessRun, ViewShowsOneSceneFileAndWritesItsPictureAndState) {
+    const std::string file = std::string(DL_TEST_FIXTURES) + "/scenes/tree.csb";
+    ASSERT_EQ(run("state later\n", "--view " + shellQuote(file)), 0) << errors;
+    EXPECT_TRUE(fs::exists(out_ / "tree.png"));
+    rapidjson::Document d = state("tree");
+    const auto& root = d["tree"]["children"][0];
+    EXPECT_STREQ(root["name"].GetString(), "Root");
+    EXPECT_STREQ(root["children"][0]["name"].GetString(), "Box");
+    EXPECT_EQ(root["children"][0]["tag"].GetInt(), 7);
+    EXPECT_EQ(d["frame"].GetInt(), 1);
+    EXPECT_TRUE(fs::exists(out_ / "later.json"));  // the script runs after it
+
+    EXPECT_EQ(run("state s\n", "--view missing.csb"), 1);
+    EXPECT_NE(errors.find("missing.csb"), std::string::npos) << errors;
+}
