@@ -51,16 +51,17 @@ void ActionManager::addAction(Action* action, Node* target) {
 }
 
 void ActionManager::stopSlot(RefPtr<Action>& slot) {
-    // Clear the slot before stop(): stop() may re-enter the manager.
+    // Empty the slot before stop(): stop() may re-enter the manager.
     RefPtr<Action> action = std::move(slot);
-    slot = RefPtr<Action>();
     if (action && action->target()) action->stop();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Entry* e = find(target);
     if (!e) return;
-    for (std::size_t i = 0; i < e->actions.size(); ++i) stopSlot(e->actions[i]);
+    // Actions run from inside a stop() are new and stay.
+    const std::size_t count = e->actions.size();
+    for (std::size_t i = 0; i < count; ++i) stopSlot(e->actions[i]);
     if (!updating_) compact();
 }
 
@@ -116,7 +117,9 @@ std::size_t ActionManager::totalRunningActions() const {
 void ActionManager::targetDestroyed(const Node* target) {
     Entry* e = find(target);
     if (!e) return;
-    for (std::size_t i = 0; i < e->actions.size(); ++i) stopSlot(e->actions[i]);
+    // Actions run from inside a stop() are new and stay.
+    const std::size_t count = e->actions.size();
+    for (std::size_t i = 0; i < count; ++i) stopSlot(e->actions[i]);
     e->target = nullptr;
     if (!updating_) compact();
 }
