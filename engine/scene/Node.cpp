@@ -281,23 +281,23 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, float
 
 void Node::draw(RenderQueue&, const AffineTransform&, float) {}
 
-void Node::collectTreeOrder(std::vector<Node*>& out, bool includeHidden) {
+void Node::collectTreeOrder(std::vector<Node*>& out, bool includeHidden) const {
     if (!visible_ && !includeHidden) return;
     const std::vector<Node*> kids = sortedChildren();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->collectTreeOrder(out, includeHidden);
-    out.push_back(this);
+    out.push_back(const_cast<Node*>(this));
     for (; i < kids.size(); ++i) kids[i]->collectTreeOrder(out, includeHidden);
 }
 
-void Node::collectInDrawOrder(std::vector<Node*>& out, bool includeHidden) {
+void Node::collectInDrawOrder(std::vector<Node*>& out, bool includeHidden) const {
     const std::size_t first = out.size();
     collectTreeOrder(out, includeHidden);
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                      [](const Node* a, const Node* b) { return a->globalZ_ < b->globalZ_; });
 }
 
-void Node::collectFrontToBack(std::vector<Node*>& out, bool includeHidden) {
+void Node::collectFrontToBack(std::vector<Node*>& out, bool includeHidden) const {
     const std::size_t first = out.size();
     collectInDrawOrder(out, includeHidden);
     std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());

@@ -221,9 +221,10 @@ public:
     // are drawn, back to front: the tree order of visit() (negative local z children,
     // the node, the other children), then sorted stably by global z, lower first.
     // With includeHidden, invisible subtrees are walked too, at their place in the order.
-    void collectInDrawOrder(std::vector<Node*>& out, bool includeHidden = false);
+    // The walk changes nothing; the nodes come out mutable for the caller's use.
+    void collectInDrawOrder(std::vector<Node*>& out, bool includeHidden = false) const;
     // The same nodes, front-most first (the order in which input should reach them).
-    void collectFrontToBack(std::vector<Node*>& out, bool includeHidden = false);
+    void collectFrontToBack(std::vector<Node*>& out, bool includeHidden = false) const;
 
     // Public for finishCreate(); nodes are destroyed by release(), never deleted directly.
     ~Node() override;
@@ -242,7 +243,7 @@ protected:
     float opacityForChildren(float parentOpacity) const;
 
 private:
-    void collectTreeOrder(std::vector<Node*>& out, bool includeHidden);
+    void collectTreeOrder(std::vector<Node*>& out, bool includeHidden) const;
     // The services to use from now on (taken from the context at first use).
     ActionManager* actionManager() const;
     Scheduler* scheduler() const;
