@@ -1,5 +1,6 @@
 #include "engine/scene/ClippingNode.h"
 
+#include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SegmentCanvas.h"
 #include "engine/scene/DrawNode.h"
@@ -84,6 +85,11 @@ void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorl
         for (; i < kids.size(); ++i) kids[i]->visit(queue, world, forChildren);
     }
     queue.endClip();
+}
+
+void ClippingNode::describe(StateWriter& out) const {
+    out.number("alphaThreshold", static_cast<double>(alphaThreshold_));
+    out.boolean("inverted", inverted_);
 }
 
 }  // namespace engine

@@ -26,6 +26,8 @@
 
 namespace engine {
 
+class StateWriter;
+
 class SegmentCanvas;
 
 class ClippingNode : public Node {
@@ -34,6 +36,8 @@ public:
     ~ClippingNode() override;
 
     std::string_view typeName() const override { return "ClippingNode"; }
+    // State dumps: "alphaThreshold" and "inverted".
+    void describe(StateWriter& out) const override;
 
     // The stencil is retained; it enters and exits with the clipping node.
     Node* stencil() const { return stencil_.get(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SegmentCanvas.h"
 
@@ -48,5 +49,7 @@ void DrawNode::draw(RenderQueue& queue, const AffineTransform& world, float opac
     run.density = bakeDensity(world, queue.pixelScale());
     queue.addCanvas(globalZOrder(), std::move(run));
 }
+
+void DrawNode::describe(StateWriter& out) const { out.integer("segments", static_cast<long long>(segmentCount())); }
 
 }  // namespace engine

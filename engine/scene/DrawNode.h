@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class StateWriter;
+
 class SegmentCanvas;
 
 class DrawNode : public Node {
@@ -26,6 +28,8 @@ public:
     static DrawNode* create(float defaultLineWidth = 2.0f);
 
     std::string_view typeName() const override { return "DrawNode"; }
+    // State dumps: "segments", the number of segments.
+    void describe(StateWriter& out) const override;
 
     // radius: half the line width. A negative radius counts as 0.
     void drawSegment(Vec2 from, Vec2 to, float radius, Color4F color);

@@ -10,6 +10,7 @@
 #include "engine/app/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
 
 #define STBTT_STATIC
@@ -276,6 +277,11 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world, float opacity
     q.tl = {world.apply(Vec2(0, s.height)), {0, 0}, v};
     q.tr = {world.apply(Vec2(s.width, s.height)), {1, 0}, v};
     queue.addQuad(globalZOrder(), texture_.get(), q);
+}
+
+void Label::describe(StateWriter& out) const {
+    out.text("text", text_);
+    out.text("font", fontFile_);
 }
 
 }  // namespace engine

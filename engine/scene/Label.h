@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class StateWriter;
+
 enum class TextAlignment { Left, Center, Right };
 
 class Label : public Node {
@@ -25,6 +27,8 @@ public:
                          float maxLineWidth = 0.0f, TextAlignment alignment = TextAlignment::Left);
 
     std::string_view typeName() const override { return "Label"; }
+    // State dumps: "text" and "font".
+    void describe(StateWriter& out) const override;
 
     const std::string& string() const { return text_; }
     void setString(const std::string& text);

@@ -1,9 +1,11 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/app/Context.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -81,6 +83,28 @@ std::string Sprite::pictureName() const {
     if (!frame_) return {};
     if (!frame_->name().empty()) return frame_->name();
     return frame_->texture() ? frame_->texture()->key() : std::string();
+}
+
+void Sprite::describe(StateWriter& out) const {
+    if (!frame_) return;
+    if (!frame_->name().empty()) {
+        out.text("frame", frame_->name());
+        return;
+    }
+    if (!frame_->texture()) return;
+    // Textures are keyed by full path; dumps show the name below the resource root (or
+    // the writable folder), the same on every machine.
+    std::string_view key = frame_->texture()->key();
+    if (hasContext() && context().files) {
+        FileSystem& files = *context().files;
+        for (const std::string& root : {files.resourceRoot(), files.writablePath()}) {
+            if (!root.empty() && key.substr(0, root.size()) == root) {
+                key.remove_prefix(root.size());
+                break;
+            }
+        }
+    }
+    out.text("texture", key);
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world, float opacity) {

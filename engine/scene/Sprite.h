@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class StateWriter;
+
 class Sprite : public Node {
 public:
     // An empty sprite (no picture yet). Autoreleased.
@@ -28,6 +30,8 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     std::string_view typeName() const override { return "Sprite"; }
+    // State dumps: "frame" (an atlas frame's name) or "texture" (the picture's resource name).
+    void describe(StateWriter& out) const override;
 
     // Replaces the picture; the content size follows it. False (and no change) when
     // the path does not load.

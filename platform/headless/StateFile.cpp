@@ -6,6 +6,7 @@
 #include "engine/audio/AudioRecord.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/host/HostCallLog.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/store/Settings.h"
@@ -114,6 +115,13 @@ void writeNodeTree(JsonWriter& json, const engine::Node& node) {
     json.integer("localZ", node.localZOrder());
     json.number("globalZ", static_cast<double>(node.globalZOrder()));
     node.describe(json);
+    // A clipping node's stencil is no child of it, but what it holds matters (the
+    // strokes a lesson has drawn so far).
+    if (const auto* clip = dynamic_cast<const engine::ClippingNode*>(&node)) {
+        json.key("stencil");
+        if (clip->stencil()) writeNodeTree(json, *clip->stencil());
+        else json.null();
+    }
     json.key("children");
     json.beginArray();
     for (const engine::Node* child : node.children()) writeNodeTree(json, *child);

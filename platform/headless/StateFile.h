@@ -3,6 +3,7 @@
 //   scene     the running scene's class, then the classes of its layers (its direct
 //             children that are layers), in child order
 //   tree      the running scene and every node under it, children nested in child order
+//             (a clipping node's stencil under "stencil")
 //   settings  every stored key with its typed value
 //   audio     volumes, the music playing, the effects played so far
 //   host      the host calls made so far

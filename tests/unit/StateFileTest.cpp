@@ -7,6 +7,8 @@
 #include "engine/audio/AudioRecord.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/StateWriter.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Settings.h"
@@ -136,4 +138,25 @@ TEST(StateFileTest, DumpsSettingsAudioAndFilesWithTheirTypes) {
         }
     }
     EXPECT_TRUE(sawPicture);
+}
+
+TEST(StateFileTest, EngineNodesAddTheirOwnFieldsAndClippingNodesTheirStencil) {
+    engine::AutoreleasePool pool;
+    engine::Scene* scene = engine::Scene::create();
+    engine::DrawNode* stencil = engine::DrawNode::create();
+    stencil->drawSegment({0, 0}, {10, 10}, 5.0f, {0, 0, 0, 1});
+    stencil->drawSegment({10, 10}, {20, 0}, 5.0f, {0, 0, 0, 1});
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.0f);
+    scene->addChild(clip);
+
+    platform::StateSources sources;
+    sources.scene = scene;
+    rapidjson::Document doc = parse(platform::buildStateJson(sources));
+    const auto& c = doc["tree"]["children"][0];
+    EXPECT_STREQ(c["class"].GetString(), "ClippingNode");
+    EXPECT_DOUBLE_EQ(c["alphaThreshold"].GetDouble(), 0.0);
+    EXPECT_FALSE(c["inverted"].GetBool());
+    EXPECT_STREQ(c["stencil"]["class"].GetString(), "DrawNode");
+    EXPECT_EQ(c["stencil"]["segments"].GetInt(), 2);
 }
