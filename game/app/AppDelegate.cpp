@@ -6,6 +6,7 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
@@ -19,14 +20,14 @@ namespace {
 constexpr engine::Size kDesignSize{1136.0f, 640.0f};
 constexpr float kFrameInterval = 1.0f / 60.0f;
 
-// Stands in for the logo scene until it exists: an empty scene whose one node drifts
-// across the canvas for six seconds, so that a run shows time passing.
+// Stands in for the logo scene until it exists: a pale canvas with an orange square
+// that drifts from left to right for six seconds, so that a run shows time passing.
 engine::Scene* createPlaceholderScene() {
     DL_LOGW("launch", "this build has no logo scene yet: a placeholder scene runs first");
     engine::Scene* scene = engine::Scene::create();
-    engine::Node* marker = engine::Node::create();
+    scene->addChild(engine::ColorLayer::create({235, 242, 250, 255}));
+    engine::ColorLayer* marker = engine::ColorLayer::create({255, 140, 0, 255}, 100.0f, 100.0f);
     marker->setName("placeholder");
-    marker->setContentSize({100.0f, 100.0f});
     marker->setPosition(100.0f, 270.0f);
     scene->addChild(marker);
     marker->runAction(engine::MoveByOffset::create(6.0f, {836.0f, 0.0f}));

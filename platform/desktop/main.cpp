@@ -138,7 +138,11 @@ int main(int argc, char** argv) {
     platform::SdlSession sdl(o.headless);
     if (!sdl.ok()) return failure(sdl.error());
 
-    engine::Engine engine(engine::EngineConfig{o.resources, o.dataDir});
+    std::string resources = o.resources.empty() ? std::string(DL_DEFAULT_RESOURCE_ROOT) : o.resources;
+    if (!std::filesystem::is_directory(resources))
+        std::fprintf(stderr, "%s: the resource root '%s' is missing%s\n", kProgram, resources.c_str(),
+                     o.resources.empty() ? " (the build makes it; --resources names another)" : "");
+    engine::Engine engine(engine::EngineConfig{resources, o.dataDir});
     engine.setViewFactory([&o](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
                               -> std::unique_ptr<engine::View> {
         std::string error;
