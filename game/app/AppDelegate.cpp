@@ -54,15 +54,24 @@ engine::Scene* createViewerScene(const std::string& file) {
     return scene;
 }
 
-// The first scene: the logo, or what the shell's review options ask for. Null (after
-// logging why) when that screen cannot be built.
+// `--open SCREEN`. A category given there is stored under "type_" first, as the
+// selector does before it opens a picture. Null (logged) for a screen this build
+// cannot show yet.
+engine::Scene* createStartScreen(const game::StartScreen& screen) {
+    if (!screen.category.empty()) engine::context().settings->setString("type_", screen.category);
+    switch (screen.kind) {
+        case game::StartScreen::Kind::Logo: return createPlaceholderScene();
+        default: break;
+    }
+    DL_LOGE("launch", "--open: that screen is not in this build yet");
+    return nullptr;
+}
+
+// The first scene: the logo, or what the shell's review options ask for.
 engine::Scene* createFirstScene() {
     const game::LaunchOverrides& overrides = game::launchOverrides();
     if (!overrides.viewFile.empty()) return createViewerScene(overrides.viewFile);
-    if (overrides.startScreen && overrides.startScreen->kind != game::StartScreen::Kind::Logo) {
-        DL_LOGE("launch", "--open: that screen is not in this build yet");
-        return nullptr;
-    }
+    if (overrides.startScreen) return createStartScreen(*overrides.startScreen);
     return createPlaceholderScene();
 }
 

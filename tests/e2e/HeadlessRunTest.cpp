@@ -185,3 +185,16 @@ TEST_F(HeadlessRun, ViewShowsOneSceneFileAndWritesItsPictureAndState) {
     EXPECT_EQ(run("state s\n", "--view missing.csb"), 1);
     EXPECT_NE(errors.find("missing.csb"), std::string::npos) << errors;
 }
+
+TEST_F(HeadlessRun, FastRunsGiveTheSamePicturesAndStatesAsFullRuns) {
+    const char* script = "wait 1.5\ntap 300 300\nshot a\nstate a\nwait 0.5\nshot b\n";
+    ASSERT_EQ(run(script), 0) << errors;
+    const std::string fullA = readAll(out_ / "a.png"), fullB = readAll(out_ / "b.png");
+    rapidjson::Document fullState = state("a");
+    ASSERT_EQ(run(script, "--fast"), 0) << errors;
+    EXPECT_TRUE(fullA == readAll(out_ / "a.png"));
+    EXPECT_TRUE(fullB == readAll(out_ / "b.png"));
+    EXPECT_FALSE(fullA == fullB);  // the pictures show time passing
+    rapidjson::Document fastState = state("a");
+    EXPECT_TRUE(fullState["tree"] == fastState["tree"]);
+}
