@@ -1,0 +1,67 @@
+// dl_content_builder: makes the game's resource root from the readable sources under
+// content/. Usage:
+//   dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N]
+// Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <cairo.h>
+
+#include "content/builder/common/Output.h"
+#include "content/builder/lessons/LessonBuilder.h"
+#include "content/builder/sounds/SoundBuilder.h"
+
+int main(int argc, char** argv) {
+    std::string sources, out, stamp;
+    int threads = static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = 1; i < argc; ++i) {
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string t;
+        bool ok = true;
+        if (!std::strcmp(argv[i], "--sources")) ok = value(sources);
+        else if (!std::strcmp(argv[i], "--out")) ok = value(out);
+        else if (!std::strcmp(argv[i], "--stamp")) ok = value(stamp);
+        else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
+        else ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "usage: dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N]\n");
+            return 2;
+        }
+    }
+    if (sources.empty() || out.empty()) {
+        std::fprintf(stderr, "dl_content_builder: --sources and --out are required\n");
+        return 2;
+    }
+    if (threads < 1) threads = 1;
+
+    int failures = 0;
+    std::string error;
+    std::vector<content::Category> categories = content::loadCategories(sources, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& e : content::buildLessons(out, categories, threads)) {
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+        ++failures;
+    }
+    for (const std::string& e : content::buildSounds(out, threads)) {
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+        ++failures;
+    }
+    if (failures == 0 && !stamp.empty()) {
+        std::string e = content::writeOutput("/", stamp, "built\n");
+        if (!e.empty()) {
+            std::fprintf(stderr, "error: %s\n", e.c_str());
+            ++failures;
+        }
+    }
+    cairo_debug_reset_static_data();
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,156 @@
+#include "content/builder/sounds/SoundBuilder.h"
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "content/builder/common/Output.h"
+#include "content/builder/sounds/Synth.h"
+
+namespace content {
+namespace {
+
+// Equal-tempered pitch of a MIDI note number.
+double note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+constexpr double kEffectLoudness = -16.0;  // dBFS RMS, every effect alike
+constexpr double kMusicLoudness = -21.0;   // the music sits under the effects
+
+// A bright two-note "pling" for the buttons.
+Samples buttonReady() {
+    Samples s;
+    addTone(s, {0.00, 0.18, note(88), 0, 0.5, 0.002, 0.06, 0.3});
+    addTone(s, {0.06, 0.30, note(93), 0, 0.6, 0.002, 0.09, 0.3});
+    return s;
+}
+
+// A camera: the shutter's click, the mirror's softer clack.
+Samples cameraShutter() {
+    Samples s;
+    addNoise(s, 0.00, 0.06, 0.9, 0.008, 0.9, 7);
+    addTone(s, {0.00, 0.03, 2400, 1800, 0.2, 0.001, 0.01, 0});
+    addNoise(s, 0.08, 0.12, 0.7, 0.025, 0.25, 11);
+    addTone(s, {0.08, 0.08, 180, 120, 0.3, 0.001, 0.02, 0});
+    s.resize(static_cast<std::size_t>(0.32 * kSampleRate), 0.0f);
+    return s;
+}
+
+// The logo's welcome: a glockenspiel arpeggio up to the octave.
+Samples logoWelcome() {
+    Samples s;
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) addTone(s, {0.13 * i, 0.9, note(notes[i] + 12), 0, 0.4, 0.002, 0.25, 0.45});
+    addTone(s, {0.52, 1.0, note(88), 0, 0.25, 0.002, 0.35, 0.45});
+    return s;
+}
+
+// The box opens: a springy "boing" with a little pop.
+Samples boxPop() {
+    Samples s;
+    addNoise(s, 0.0, 0.05, 0.5, 0.01, 0.5, 3);
+    addTone(s, {0.01, 0.45, 200, 620, 0.7, 0.003, 0.2, 0.15});
+    addTone(s, {0.20, 0.35, 520, 780, 0.3, 0.003, 0.15, 0.15});
+    return s;
+}
+
+// The figure appears: a sparkle of high bell notes.
+Samples sparkle() {
+    Samples s;
+    const int pent[] = {84, 86, 88, 91, 93, 96, 98, 100};
+    const int order[] = {0, 2, 4, 3, 5, 7, 6, 4, 5, 7};
+    for (int i = 0; i < 10; ++i)
+        addTone(s, {0.08 * i, 0.7, note(pent[order[i]]), 0, 0.22 + 0.02 * (i % 3), 0.002, 0.2, 0.5});
+    addTone(s, {0.85, 1.0, note(96), 0, 0.3, 0.002, 0.4, 0.5});
+    return s;
+}
+
+// A gentle tune in C major that loops without a seam: every note's tail wraps around.
+Samples musicLoop() {
+    constexpr double beat = 0.6;  // 100 beats a minute
+    constexpr int bars = 16;
+    Samples s(static_cast<std::size_t>(bars * 4 * beat * kSampleRate), 0.0f);
+    // Chords: C, Am, F, G, twice per eight bars.
+    const int roots[4] = {48, 45, 41, 43};
+    const int thirds[4] = {4, 3, 4, 4};
+    // Melody: scale steps of C major pentatonic, two per beat, -1 rests.
+    const int melody[4][8] = {{4, 5, 7, 5, 4, 2, 4, -1}, {2, 4, 5, 4, 2, 0, 2, -1},
+                              {0, 2, 4, 2, 0, -2, 0, -1}, {2, 4, 5, 7, 5, 4, 2, -1}};
+    const int pentatonic[] = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81};
+    for (int bar = 0; bar < bars; ++bar) {
+        const int c = (bar / 2) % 4;
+        const double t0 = bar * 4 * beat;
+        for (int b = 0; b < 4; b += 2)
+            addTone(s, {t0 + b * beat, 1.2, note(roots[c]), 0, 0.35, 0.01, 0.5, 0.1}, true);
+        for (int voice : {0, thirds[c], 7})
+            addTone(s, {t0, 2.4, note(roots[c] + 12 + voice), 0, 0.08, 0.08, 1.0, 0.05}, true);
+        const int* m = melody[(bar / 2) % 4];
+        for (int i = 0; i < 4; ++i) {
+            const int step = m[(bar % 2) * 4 + i];
+            if (step < 0) continue;
+            const int idx = std::clamp(step + 2, 0, 9);
+            addTone(s, {t0 + i * beat, 0.9, note(pentatonic[idx] + 12), 0, 0.22, 0.004, 0.3, 0.4}, true);
+            if (bar % 4 == 3 && i < 3)  // a passing note before the phrase turns
+                addTone(s, {t0 + (i + 0.5) * beat, 0.6, note(pentatonic[std::clamp(idx + 1, 0, 9)] + 12), 0, 0.14, 0.004, 0.2, 0.4}, true);
+        }
+    }
+    return s;
+}
+
+struct SoundJob {
+    std::string path;
+    std::function<Samples()> make;
+    bool music = false;
+};
+
+std::vector<SoundJob> jobs() {
+    return {
+        {"sounds/btnReady.mp3", buttonReady},
+        {"sounds/paizhaosheng.wav", cameraShutter},
+        {"Loading/sound/gb.mp3", logoWelcome},
+        {"Loading/sound/plimo box.mp3", boxPop},
+        {"Loading/sound/tivorandel.mp3", sparkle},
+        {"sounds/GB.mp3", musicLoop, true},
+    };
+}
+
+std::string buildOne(const std::string& root, const SoundJob& job) {
+    Samples s = job.make();
+    evenOut(s, job.music ? kMusicLoudness : kEffectLoudness, !job.music);
+    const bool wav = job.path.size() > 4 && job.path.compare(job.path.size() - 4, 4, ".wav") == 0;
+    std::vector<std::uint8_t> bytes = wav ? encodeWav(s) : encodeMp3(s, job.music ? 96 : 128);
+    if (bytes.empty()) return job.path + ": encoding failed";
+    return writeOutput(root, job.path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace
+
+std::vector<std::string> soundPaths() {
+    std::vector<std::string> out;
+    for (const SoundJob& j : jobs()) out.push_back(j.path);
+    return out;
+}
+
+std::vector<std::string> buildSounds(const std::string& root, int threads) {
+    const std::vector<SoundJob> all = jobs();
+    std::vector<std::string> errors;
+    std::mutex m;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < all.size();) {
+            std::string e = buildOne(root, all[i]);
+            if (!e.empty()) {
+                std::lock_guard<std::mutex> lock(m);
+                errors.push_back(std::move(e));
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min<int>(threads, static_cast<int>(all.size())); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    return errors;
+}
+
+}  // namespace content

@@ -1,0 +1,16 @@
+// The game's sounds, synthesized: short friendly effects and a gentle looping tune,
+// each evened out to the same loudness, written as MP3 (libmp3lame) or WAV.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+// Writes every sound under `root`. Returns the errors (empty on success).
+std::vector<std::string> buildSounds(const std::string& root, int threads);
+
+// The sounds' paths, relative to the resource root.
+std::vector<std::string> soundPaths();
+
+}  // namespace content
