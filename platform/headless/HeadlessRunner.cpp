@@ -19,7 +19,7 @@ namespace platform {
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, engine::Application& app, HeadlessOptions options)
     : engine_(engine), app_(app), options_(std::move(options)) {
     engine_.stage().setRenderHook([this](engine::Node* scene) {
-        if (options_.fast) return;
+        if (options_.fast || !engine_.view()) return;
         engine_.draw(scene);
         engine_.view()->present();
     });
@@ -41,6 +41,7 @@ void HeadlessRunner::runFrame() {
     clock_.advance();
     engine_.stage().tick(FixedClock::kStep);
     engine::Renderer* renderer = engine_.services().renderer;
+    if (!renderer) return;  // a run without a surface (tests of the logic alone)
     // A save or a render target cannot wait for the next drawn frame.
     if (options_.fast && renderer->hasOffscreenWork() && engine_.stage().isFrameLoopRunning())
         renderer->runOffscreenWork();
@@ -97,6 +98,10 @@ std::string HeadlessRunner::outPath(const std::string& name, const char* extensi
 bool HeadlessRunner::writeShot(const std::string& name, std::string& error) {
     std::string path = outPath(name, ".png", error);
     if (path.empty()) return false;
+    if (!engine_.view()) {
+        error = "there is no surface to take a picture of";
+        return false;
+    }
     // Drawn afresh: with --fast the last frame may not have been drawn at all.
     engine_.draw(runningScene());
     engine::Image image = engine_.services().renderer->readPixels();
