@@ -37,6 +37,17 @@ void main() {
 }
 )";
 
+// Without the alpha cut: no discard, which lets the rasteriser take its fast path.
+const char* kSpritePlainFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
 const char* kSegmentVertex = R"(
 attribute vec2 a_position;
 attribute vec2 a_local;
@@ -106,6 +117,7 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 GpuPrograms::~GpuPrograms() {
     // The renderer is destroyed while its context is still current.
     if (sprite_.id) glDeleteProgram(sprite_.id);
+    if (spritePlain_.id) glDeleteProgram(spritePlain_.id);
     if (segment_.id) glDeleteProgram(segment_.id);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -146,6 +158,7 @@ bool GpuPrograms::build(Program& program, const char* vertexSource, const char* 
 
 bool GpuPrograms::init(std::string* error) {
     if (!build(sprite_, kSpriteVertex, kSpriteFragment, {"a_position", "a_uv", "a_color"}, error)) return false;
+    if (!build(spritePlain_, kSpriteVertex, kSpritePlainFragment, {"a_position", "a_uv", "a_color"}, error)) return false;
     if (!build(segment_, kSegmentVertex, kSegmentFragment, {"a_position", "a_local", "a_ends", "a_shape", "a_color"}, error))
         return false;
     glGenBuffers(1, &vertexBuffer_);
@@ -174,7 +187,7 @@ bool GpuPrograms::init(std::string* error) {
 void GpuPrograms::use(const Program& program, const Projection& projection, float alphaCut) {
     glUseProgram(program.id);
     glUniform4f(program.projection, projection.sx, projection.sy, projection.ox, projection.oy);
-    glUniform1f(program.alphaCut, alphaCut);
+    if (program.alphaCut >= 0) glUniform1f(program.alphaCut, alphaCut);
     if (program.texture >= 0) glUniform1i(program.texture, 0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -183,7 +196,7 @@ void GpuPrograms::use(const Program& program, const Projection& projection, floa
 void GpuPrograms::drawQuads(const QuadVertex* vertices, std::size_t quadCount, GLuint texture,
                             const Projection& projection, float alphaCut) {
     if (quadCount == 0) return;
-    use(sprite_, projection, alphaCut);
+    use(alphaCut == kNoAlphaCut ? spritePlain_ : sprite_, projection, alphaCut);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);

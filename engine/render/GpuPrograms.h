@@ -77,6 +77,7 @@ private:
     void use(const Program& program, const Projection& projection, float alphaCut);
 
     Program sprite_;
+    Program spritePlain_;
     Program segment_;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

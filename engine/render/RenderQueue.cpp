@@ -92,6 +92,20 @@ void RenderQueue::endClip() {
     open_.pop_back();
 }
 
+bool RenderQueue::rectangleOf(const Group& group, Rect& out) const {
+    if (group.alphaThreshold < 1.0f || group.inverted || group.stencil.size() != 1) return false;
+    const Command& command = commands_[group.stencil.front()];
+    if (command.kind != Kind::Quad) return false;
+    const Quad& q = quads_[command.index];
+    if (q.bl.position.x != q.tl.position.x || q.br.position.x != q.tr.position.x ||
+        q.bl.position.y != q.br.position.y || q.tl.position.y != q.tr.position.y)
+        return false;
+    const float x0 = std::min(q.bl.position.x, q.br.position.x), x1 = std::max(q.bl.position.x, q.br.position.x);
+    const float y0 = std::min(q.bl.position.y, q.tl.position.y), y1 = std::max(q.bl.position.y, q.tl.position.y);
+    out = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
 void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVisitor& visitor) const {
     std::vector<std::uint32_t> order(list);
     std::stable_sort(order.begin(), order.end(),
@@ -112,7 +126,9 @@ void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVi
                 break;
             case Kind::Clip: {
                 const Group& group = groups_[command.index];
-                visitor.clipBegin(group.alphaThreshold, group.inverted);
+                Rect rect;
+                const bool plainRect = rectangleOf(group, rect);
+                visitor.clipBegin(group.alphaThreshold, group.inverted, plainRect ? &rect : nullptr);
                 walkList(group.stencil, visitor);
                 visitor.clipContent();
                 walkList(group.content, visitor);

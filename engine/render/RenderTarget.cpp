@@ -102,7 +102,7 @@ bool RenderTarget::saveToPath(const std::string& path, SaveCallback done) {
 Image RenderTarget::readPixels() {
     Renderer* renderer = currentRenderer();
     if (!renderer) return {};
-    renderer->runOffscreenWork();
+    while (renderer->hasOffscreenWork()) renderer->runOffscreenWork();
     if (!surface_->ensure()) return {};
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

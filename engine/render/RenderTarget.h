@@ -11,7 +11,8 @@
 // may change the nodes right after end(). The GPU work happens in the renderer's next
 // frame (or runOffscreenWork()); one target point is one pixel. saveToFile returns at
 // once: true when the request was accepted (there is a renderer and a usable path).
-// The pixels are read back during the frame, the PNG is encoded and written
+// The pixels are read back during the frame after the one that drew the pass (so no
+// single frame carries both), the PNG is encoded and written
 // atomically on a worker thread, and `done` runs on the main thread with the outcome;
 // a failed write is logged. Main thread only; needs engine::context().renderer.
 #pragma once

@@ -45,8 +45,8 @@ Vec2 densityOf(const AffineTransform& world, Vec2 pixelScale) {
 // Executes a queue: batches quads and segments until a state change.
 class Executor : public RenderQueueVisitor {
 public:
-    Executor(GpuPrograms& gpu, const Projection& projection, Vec2 pixelScale, RenderStats& stats)
-        : gpu_(gpu), projection_(projection), pixelScale_(pixelScale), stats_(stats) {}
+    Executor(GpuPrograms& gpu, const Projection& projection, Vec2 pixelScale, int width, int height, RenderStats& stats)
+        : gpu_(gpu), projection_(projection), pixelScale_(pixelScale), width_(width), height_(height), stats_(stats) {}
 
     void quad(const Quad& quad, Texture2D* texture) override {
         if (skipping()) return;
@@ -81,10 +81,20 @@ public:
         addQuad(q, run.canvas->texture(), stencilCut(true));
     }
 
-    void clipBegin(float alphaThreshold, bool inverted) override {
+    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle) override {
         flush();
         ++stats_.clipGroups;
         Level level;
+        if (rectangle && !inStencil()) {
+            // A whole rectangle: the scissor box does it without touching the stencil.
+            level.kind = Level::Kind::Scissor;
+            level.threshold = alphaThreshold;
+            level.stencilPhase = true;
+            level.scissor = intersect(pixelBox(*rectangle));
+            levels_.push_back(level);
+            applyScissor();
+            return;
+        }
         if (inStencil()) {
             // A clipping node inside a stencil: its content adds to the outer stencil.
             level.kind = Level::Kind::Passthrough;
@@ -127,6 +137,10 @@ public:
         if (levels_.empty()) return;
         const Level level = levels_.back();
         levels_.pop_back();
+        if (level.kind == Level::Kind::Scissor) {
+            applyScissor();
+            return;
+        }
         if (level.kind != Level::Kind::Real) return;
         glStencilMask(0);
         if (depth() == 0) {
@@ -150,9 +164,13 @@ public:
 
 private:
     enum class Mode { None, Quads, Segments };
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
     struct Level {
-        enum class Kind { Real, Passthrough, Overflow } kind = Kind::Real;
+        enum class Kind { Real, Passthrough, Overflow, Scissor } kind = Kind::Real;
         int bit = 0;
+        Box scissor;
         float threshold = 1.0f;
         bool stencilPhase = true;
     };
@@ -172,8 +190,45 @@ private:
         return nullptr;
     }
     bool inStencil() const { return stencilLevel() != nullptr; }
-    // An overflowing clip's stencil is not drawn at all.
-    bool skipping() const { return stencilLevel() && stencilLevel()->kind == Level::Kind::Overflow; }
+    // The stencil of an overflowing or a scissor clip is not drawn at all.
+    bool skipping() const {
+        const Level* level = stencilLevel();
+        return level != nullptr && (level->kind == Level::Kind::Overflow || level->kind == Level::Kind::Scissor);
+    }
+
+    // The pixels whose centres lie inside the rectangle, as the rasteriser covers them.
+    Box pixelBox(const Rect& r) const {
+        auto px = [&](float x) { return (x * projection_.sx + projection_.ox + 1.0f) * 0.5f * static_cast<float>(width_); };
+        auto py = [&](float y) { return (y * projection_.sy + projection_.oy + 1.0f) * 0.5f * static_cast<float>(height_); };
+        float ax = px(r.minX()), bx = px(r.maxX()), ay = py(r.minY()), by = py(r.maxY());
+        if (ax > bx) std::swap(ax, bx);
+        if (ay > by) std::swap(ay, by);
+        auto edge = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f) - 0.5f)); };
+        return {edge(ax), edge(ay), edge(bx), edge(by)};
+    }
+    // Intersected with the scissor boxes already in force.
+    Box intersect(Box box) const {
+        for (const Level& l : levels_) {
+            if (l.kind != Level::Kind::Scissor) continue;
+            box.x0 = std::max(box.x0, l.scissor.x0);
+            box.y0 = std::max(box.y0, l.scissor.y0);
+            box.x1 = std::min(box.x1, l.scissor.x1);
+            box.y1 = std::min(box.y1, l.scissor.y1);
+        }
+        return box;
+    }
+    void applyScissor() {
+        const Level* innermost = nullptr;
+        for (const Level& l : levels_)
+            if (l.kind == Level::Kind::Scissor) innermost = &l;
+        if (!innermost) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const Box& b = innermost->scissor;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
+    }
 
     // The alpha cut for what is drawn now: none outside a stencil; in a stencil the
     // clipping node's threshold (1: every drawn fragment counts). Coverage sources
@@ -206,6 +261,8 @@ private:
     GpuPrograms& gpu_;
     Projection projection_;
     Vec2 pixelScale_;
+    int width_;
+    int height_;
     RenderStats& stats_;
     Mode mode_ = Mode::None;
     GLuint texture_ = 0;
@@ -253,15 +310,16 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
-void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale,
-                             RenderStats& stats) {
+void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width,
+                             int height, RenderStats& stats) {
     prepare(queue, stats);
     setDrawState();
     const std::size_t callsBefore = gpu.drawCalls();
-    Executor executor(gpu, projection, pixelScale, stats);
+    Executor executor(gpu, projection, pixelScale, width, height, stats);
     queue.walk(executor);
     executor.flush();
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     stats.drawCalls += gpu.drawCalls() - callsBefore;
 }
@@ -340,7 +398,7 @@ void Renderer::render(Node* scene) {
 void Renderer::renderQueue(const RenderQueue& queue) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
-    impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, stats_);
+    impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_);
 }
 
 void Renderer::endFrame() {
@@ -352,17 +410,29 @@ Image Renderer::readPixels() const {
     return Impl::readBound(width_, height_);
 }
 
-bool Renderer::hasOffscreenWork() const { return !impl_->jobs.empty(); }
+bool Renderer::hasOffscreenWork() const { return !impl_->jobs.empty() || !impl_->readbacks.empty(); }
 
 void Renderer::runOffscreenWork() {
-    if (impl_->jobs.empty()) return;
+    if (!hasOffscreenWork()) return;
+    std::vector<Impl::Job> readbacks;
+    readbacks.swap(impl_->readbacks);
     std::vector<Impl::Job> jobs;
     jobs.swap(impl_->jobs);
     GLint previous = 0;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    for (Impl::Job& job : jobs) {
+    auto readBack = [this](Impl::Job& job) {
+        glBindFramebuffer(GL_FRAMEBUFFER, job.surface->framebuffer());
+        for (auto& save : job.saves) {
+            ++stats_.readbacks;
+            Image pixels = Impl::readBound(job.surface->width(), job.surface->height());
+            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions);
+        }
+    };
+    for (Impl::Job& job : readbacks) readBack(job);
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        Impl::Job& job = jobs[j];
         OffscreenSurface& surface = *job.surface;
         if (!surface.ensure()) {
             for (auto& save : job.saves) {
@@ -382,13 +452,17 @@ void Renderer::runOffscreenWork() {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             }
             const Rect area(0, 0, static_cast<float>(surface.width()), static_cast<float>(surface.height()));
-            impl_->execute(job.queue, Projection::ofRect(area), job.queue.pixelScale(), stats_);
-            glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
+            impl_->execute(job.queue, Projection::ofRect(area), job.queue.pixelScale(), surface.width(), surface.height(),
+                           stats_);
         }
-        for (auto& save : job.saves) {
-            ++stats_.readbacks;
-            Image pixels = Impl::readBound(surface.width(), surface.height());
-            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions);
+        if (job.saves.empty()) continue;
+        // A later pass into the same target must wait until these pixels are read.
+        bool laterPass = false;
+        for (std::size_t k = j + 1; k < jobs.size(); ++k) laterPass = laterPass || (jobs[k].surface == job.surface && jobs[k].drawing);
+        if (job.drawing && !laterPass) {
+            impl_->readbacks.push_back(std::move(job));
+        } else {
+            readBack(job);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

@@ -12,9 +12,9 @@
 // independent x and y scale (framebuffer size / design size); no letterbox.
 //
 // Render targets (RenderTarget.h) are recorded when the game asks (a board save in a
-// button handler) and run in the next frame: beginFrame() draws them, reads back the
-// pixels of the saves asked for and hands them to a worker that encodes and writes
-// the PNG files. A shell that skips frames (headless --fast) must still call
+// button handler) and run in the next frame: beginFrame() draws them; the frame after
+// reads back the pixels of the saves asked for and hands them to a worker that
+// encodes and writes the PNG files. A shell that skips frames (headless --fast) must still call
 // runOffscreenWork() when hasOffscreenWork() is true.
 //
 // Frame cost does not grow with the number of segments drawn before: draw nodes bake

@@ -33,12 +33,16 @@ struct Renderer::Impl {
     GpuPrograms gpu;
     CanvasStats canvasStats;
     std::vector<Job> jobs;
+    // Saves whose pass ran in this frame: read back at the next one, so that a frame
+    // carries either the drawing or the readback of a save, not both.
+    std::vector<Job> readbacks;
     std::unique_ptr<ImageSaver> saver = std::make_unique<ImageSaver>();
 
     // Brings every canvas of the queue up to date (before any drawing of the pass).
     void prepare(const RenderQueue& queue, RenderStats& stats);
     // Draws the queue into the bound framebuffer (viewport already set).
-    void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, RenderStats& stats);
+    void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
+                 RenderStats& stats);
     // Reads the bound framebuffer: top row first, premultiplied.
     static Image readBound(int width, int height);
     Job& jobFor(const std::shared_ptr<OffscreenSurface>& surface, bool newPass);

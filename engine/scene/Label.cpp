@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -51,10 +50,12 @@ std::shared_ptr<Label::Font> loadFont(const std::string& file) {
     auto font = std::make_shared<Label::Font>();
     bool read = false;
     if (!file.empty() && file[0] == '/') {
-        std::ifstream in(file, std::ios::binary);
-        if (in) {
-            font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            read = true;
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0 && size < (64 << 20)) {
+            font->bytes.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            read = static_cast<bool>(in.read(font->bytes.data(), size));
         }
     } else if (hasContext() && context().files) {
         if (auto bytes = context().files->readFile(file)) {

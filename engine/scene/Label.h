@@ -4,7 +4,7 @@
 // maximum line width when one is given (a word longer than the width is broken
 // between characters; "\n" starts a new line), and drawn in the text colour, further
 // tinted by the node colour and faded by the opacity. The content size is the laid-out
-// block (the maximum line width, when given, is its width). The anchor defaults to the
+// block in whole points (the maximum line width, when given, is its width). The anchor defaults to the
 // centre. A font that cannot be read leaves the label empty and logs a warning (tag
 // "label"). Font files are resource names (through the file system) or absolute paths.
 #pragma once

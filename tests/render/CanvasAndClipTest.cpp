@@ -171,6 +171,44 @@ TEST_F(RendererTest, NestedClipsIntersect) {
     EXPECT_TRUE(colorNear(at(frame, 700, 600), kBlack, 1));
 }
 
+TEST_F(RendererTest, RectangleClipsMatchTheStencilPixelForPixel) {
+    // One axis-aligned quad takes the scissor path; the same rectangle as two quads
+    // goes through the stencil. Fractional edges must land on the same pixels, also
+    // when nested inside a stencil clip and around one.
+    const Rect r(100.3f, 50.7f, 200.45f, 120.2f);
+    const Rect inner(150.5f, 20.0f, 300.0f, 100.0f);
+    auto draw = [&](bool split, Vec2 pixels) {
+        RenderQueue queue;
+        queue.beginClip(0, 1.0f, false);
+        if (split) {
+            queue.addQuad(0, nullptr, rectQuad({r.minX(), r.minY(), r.size.width / 2, r.size.height}, kBlack));
+            queue.addQuad(0, nullptr, rectQuad({r.midX(), r.minY(), r.size.width / 2, r.size.height}, kBlack));
+        } else {
+            queue.addQuad(0, nullptr, rectQuad(r, kBlack));
+        }
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+        queue.beginClip(0, 1.0f, false);
+        queue.addQuad(0, nullptr, rectQuad(inner, kBlack));
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {0, 255, 0, 255}));
+        queue.endClip();
+        queue.endClip();
+        renderer().beginFrame(static_cast<int>(pixels.x), static_cast<int>(pixels.y), Size(1136, 640));
+        renderer().renderQueue(queue);
+        return renderer().readPixels();
+    };
+    for (Vec2 pixels : {Vec2(1136, 640), Vec2(1920, 1080)}) {
+        const Image scissored = draw(false, pixels);
+        const Image stenciled = draw(true, pixels);
+        ASSERT_EQ(scissored.byteSize(), stenciled.byteSize());
+        EXPECT_TRUE(std::equal(scissored.data(), scissored.data() + scissored.byteSize(), stenciled.data()));
+        EXPECT_TRUE(colorNear(at(scissored, 120, 100), {255, 0, 0, 255}, 0));
+        EXPECT_TRUE(colorNear(at(scissored, 200, 100), {0, 255, 0, 255}, 0));
+        EXPECT_TRUE(colorNear(at(scissored, 200, 40), kBlack, 0));
+    }
+}
+
 TEST_F(RendererTest, GlobalZOrderSortsAcrossTheQueueButNotOutOfAClipGroup) {
     RenderQueue queue;
     queue.addQuad(100, nullptr, rectQuad({100, 100, 200, 200}, {255, 0, 0, 255}));  // first, but in front

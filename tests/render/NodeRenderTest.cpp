@@ -257,8 +257,10 @@ TEST_F(NodeRenderTest, BoardSavedIntoTheWritableFolderReadsBackWithItsAlpha) {
         ok = success;
         savedPath = path;
     }));
-    beginFrame();
-    renderer().render(board.get());
+    for (int i = 0; i < 2; ++i) {
+        beginFrame();
+        renderer().render(board.get());
+    }
     renderer().waitForSaves();
     mainQueue().runPending();
     ASSERT_TRUE(ok);

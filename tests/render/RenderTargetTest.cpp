@@ -51,7 +51,8 @@ TEST_F(RenderTargetTest, SavedPngReadsBackWithTheSamePixelsAndAlpha) {
         EXPECT_EQ(p, path);
     }));
     EXPECT_TRUE(renderer().hasOffscreenWork());
-    beginFrame();  // the frame reads the pixels back and hands them to the writer
+    beginFrame();  // draws the pass
+    beginFrame();  // reads the pixels back and hands them to the writer
     EXPECT_FALSE(renderer().hasOffscreenWork());
     renderer().waitForSaves();
     EXPECT_FALSE(called) << "the completion must wait for the main thread";
@@ -88,7 +89,7 @@ TEST_F(RenderTargetTest, FailedWriteIsLoggedAndReported) {
         called = true;
         succeeded = ok;
     }));
-    renderer().runOffscreenWork();
+    while (renderer().hasOffscreenWork()) renderer().runOffscreenWork();
     renderer().waitForSaves();
     mainQueue().runPending();
     EXPECT_TRUE(called);

@@ -83,8 +83,8 @@ void RenderTest::SetUp() {
 
 void RenderTest::TearDown() {
     if (renderer_) {
+        while (renderer_->hasOffscreenWork()) renderer_->runOffscreenWork();
         renderer_->waitForSaves();
-        renderer_->runOffscreenWork();
     }
     mainQueue_.runPending();
     pool_.drain();

@@ -1,0 +1,349 @@
+// Render benchmark: frame times of draw nodes and clipping on this machine's GL,
+// the baked way beside the re-draw-everything way, undo on a full board, and board
+// saves. Prints one JSON object (and writes it to --out FILE when given).
+//
+// Frame time: from beginFrame to glFinish after the frame (what a swap waits for).
+#include <SDL.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/Context.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+const Size kDesign{1136, 640};
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Summary {
+    double min = 0, median = 0, p99 = 0, max = 0;
+    std::size_t frames = 0;
+};
+
+Summary summarise(std::vector<double> t) {
+    Summary s;
+    if (t.empty()) return s;
+    std::sort(t.begin(), t.end());
+    s.frames = t.size();
+    s.min = t.front();
+    s.median = t[t.size() / 2];
+    s.p99 = t[std::min(t.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(t.size())) - 1))];
+    s.max = t.back();
+    return s;
+}
+
+std::string json(const Summary& s) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "{\"min_ms\": %.3f, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, \"frames\": %zu}",
+                  s.min, s.median, s.p99, s.max, s.frames);
+    return buf;
+}
+
+// Random-walk strokes over the canvas: capsules of radius 10, as a child's scribbles.
+struct Scribbler {
+    std::mt19937 rng{12345};
+    Vec2 p{568, 320};
+    float heading = 0;
+    Segment next() {
+        std::uniform_real_distribution<float> turn(-0.5f, 0.5f);
+        heading += turn(rng);
+        Vec2 q = p + Vec2(std::cos(heading), std::sin(heading)) * 6.0f;
+        if (q.x < 20 || q.x > kWidth - 20 || q.y < 20 || q.y > kHeight - 20) {
+            heading += 3.14159f;
+            q = p;
+        }
+        Segment s{p, q, 10.0f, {static_cast<float>(rng() % 256) / 255.0f, 0.4f, 0.8f, 1.0f}};
+        p = q;
+        return s;
+    }
+};
+
+class Bench {
+public:
+    Renderer& r;
+    explicit Bench(Renderer& renderer) : r(renderer) {}
+
+    // One frame; returns its time in ms.
+    double frame(Node* scene) {
+        const auto t0 = Clock::now();
+        r.beginFrame(kWidth, kHeight, kDesign);
+        r.render(scene);
+        r.endFrame();
+        glFinish();
+        return ms(Clock::now() - t0);
+    }
+
+    // `frames` frames, calling `step` before each.
+    template <class Step>
+    Summary run(Node* scene, int warmup, int frames, Step step) {
+        for (int i = 0; i < warmup; ++i) {
+            step();
+            frame(scene);
+        }
+        std::vector<double> t;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            t.push_back(frame(scene));
+        }
+        return summarise(t);
+    }
+};
+
+Texture2D* solidPicture(int w, int h, Color4B c) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, c);
+    return Texture2D::create(std::move(image));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    int baselineFrames = 20;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        else if (!std::strcmp(argv[i], "--baseline-frames") && i + 1 < argc) baselineFrames = std::max(3, std::atoi(argv[++i]));
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!gl) {
+        std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());
+        return 1;
+    }
+    const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
+    }
+    {
+        AutoreleasePool pool;
+        MainThreadQueue mainQueue;
+        auto renderer = Renderer::create();
+        if (!renderer) return 1;
+        auto dataDir = std::filesystem::temp_directory_path() / "dl-render-bench";
+        std::filesystem::create_directories(dataDir);
+        FileSystem files;
+        files.setWritablePath(dataDir.string());
+        Context ctx;
+        ctx.renderer = renderer.get();
+        ctx.mainQueue = &mainQueue;
+        ctx.files = &files;
+        ScopedContext scoped(ctx);
+        Bench bench(*renderer);
+        std::ostringstream js;
+        js << "{\n  \"gl_renderer\": \"" << glRenderer << "\",\n  \"framebuffer\": [" << kWidth << ", " << kHeight
+           << "],\n  \"segment_radius\": 10,\n  \"load_average_at_start\": " << load << ",\n";
+
+        // ---- draw node of 0, 10k, 100k segments; one new segment per frame ----
+        double empty = 0, baked100k = 0, baseline100k = 0;
+        js << "  \"draw_node\": {\n";
+        const std::size_t counts[] = {0, 10000, 100000};
+        for (std::size_t ci = 0; ci < 3; ++ci) {
+            const std::size_t count = counts[ci];
+            Scribbler pen;
+            RefPtr<Node> scene(Node::create());
+            DrawNode* node = DrawNode::create();
+            scene->addChild(node);
+            for (std::size_t i = 0; i < count; ++i) node->drawSegment(pen.next().from, pen.p, 10, {0.2f, 0.4f, 0.9f, 1});
+            renderer->setSegmentBaking(true);
+            const double firstFrame = bench.frame(scene.get());  // bakes everything once
+            auto addOne = [&] {
+                if (count > 0) {
+                    const Segment s = pen.next();
+                    node->drawSegment(s.from, s.to, s.radius, s.color);
+                }
+            };
+            const Summary ours = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setSegmentBaking(false);
+            const Summary base = bench.run(scene.get(), 2, count >= 100000 ? baselineFrames : 60, addOne);
+            renderer->setSegmentBaking(true);
+            if (count == 0) empty = ours.median;
+            if (count == 100000) {
+                baked100k = ours.median;
+                baseline100k = base.median;
+            }
+            js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"redraw_everything\": " << json(base)
+               << ", \"first_frame_bake_ms\": " << firstFrame << ", \"speedup\": " << (base.median / std::max(ours.median, 1e-6))
+               << "}" << (ci < 2 ? "," : "") << "\n";
+        }
+        js << "  },\n";
+
+        // ---- a clipping node revealing a full-screen picture ----
+        {
+            Scribbler pen;
+            RefPtr<Node> scene(Node::create());
+            DrawNode* stencil = DrawNode::create();
+            ClippingNode* clipper = ClippingNode::create(stencil);
+            scene->addChild(clipper);
+            Sprite* picture = Sprite::createWithTexture(solidPicture(kWidth, kHeight, {200, 150, 90, 255}));
+            picture->setAnchorPoint({0, 0});
+            picture->setColor(Color3B::kBlack);
+            clipper->addChild(picture);
+            for (int i = 0; i < 10000; ++i) {
+                const Segment s = pen.next();
+                stencil->drawSegment(s.from, s.to, s.radius, s.color);
+            }
+            bench.frame(scene.get());
+            auto addOne = [&] {
+                const Segment s = pen.next();
+                stencil->drawSegment(s.from, s.to, s.radius, s.color);
+            };
+            const Summary ours = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setSegmentBaking(false);
+            const Summary base = bench.run(scene.get(), 2, 60, addOne);
+            renderer->setSegmentBaking(true);
+            js << "  \"clipping_reveal_fullscreen_10k\": {\"baked\": " << json(ours) << ", \"redraw_everything\": " << json(base)
+               << ", \"speedup\": " << base.median / std::max(ours.median, 1e-6) << "},\n";
+        }
+
+        // ---- a board of 100k segments in 800 strokes: undo, and saves ----
+        double worstUndo = 0;
+        Summary saveFrames;
+        double saveLatency = 0;
+        {
+            Scribbler pen;
+            RefPtr<Node> board(Node::create());
+            Sprite* paper = Sprite::createWithTexture(solidPicture(kWidth, kHeight, {255, 255, 255, 255}));
+            paper->setAnchorPoint({0, 0});
+            board->addChild(paper);
+            ClippingNode* clipper = ClippingNode::create(Sprite::createWithTexture(solidPicture(kWidth, kHeight, {255, 255, 255, 255})));
+            static_cast<Node*>(clipper->stencil())->setAnchorPoint({0, 0});
+            board->addChild(clipper);
+            std::vector<DrawNode*> strokes;
+            auto addStroke = [&](int segments) {
+                DrawNode* stroke = DrawNode::create();
+                clipper->addChild(stroke);
+                strokes.push_back(stroke);
+                for (int i = 0; i < segments; ++i) {
+                    const Segment s = pen.next();
+                    stroke->drawSegment(s.from, s.to, s.radius, s.color);
+                }
+            };
+            for (int s = 0; s < 799; ++s) addStroke(125);
+            bench.frame(board.get());
+            // The last stroke arrives segment by segment, as a finger draws it.
+            std::vector<double> drawing;
+            DrawNode* live = DrawNode::create();
+            clipper->addChild(live);
+            strokes.push_back(live);
+            for (int i = 0; i < 125; ++i) {
+                const Segment s = pen.next();
+                live->drawSegment(s.from, s.to, s.radius, s.color);
+                drawing.push_back(bench.frame(board.get()));
+            }
+            std::size_t total = 0;
+            for (DrawNode* d : strokes) total += d->segmentCount();
+            // Undo cycles: draw a stroke over 30 frames, undo it.
+            std::vector<double> undo;
+            for (int cycle = 0; cycle < 10; ++cycle) {
+                DrawNode* stroke = DrawNode::create();
+                clipper->addChild(stroke);
+                for (int i = 0; i < 30; ++i) {
+                    const Segment s = pen.next();
+                    stroke->drawSegment(s.from, s.to, s.radius, s.color);
+                    bench.frame(board.get());
+                }
+                clipper->removeChild(stroke);
+                undo.push_back(bench.frame(board.get()));
+            }
+            // Undo of earlier strokes, one after another (the snapshot ring covers the newest).
+            std::vector<double> undoRun;
+            renderer->resetStats();
+            for (int i = 0; i < 3; ++i) {
+                clipper->removeChild(strokes.back());
+                strokes.pop_back();
+                undoRun.push_back(bench.frame(board.get()));
+            }
+            const std::size_t restores = renderer->stats().snapshotRestores;
+            const std::size_t rebuilds = renderer->stats().canvasRebuilds;
+            const Summary u = summarise(undo);
+            const Summary ur = summarise(undoRun);
+            worstUndo = std::max(u.max, ur.max);
+            // Saves: request a save, keep drawing frames until the file is written.
+            std::vector<double> latencies, during;
+            for (int n = 0; n < 5; ++n) {
+                bool done = false;
+                bool ok = false;
+                RefPtr<RenderTarget> target(RenderTarget::create(kWidth, kHeight));
+                const auto t0 = Clock::now();
+                target->beginWithClear();
+                target->draw(board.get());
+                target->end();
+                target->saveToFile(std::to_string(n + 1) + ".png", [&](bool success, const std::string&) {
+                    done = true;
+                    ok = success;
+                });
+                while (!done) {
+                    const Segment s = pen.next();
+                    strokes.back()->drawSegment(s.from, s.to, s.radius, s.color);
+                    during.push_back(bench.frame(board.get()));
+                    mainQueue.runPending();
+                }
+                latencies.push_back(ms(Clock::now() - t0));
+                if (!ok) std::fprintf(stderr, "save %d failed\n", n + 1);
+            }
+            saveFrames = summarise(during);
+            saveLatency = summarise(latencies).median;
+            js << "  \"board_100k\": {\"segments\": " << total << ", \"strokes\": " << strokes.size()
+               << ", \"drawing_a_stroke\": " << json(summarise(drawing)) << ", \"undo_after_new_stroke\": " << json(u)
+               << ", \"undo_three_in_a_row\": " << json(ur) << ", \"snapshot_restores\": " << restores
+               << ", \"rebuilds\": " << rebuilds << "},\n";
+            js << "  \"save_1136x640\": {\"latency_median_ms\": " << saveLatency << ", \"frames_during_save\": " << json(saveFrames)
+               << "},\n";
+        }
+        const double ratio = baked100k / std::max(empty, 1e-6);
+        js << "  \"goals\": {\"draw_node_100k_over_empty\": " << ratio << ", \"draw_node_100k_within_1_3x\": "
+           << (ratio <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
+           << ", \"undo_worst_frame_ms\": " << worstUndo << ", \"undo_within_one_frame\": " << (worstUndo <= 16.7 ? "true" : "false")
+           << ", \"longest_frame_during_save_ms\": " << saveFrames.max << ", \"no_frame_over_16_7ms_during_save\": "
+           << (saveFrames.max <= 16.7 ? "true" : "false") << "}\n}\n";
+        std::fputs(js.str().c_str(), stdout);
+        if (!out.empty()) std::ofstream(out) << js.str();
+        renderer->waitForSaves();
+        mainQueue.runPending();
+    }
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,175 @@
+// The render queue and the nodes that fill it, without a GPU: what is submitted, in
+// which order, inside which clip group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+// Records a walk as text: "q<red>" for a quad (its first vertex's red channel),
+// "s<count>" for direct segments, "c<sources>" for a canvas, "[t,i" / "|" / "]" for
+// clip groups, "R" when the group offers a rectangle.
+class Recorder : public RenderQueueVisitor {
+public:
+    std::vector<std::string> out;
+    void quad(const Quad& q, Texture2D*) override { out.push_back("q" + std::to_string(q.bl.color.r)); }
+    void segments(const SegmentRun& run, const Segment*) override { out.push_back("s" + std::to_string(run.count)); }
+    void canvas(const CanvasRun& run) override { out.push_back("c" + std::to_string(run.sources.size())); }
+    void clipBegin(float t, bool inverted, const Rect* rect) override {
+        out.push_back("[" + std::to_string(static_cast<int>(t * 10)) + (inverted ? ",i" : "") + (rect ? "R" : ""));
+    }
+    void clipContent() override { out.push_back("|"); }
+    void clipEnd() override { out.push_back("]"); }
+};
+
+std::vector<std::string> walk(const RenderQueue& queue) {
+    Recorder r;
+    queue.walk(r);
+    return r.out;
+}
+
+Quad quadWith(std::uint8_t tag, Rect r = {0, 0, 10, 10}) {
+    const Color4B c{tag, 0, 0, 255};
+    Quad q;
+    q.bl = {{r.minX(), r.minY()}, {}, c};
+    q.br = {{r.maxX(), r.minY()}, {}, c};
+    q.tl = {{r.minX(), r.maxY()}, {}, c};
+    q.tr = {{r.maxX(), r.maxY()}, {}, c};
+    return q;
+}
+
+using V = std::vector<std::string>;
+
+TEST(RenderQueue, SortsStablyByGlobalZAndKeepsClipGroupsWhole) {
+    RenderQueue queue;
+    queue.addQuad(5, nullptr, quadWith(1));
+    queue.addQuad(0, nullptr, quadWith(2));
+    queue.beginClip(1, 0.5f, true);
+    queue.addQuad(9, nullptr, quadWith(3));
+    queue.addQuad(-9, nullptr, quadWith(4));
+    queue.beginClipContent();
+    queue.addQuad(100, nullptr, quadWith(5));
+    queue.addQuad(-100, nullptr, quadWith(6));
+    queue.endClip();
+    queue.addQuad(0, nullptr, quadWith(7));
+    EXPECT_EQ(walk(queue), (V{"q2", "q7", "[5,i", "q4", "q3", "|", "q6", "q5", "]", "q1"}));
+}
+
+TEST(RenderQueue, OffersTheRectangleOnlyForOneWholeAxisAlignedStencilQuad) {
+    struct Case {
+        float threshold;
+        bool inverted;
+        int quads;
+        bool rect;
+    } cases[] = {{1, false, 1, true}, {0, false, 1, false}, {1, true, 1, false}, {1, false, 2, false}};
+    for (const Case& c : cases) {
+        RenderQueue queue;
+        queue.beginClip(0, c.threshold, c.inverted);
+        for (int i = 0; i < c.quads; ++i) queue.addQuad(0, nullptr, quadWith(1));
+        queue.beginClipContent();
+        queue.endClip();
+        const bool offered = walk(queue).front().find('R') != std::string::npos;
+        EXPECT_EQ(offered, c.rect) << c.threshold << " " << c.inverted << " " << c.quads;
+    }
+    // A rotated quad is not a rectangle.
+    RenderQueue queue;
+    queue.beginClip(0, 1, false);
+    Quad q = quadWith(1);
+    q.tl.position.x += 3;
+    q.tr.position.x += 3;
+    queue.addQuad(0, nullptr, q);
+    queue.beginClipContent();
+    queue.endClip();
+    EXPECT_EQ(walk(queue).front(), "[10");
+}
+
+class NodeQueueTest : public ::testing::Test {
+protected:
+    AutoreleasePool pool;
+};
+
+TEST_F(NodeQueueTest, DrawNodeSubmitsACanvasOrEverySegment) {
+    RefPtr<DrawNode> node(DrawNode::create());
+    RenderQueue queue;
+    node->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_TRUE(queue.empty()) << "no segments, nothing drawn";
+    node->drawSegment({0, 0}, {10, 0}, 3, {1, 0, 0, 1});
+    node->drawDot({5, 5}, -2, {1, 0, 0, 1});
+    EXPECT_EQ(node->segmentCount(), 2u);
+    EXPECT_EQ(node->segments()[1].radius, 0.0f);
+    node->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), V{"c1"});
+    queue.clear();
+    queue.setSegmentBaking(false);
+    node->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), V{"s2"});
+    node->clear();
+    EXPECT_EQ(node->segmentCount(), 0u);
+}
+
+TEST_F(NodeQueueTest, ClippingNodeBakesAStrokeListIntoOneCanvasAndFallsBackForMixedContent) {
+    Image pixels(4, 4);
+    RefPtr<Sprite> stencil(Sprite::createWithTexture(Texture2D::create(pixels)));
+    RefPtr<ClippingNode> clipper(ClippingNode::create(stencil.get()));
+    clipper->setAlphaThreshold(0);
+    for (int i = 0; i < 3; ++i) {
+        DrawNode* stroke = DrawNode::create();
+        stroke->drawSegment({0, 0}, {1, 1}, 2, {1, 1, 1, 1});
+        clipper->addChild(stroke);
+    }
+    RenderQueue queue;
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "c3", "]"}));
+
+    // A stroke that moved is no longer plain: each draws itself.
+    clipper->children()[1]->setPosition(5, 0);
+    queue.clear();
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "c1", "c1", "c1", "]"}));
+
+    // Hidden clipping nodes draw nothing; without a stencil the content is unclipped.
+    clipper->setVisible(false);
+    queue.clear();
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_TRUE(queue.empty());
+    clipper->setVisible(true);
+    clipper->setStencil(nullptr);
+    queue.clear();
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), (V{"c1", "c1", "c1"}));
+}
+
+TEST_F(NodeQueueTest, SpriteTakesItsPictureSizeAndCentreAnchor) {
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(Texture2D::create(Image(30, 20))));
+    EXPECT_EQ(sprite->contentSize(), Size(30, 20));
+    EXPECT_EQ(sprite->anchorPoint(), Vec2(0.5f, 0.5f));
+    sprite->setPosition(100, 100);
+    sprite->setColor(Color3B::kBlack);
+    sprite->setOpacity(51);
+    RenderQueue queue;
+    sprite->visit(queue, AffineTransform(), 1.0f);
+    struct Grab : Recorder {
+        Quad last;
+        void quad(const Quad& q, Texture2D* t) override {
+            last = q;
+            Recorder::quad(q, t);
+        }
+    } grab;
+    queue.walk(grab);
+    EXPECT_EQ(grab.last.bl.position, Vec2(85, 90));
+    EXPECT_EQ(grab.last.tr.position, Vec2(115, 110));
+    EXPECT_EQ(grab.last.bl.color, (Color4B{0, 0, 0, 51}));
+    EXPECT_EQ(Texture2D::create(Image()), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
