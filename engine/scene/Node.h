@@ -78,9 +78,10 @@ public:
     void addChild(Node* child, int localZ, int tag);
     void addChild(Node* child, int localZ, std::string_view name);
 
-    // The first direct child with that name / tag, or null.
-    Node* getChildByName(std::string_view name) const;
-    Node* getChildByTag(int tag) const;
+    // The first direct child with that name / tag, or null. Virtual so that a node that
+    // keeps its children elsewhere (a scroll view's inner container) looks there.
+    virtual Node* getChildByName(std::string_view name) const;
+    virtual Node* getChildByTag(int tag) const;
 
     // Removes the child (exits it if running) and releases it: the child may be
     // destroyed by this call. A node that is not a child is ignored.

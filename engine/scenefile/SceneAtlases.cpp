@@ -1,13 +1,23 @@
 #include "engine/scenefile/SceneAtlases.h"
 
 #include "engine/app/Context.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/scenefile/SceneProperties.h"
 
 namespace engine {
 
 void loadSceneAtlases(const std::vector<std::string>& atlases, SceneProperties& topLevel) {
     if (atlases.empty()) return;
-    topLevel.report("sprite-frame atlases are not supported by this build; \"atlases\" ignored");
+    SpriteFrameCache* cache = hasContext() ? context().spriteFrames : nullptr;
+    if (!cache) {
+        topLevel.report("there is no sprite-frame cache; \"atlases\" ignored");
+        return;
+    }
+    for (const std::string& atlas : atlases) {
+        if (cache->isAtlasLoaded(atlas)) continue;
+        // The cache logs why an atlas does not load.
+        if (!cache->addSpriteFramesWithFile(atlas)) topLevel.report("the atlas \"" + atlas + "\" did not load");
+    }
 }
 
 }  // namespace engine

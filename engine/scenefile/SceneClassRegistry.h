@@ -7,8 +7,8 @@
 // unknown keys can be reported. `adopt` puts a built child into its parent; most
 // classes add it as a child, a ListView appends an item, a PageView a page.
 //
-// standard() holds every engine class (Node, Layer, Sprite, Label, Button, Layout,
-// ScrollView, ListView, PageView, Menu, MenuImageItem); the game may register its own
+// standard() holds every engine class (Node, Layer, ColorLayer, Sprite, Label, Button,
+// Layout, ScrollView, ListView, PageView, Menu, MenuImageItem); the game may register its own
 // classes in it, before it loads files. Main thread only.
 #pragma once
 
@@ -23,8 +23,9 @@ class Node;
 class SceneProperties;
 
 struct SceneClass {
-    // A new autoreleased node, or null if it cannot be made.
-    std::function<Node*()> create;
+    // A new autoreleased node, or null if it cannot be made. Classes that need their
+    // properties to be made (a label's font) read them here.
+    std::function<Node*(SceneProperties&)> create;
     // Reads the class's own properties into the node. May be empty.
     std::function<void(Node&, SceneProperties&)> read;
     // Puts `child` into `parent` (its local z-order is already set); returns false, after

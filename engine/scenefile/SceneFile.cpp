@@ -42,6 +42,13 @@ std::string textPosition(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The place with the node's name, when it has one: `root/children[2] ("Home")`.
+std::string namedPlace(const rapidjson::Value& v, const std::string& place) {
+    auto name = v.FindMember("name");
+    if (name == v.MemberEnd() || !name->value.IsString()) return place;
+    return place + " (\"" + std::string(name->value.GetString(), name->value.GetStringLength()) + "\")";
+}
+
 class TreeBuilder {
 public:
     TreeBuilder(const SceneClassRegistry& registry, SceneReport& report) : registry_(registry), report_(report) {}
@@ -56,9 +63,7 @@ public:
             report_.problem(place, "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels; skipped");
             return nullptr;
         }
-        auto nameIt = v.FindMember("name");
-        if (nameIt != v.MemberEnd() && nameIt->value.IsString())
-            place += std::string(" (\"") + nameIt->value.GetString() + "\")";
+        place = namedPlace(v, place);
         SceneProperties props(&v, report_, place);
 
         const std::optional<std::string> className = props.text("class");
@@ -71,7 +76,7 @@ public:
             props.report("unknown class \"" + *className + "\"; the node and its children are skipped");
             return nullptr;
         }
-        Node* node = cls->create();
+        Node* node = cls->create(props);
         if (!node) {
             props.report("a " + *className + " could not be made; skipped");
             return nullptr;
@@ -103,7 +108,7 @@ private:
         if (!child) return;
         // The child's reader already ran; a second reader reports a refusal at the child's place.
         if (parentClass.adopt) {
-            SceneProperties childProps(&c, report_, place);
+            SceneProperties childProps(&c, report_, namedPlace(c, place));
             parentClass.adopt(parent, *child, childProps);
         } else {
             parent.addChild(child, child->localZOrder());

@@ -1,0 +1,182 @@
+#include "engine/ui/Button.h"
+
+#include "engine/base/StateWriter.h"
+#include "engine/input/EventListener.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/WidgetTouch.h"
+
+namespace engine {
+
+Button::Button() = default;
+
+Button* Button::create() {
+    auto* b = new Button();
+    return finishCreate(b, b->init());
+}
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       PictureSource source) {
+    Button* b = create();
+    if (!b) return nullptr;
+    b->loadPictures(normal, pressed, disabled, source);
+    return b;
+}
+
+bool Button::init() {
+    if (!Sprite::init()) return false;
+    listener_ = TouchListener::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](const Touch& t) { return touchBegan(t); };
+    listener_->onTouchMoved = [this](const Touch& t) { touchMoved(t); };
+    listener_->onTouchEnded = [this](const Touch& t) { touchEnded(t); };
+    listener_->onTouchCancelled = [this](const Touch&) { touchCancelled(); };
+    return true;
+}
+
+void Button::onEnter() {
+    Sprite::onEnter();
+    registerWidgetListener(listener_.get(), this);
+}
+
+// ---- pictures ----
+
+bool Button::loadNormalPicture(const std::string& name, PictureSource source) {
+    if (name.empty()) return true;
+    SpriteFrame* frame = findPicture(name, source);
+    if (!frame) return false;
+    normal_ = frame;
+    setContentSize(frame->originalSize());
+    refreshLook();
+    return true;
+}
+
+bool Button::loadPressedPicture(const std::string& name, PictureSource source) {
+    if (name.empty()) return true;
+    SpriteFrame* frame = findPicture(name, source);
+    if (!frame) return false;
+    pressed_ = frame;
+    refreshLook();
+    return true;
+}
+
+bool Button::loadDisabledPicture(const std::string& name, PictureSource source) {
+    if (name.empty()) return true;
+    SpriteFrame* frame = findPicture(name, source);
+    if (!frame) return false;
+    disabled_ = frame;
+    refreshLook();
+    return true;
+}
+
+bool Button::loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          PictureSource source) {
+    const bool a = loadNormalPicture(normal, source);
+    const bool b = loadPressedPicture(pressed, source);
+    const bool c = loadDisabledPicture(disabled, source);
+    return a && b && c;
+}
+
+void Button::refreshLook() {
+    SpriteFrame* shown = normal_.get();
+    if (!enabled_ && disabled_) shown = disabled_.get();
+    else if (enabled_ && highlighted_ && pressed_) shown = pressed_.get();
+    if (shown == spriteFrame()) return;
+    const Size keep = contentSize();
+    setSpriteFrame(shown);
+    Node::setContentSize(keep);
+}
+
+// ---- state ----
+
+void Button::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!enabled_) highlighted_ = false;
+    refreshLook();
+}
+
+void Button::report(TouchEventType type) {
+    if (!handler_) return;
+    RefPtr<Button> keep(this);  // the handler may remove this button from the tree
+    TouchHandler handler = handler_;
+    handler(this, type);
+}
+
+ScrollView* Button::enclosingScrollView() const {
+    for (Node* p = parent(); p; p = p->parent()) {
+        if (auto* sv = dynamic_cast<ScrollView*>(p)) return sv;
+    }
+    return nullptr;
+}
+
+bool Button::offerToScrollView(TouchPhase phase, const Touch& touch) {
+    ScrollView* sv = enclosingScrollView();
+    return sv && sv->interceptChildTouch(phase, touch);
+}
+
+bool Button::touchBegan(const Touch& touch) {
+    if (!enabled_ || !widgetContainsPoint(*this, touch.location())) return false;
+    tracking_ = true;
+    handedOver_ = false;
+    highlighted_ = true;
+    refreshLook();
+    offerToScrollView(TouchPhase::Began, touch);
+    report(TouchEventType::Began);
+    return true;
+}
+
+void Button::touchMoved(const Touch& touch) {
+    if (!tracking_) return;
+    if (handedOver_) {
+        offerToScrollView(TouchPhase::Moved, touch);
+        return;
+    }
+    if (offerToScrollView(TouchPhase::Moved, touch)) {
+        handedOver_ = true;
+        highlighted_ = false;
+        refreshLook();
+        report(TouchEventType::Cancelled);
+        return;
+    }
+    const bool over = enabled_ && widgetContainsPoint(*this, touch.location());
+    if (over != highlighted_) {
+        highlighted_ = over;
+        refreshLook();
+    }
+    report(TouchEventType::Moved);
+}
+
+void Button::touchEnded(const Touch& touch) {
+    if (!tracking_) return;
+    tracking_ = false;
+    if (handedOver_) {
+        handedOver_ = false;
+        offerToScrollView(TouchPhase::Ended, touch);
+        return;
+    }
+    offerToScrollView(TouchPhase::Ended, touch);
+    const bool on = enabled_ && widgetContainsPoint(*this, touch.location());
+    highlighted_ = false;
+    refreshLook();
+    report(on ? TouchEventType::Ended : TouchEventType::Cancelled);
+}
+
+void Button::touchCancelled() {
+    if (!tracking_) return;
+    tracking_ = false;
+    const bool wasHandedOver = handedOver_;
+    handedOver_ = false;
+    if (ScrollView* sv = enclosingScrollView()) sv->interceptChildTouch(TouchPhase::Cancelled, Touch());
+    highlighted_ = false;
+    refreshLook();
+    if (!wasHandedOver) report(TouchEventType::Cancelled);
+}
+
+void Button::describe(StateWriter& out) const {
+    Sprite::describe(out);
+    out.boolean("enabled", enabled_);
+    out.text("state", !enabled_ ? "disabled" : highlighted_ ? "pressed" : "normal");
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+// PageView: horizontal pages, one shown at a time, turned by a swipe.
+//
+// Pages are Layouts given the page view's size and laid side by side in a strip; the
+// view clips to its rectangle (on by default) and shows the current page. A swipe
+// drags the strip with the finger; when released, a swipe of more than the swipe
+// threshold (a fraction of the page width, 0.2 by default) turns to the next or the
+// previous page, and anything shorter snaps back to the current page (kSnapTime). At
+// the first and last page the strip follows the finger at half speed and snaps back.
+//
+// Swallowing is on by default. Buttons and menus on a page take their own touches,
+// so a swipe must start on the page itself.
+//
+// The current page index is -1 without pages, otherwise 0..pageCount() - 1; it
+// changes when a swipe is released or scrollToPage() is asked, before the strip has
+// arrived. Removing pages keeps the current index where it can (clamped), and places
+// the strip at once.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/ui/Layout.h"
+
+namespace engine {
+
+class Touch;
+class TouchListener;
+
+class PageView : public Layout {
+public:
+    // Seconds a snap or a page turn takes.
+    static constexpr float kSnapTime = 0.3f;
+
+    // No pages, clipping on, swallowing on, size 0. Autoreleased.
+    static PageView* create();
+
+    std::string_view typeName() const override { return "PageView"; }
+    void describe(StateWriter& out) const override;
+
+    // ---- pages ----
+    // Appends a page / inserts it before `index` (clamped). The page must have no
+    // parent (asserted); it is retained and given the view's size. The first page added
+    // becomes the current one.
+    void addPage(Layout* page);
+    void insertPage(Layout* page, std::size_t index);
+    // Removes the page (ignored when it is not a page of this view) / the page at that
+    // position / every page. The removed pages are released.
+    void removePage(Layout* page);
+    void removePageAtIndex(std::size_t index);
+    void removeAllPages();
+    const std::vector<Layout*>& pages() const { return pages_; }
+    std::size_t pageCount() const { return pages_.size(); }
+    Layout* pageAt(std::size_t index) const { return index < pages_.size() ? pages_[index] : nullptr; }
+
+    // ---- turning ----
+    int currentPageIndex() const { return current_; }
+    // Turns to the page over `seconds` (default kSnapTime; 0: at once). An index outside
+    // the pages changes nothing.
+    void scrollToPage(int index, float seconds = kSnapTime);
+    void jumpToPage(int index) { scrollToPage(index, 0.0f); }
+    // Called when the current page index changes (with the view and the new index).
+    void setPageTurnedHandler(std::function<void(PageView*, int)> handler) { onTurned_ = std::move(handler); }
+
+    void setSwipeThreshold(float fractionOfWidth) { threshold_ = fractionOfWidth; }
+    float swipeThreshold() const { return threshold_; }
+    void setSwallowTouches(bool swallow);
+    bool swallowsTouches() const;
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // The strip's horizontal position: -index * width when resting on a page.
+    float stripOffset() const;
+    bool isSnapping() const { return snapping_; }
+
+    void setContentSize(Size size) override;
+    void onEnter() override;
+
+protected:
+    PageView();
+    bool init() override;
+
+private:
+    bool touchBegan(const Touch& touch);
+    void touchMoved(const Touch& touch);
+    void touchEnded(const Touch& touch);
+    void layoutPages();
+    void setCurrent(int index);
+    void snapTo(float target, float seconds);
+    void stopSnap();
+
+    RefPtr<Layout> strip_;
+    std::vector<Layout*> pages_;  // children of the strip, which retains them
+    RefPtr<TouchListener> listener_;
+    int current_ = -1;
+    float threshold_ = 0.2f;
+    bool enabled_ = true;
+    bool dragging_ = false;
+    float dragStartX_ = 0.0f;
+
+    bool snapping_ = false;
+    float snapFrom_ = 0.0f;
+    float snapTo_ = 0.0f;
+    double snapTime_ = 0.0;
+    double snapElapsed_ = 0.0;
+
+    std::function<void(PageView*, int)> onTurned_;
+};
+
+}  // namespace engine

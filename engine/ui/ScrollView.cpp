@@ -1,0 +1,261 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/StateWriter.h"
+#include "engine/input/EventListener.h"
+#include "engine/ui/WidgetTouch.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kAutoScrollKey = "ui.autoScroll";
+
+// Slows down towards the end.
+float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+
+}  // namespace
+
+ScrollView::ScrollView() = default;
+
+ScrollView* ScrollView::create() {
+    auto* s = new ScrollView();
+    return finishCreate(s, s->init());
+}
+
+bool ScrollView::init() {
+    if (!Layout::init()) return false;
+    setClippingEnabled(true);
+    inner_ = Layout::create();
+    Node::insertChild(inner_.get(), 0);
+    listener_ = TouchListener::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](const Touch& t) { return touchBegan(t); };
+    listener_->onTouchMoved = [this](const Touch& t) {
+        if (dragging_) dragBy(t.delta());
+    };
+    listener_->onTouchEnded = [this](const Touch&) {
+        if (dragging_) release();
+    };
+    listener_->onTouchCancelled = [this](const Touch&) {
+        if (dragging_) release();
+    };
+    return true;
+}
+
+void ScrollView::onEnter() {
+    Layout::onEnter();
+    registerWidgetListener(listener_.get(), this);
+}
+
+// ---- content ----
+
+void ScrollView::insertChild(Node* child, int localZ) {
+    if (!inner_ || child == inner_.get()) {
+        Node::insertChild(child, localZ);
+        return;
+    }
+    inner_->addChild(child, localZ);
+    contentChanged();
+}
+
+Node* ScrollView::getChildByName(std::string_view name) const { return inner_->getChildByName(name); }
+Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+
+void ScrollView::removeChild(Node* child) {
+    if (child == inner_.get()) return;  // the container belongs to the view
+    if (child && child->parent() == inner_.get()) {
+        inner_->removeChild(child);
+        contentChanged();
+    }
+}
+
+void ScrollView::removeAllChildren() {
+    inner_->removeAllChildren();
+    contentChanged();
+}
+
+void ScrollView::setInnerContainerSize(Size size) {
+    const Size view = contentSize();
+    inner_->setContentSize({std::max(size.width, view.width), std::max(size.height, view.height)});
+    inner_->setPosition(0.0f, 0.0f);
+    if (direction_ == ScrollDirection::Vertical) inner_->setPositionY(minOffset());
+    scrolled();
+}
+
+Size ScrollView::innerContainerSize() const { return inner_->contentSize(); }
+
+void ScrollView::setContentSize(Size size) {
+    Layout::setContentSize(size);
+    if (!inner_) return;
+    setInnerContainerSize(inner_->contentSize());
+    contentChanged();
+}
+
+// ---- behaviour ----
+
+void ScrollView::setDirection(ScrollDirection direction) {
+    direction_ = direction;
+    setInnerContainerSize(inner_->contentSize());
+}
+
+void ScrollView::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
+bool ScrollView::swallowsTouches() const { return listener_->swallowsTouches(); }
+
+// ---- positions ----
+
+float ScrollView::minOffset() const {
+    const Size view = contentSize(), inner = inner_->contentSize();
+    return direction_ == ScrollDirection::Vertical ? std::min(0.0f, view.height - inner.height)
+                                                   : std::min(0.0f, view.width - inner.width);
+}
+
+float ScrollView::offset() const {
+    return direction_ == ScrollDirection::Vertical ? inner_->positionY() : inner_->positionX();
+}
+
+void ScrollView::setOffset(float value) {
+    if (direction_ == ScrollDirection::Vertical) inner_->setPositionY(value);
+    else inner_->setPositionX(value);
+    scrolled();
+}
+
+void ScrollView::scrolled() {
+    if (onScrolled_) {
+        auto handler = onScrolled_;
+        handler(this);
+    }
+}
+
+float ScrollView::verticalPercent() const {
+    const float d = std::min(0.0f, contentSize().height - inner_->contentSize().height);
+    if (d == 0.0f) return 0.0f;
+    return std::clamp((inner_->positionY() - d) / -d * 100.0f, 0.0f, 100.0f);
+}
+
+float ScrollView::horizontalPercent() const {
+    const float d = std::min(0.0f, contentSize().width - inner_->contentSize().width);
+    if (d == 0.0f) return 0.0f;
+    return std::clamp(inner_->positionX() / d * 100.0f, 0.0f, 100.0f);
+}
+
+void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0.0f, false); }
+void ScrollView::jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0.0f, false); }
+
+void ScrollView::scrollToPercentVertical(float percent, float seconds, bool eased) {
+    if (direction_ != ScrollDirection::Vertical) return;
+    const float p = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
+    animateTo(minOffset() * (1.0f - p), seconds, eased);
+}
+
+void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool eased) {
+    if (direction_ != ScrollDirection::Horizontal) return;
+    const float p = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
+    animateTo(minOffset() * p, seconds, eased);
+}
+
+void ScrollView::stopAutoScroll() {
+    if (!autoScrolling_) return;
+    autoScrolling_ = false;
+    unschedule(kAutoScrollKey);
+}
+
+void ScrollView::animateTo(float target, float seconds, bool eased) {
+    stopAutoScroll();
+    if (!(seconds > 0.0f)) {
+        setOffset(target);
+        return;
+    }
+    autoScrolling_ = true;
+    animFrom_ = offset();
+    animTo_ = target;
+    animTime_ = seconds;
+    animElapsed_ = 0.0;
+    animEased_ = eased;
+    schedule(
+        [this](float dt) {
+            animElapsed_ += static_cast<double>(dt);
+            // Frame steps are floats: the last one must not fall a hair short of the end.
+            const float t = animElapsed_ + 1e-6 >= animTime_ ? 1.0f : static_cast<float>(animElapsed_ / animTime_);
+            if (t >= 1.0f) {
+                stopAutoScroll();
+                setOffset(animTo_);
+                return;
+            }
+            setOffset(animFrom_ + (animTo_ - animFrom_) * (animEased_ ? easeOut(t) : t));
+        },
+        0.0f, kRepeatForever, 0.0f, kAutoScrollKey);
+}
+
+// ---- touches ----
+
+bool ScrollView::touchBegan(const Touch& touch) {
+    if (!enabled_ || !widgetContainsPoint(*this, touch.location())) return false;
+    stopAutoScroll();
+    dragging_ = true;
+    return true;
+}
+
+void ScrollView::dragBy(Vec2 delta) {
+    float d = direction_ == ScrollDirection::Vertical ? delta.y : delta.x;
+    if (d == 0.0f) return;
+    const float lo = minOffset(), now = offset();
+    float next = now + d;
+    if (next < lo || next > 0.0f) {
+        if (!bounce_) next = std::clamp(next, lo, 0.0f);
+        else next = now + d * 0.5f;  // pulled past an end: the content lags the finger
+    }
+    setOffset(next);
+}
+
+void ScrollView::release() {
+    dragging_ = false;
+    const float now = offset();
+    const float settled = std::clamp(now, minOffset(), 0.0f);
+    if (settled != now) animateTo(settled, kBounceBackTime, true);
+}
+
+bool ScrollView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
+    switch (phase) {
+        case TouchPhase::Began:
+            childTouch_ = enabled_;
+            childDragging_ = false;
+            childStart_ = touch.location();
+            if (childTouch_) stopAutoScroll();
+            return false;
+        case TouchPhase::Moved: {
+            if (!childTouch_) return false;
+            if (!childDragging_) {
+                const Vec2 travel = touch.location() - childStart_;
+                const float along = direction_ == ScrollDirection::Vertical ? travel.y : travel.x;
+                if (std::fabs(along) <= kDragThreshold) return false;
+                childDragging_ = true;
+                dragBy(travel);  // catch up with the finger
+                return true;
+            }
+            dragBy(touch.delta());
+            return true;
+        }
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled: {
+            const bool wasDragging = childDragging_;
+            childTouch_ = childDragging_ = false;
+            if (wasDragging) release();
+            return wasDragging;
+        }
+    }
+    return false;
+}
+
+void ScrollView::describe(StateWriter& out) const {
+    Layout::describe(out);
+    out.boolean("enabled", enabled_);
+    out.text("direction", direction_ == ScrollDirection::Vertical ? "vertical" : "horizontal");
+    out.size("innerSize", inner_->contentSize());
+    out.point("innerPosition", inner_->position());
+    out.number("percent", direction_ == ScrollDirection::Vertical ? verticalPercent() : horizontalPercent());
+}
+
+}  // namespace engine

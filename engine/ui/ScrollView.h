@@ -1,0 +1,147 @@
+// ScrollView: a window onto content larger than itself, dragged with a finger.
+//
+// The content lives in the inner container, a Layout whose size is the scrolled area
+// (never smaller than the view); everything added to the scroll view goes into the
+// inner container, in its coordinates (origin at its bottom-left corner), and name and
+// tag lookups on the scroll view look there. The view clips its content (Layout
+// clipping, on by default) and scrolls along one direction: vertical (the default) or
+// horizontal.
+//
+// Positions: vertically, 0 percent shows the top of the content and 100 percent its
+// bottom (the inner container's y runs from view height - inner height up to 0);
+// horizontally, 0 percent shows the left edge and 100 percent the right edge. A new or
+// resized inner container starts at 0 percent.
+//
+// Touches: a touch that comes down inside the view is claimed and drags the content.
+// With bounce on, the content can be pulled past its ends (at half the finger's speed)
+// and springs back when released; with bounce off, it stops at the ends. Swallowing
+// (on by default) hides the touch from the listeners behind the view; switch it off
+// to let a screen's own listener see touches on the list too. Buttons inside pass
+// their touches on: a drag of more than kDragThreshold points along the scroll
+// direction cancels the button's press and scrolls instead.
+//
+// Animated scrolls (scrollTo...) run on the node's scheduler, so they stop with the
+// node's pause; a touch on the view stops them.
+#pragma once
+
+#include <functional>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/Layout.h"
+
+namespace engine {
+
+class TouchListener;
+
+enum class ScrollDirection { Vertical, Horizontal };
+
+class ScrollView : public Layout {
+public:
+    // Distance in points a finger must travel along the scroll direction, from where it
+    // came down on a button inside, before the touch becomes a scroll.
+    static constexpr float kDragThreshold = 10.0f;
+    // Seconds a pulled-out list takes to spring back.
+    static constexpr float kBounceBackTime = 0.3f;
+
+    // Vertical, bounce on, clipping on, swallowing on, size 0. Autoreleased.
+    static ScrollView* create();
+
+    std::string_view typeName() const override { return "ScrollView"; }
+    void describe(StateWriter& out) const override;
+
+    // ---- content ----
+    Layout* innerContainer() const { return inner_.get(); }
+    // The scrolled area; raised to the view size where it is smaller. Resets to 0 percent.
+    void setInnerContainerSize(Size size);
+    Size innerContainerSize() const;
+    // The view's own size; the inner container is raised to it where smaller.
+    void setContentSize(Size size) override;
+
+    // Lookups by name and tag search the inner container's children.
+    Node* getChildByName(std::string_view name) const override;
+    Node* getChildByTag(int tag) const override;
+    // Removing children removes them from the inner container.
+    void removeChild(Node* child) override;
+    void removeAllChildren() override;
+
+    // ---- behaviour ----
+    void setDirection(ScrollDirection direction);
+    ScrollDirection direction() const { return direction_; }
+    void setBounceEnabled(bool on) { bounce_ = on; }
+    bool isBounceEnabled() const { return bounce_; }
+    void setSwallowTouches(bool swallow);
+    bool swallowsTouches() const;
+    // A disabled scroll view takes no touches (animated scrolls still run).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // ---- positions ----
+    // Percent 0..100 (clamped), see above. With no room to scroll, 0.
+    float verticalPercent() const;
+    float horizontalPercent() const;
+    void jumpToPercentVertical(float percent);
+    void jumpToPercentHorizontal(float percent);
+    void jumpToTop() { jumpToPercentVertical(0.0f); }
+    void jumpToBottom() { jumpToPercentVertical(100.0f); }
+    // Moves there over `seconds` (0: at once), eased (slowing down towards the end) or
+    // at an even speed, and stops exactly there. Replaces a scroll in progress.
+    void scrollToPercentVertical(float percent, float seconds, bool eased);
+    void scrollToPercentHorizontal(float percent, float seconds, bool eased);
+    void scrollToTop(float seconds, bool eased) { scrollToPercentVertical(0.0f, seconds, eased); }
+    void scrollToBottom(float seconds, bool eased) { scrollToPercentVertical(100.0f, seconds, eased); }
+    // An animated scroll or spring-back is running.
+    bool isAutoScrolling() const { return autoScrolling_; }
+    void stopAutoScroll();
+    // Called after every change of the scroll position (drag, jump, animation step).
+    void setScrolledHandler(std::function<void(ScrollView*)> handler) { onScrolled_ = std::move(handler); }
+
+    // ---- for widgets inside ----
+    // A widget that claimed a touch inside the view passes each of its events here.
+    // Returns true once the touch has become a scroll: the widget then drops its press
+    // and keeps passing the touch on until it ends.
+    bool interceptChildTouch(TouchPhase phase, const Touch& touch);
+
+    void onEnter() override;
+
+protected:
+    ScrollView();
+    bool init() override;
+    // Children go into the inner container (the container itself excepted).
+    void insertChild(Node* child, int localZ) override;
+    // The content changed (children added or removed, sizes); list views lay out here.
+    virtual void contentChanged() {}
+
+private:
+    bool touchBegan(const Touch& touch);
+    void dragBy(Vec2 delta);
+    void release();
+    // The inner container's position range along the scroll axis.
+    float minOffset() const;
+    float offset() const;
+    void setOffset(float value);
+    void animateTo(float target, float seconds, bool eased);
+    void scrolled();
+
+    RefPtr<Layout> inner_;
+    RefPtr<TouchListener> listener_;
+    ScrollDirection direction_ = ScrollDirection::Vertical;
+    bool bounce_ = true;
+    bool enabled_ = true;
+
+    bool dragging_ = false;
+    // A touch passed on by a widget inside: where it came down, and whether it scrolls.
+    bool childTouch_ = false;
+    bool childDragging_ = false;
+    Vec2 childStart_;
+
+    bool autoScrolling_ = false;
+    float animFrom_ = 0.0f;
+    float animTo_ = 0.0f;
+    double animTime_ = 0.0;
+    double animElapsed_ = 0.0;
+    bool animEased_ = false;
+
+    std::function<void(ScrollView*)> onScrolled_;
+};
+
+}  // namespace engine
