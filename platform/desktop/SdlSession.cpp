@@ -8,6 +8,9 @@ SdlSession::SdlSession(bool headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Nothing polls SDL's events in a headless run: Ctrl-C must end it the usual way
+        // rather than become a quit event nobody reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     // On X11, GLES contexts come through EGL (Mesa) rather than GLX.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
