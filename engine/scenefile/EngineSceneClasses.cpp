@@ -73,6 +73,7 @@ void readButton(Node& node, SceneProperties& props) {
     readPicture(props, "disabled",
                 [&](const std::string& n, PictureSource s) { return button.loadDisabledPicture(n, s); });
     if (auto e = props.boolean("enabled")) button.setEnabled(*e);
+    if (auto t = props.boolean("touchEnabled")) button.setTouchEnabled(*t);
 }
 
 void readLayout(Node& node, SceneProperties& props) {

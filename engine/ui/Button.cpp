@@ -96,6 +96,42 @@ void Button::setEnabled(bool enabled) {
     refreshLook();
 }
 
+void Button::setTouchEnabled(bool on) {
+    touchEnabled_ = on;
+    listener_->setEnabled(on);
+    if (!on && (tracking_ || highlighted_)) {
+        tracking_ = handedOver_ = false;
+        highlighted_ = false;
+        refreshLook();
+    }
+}
+
+Button* Button::clone() const {
+    Button* copy = create();
+    if (!copy) return nullptr;
+    copy->normal_ = normal_;
+    copy->pressed_ = pressed_;
+    copy->disabled_ = disabled_;
+    copy->enabled_ = enabled_;
+    copy->setTouchEnabled(touchEnabled_);
+    copy->setName(name());
+    copy->setTag(tag());
+    copy->setPosition(position());
+    copy->setAnchorPoint(anchorPoint());
+    copy->setScale(scaleX(), scaleY());
+    copy->setRotation(rotation());
+    copy->setVisible(isVisible());
+    copy->setOpacity(opacity());
+    copy->setColor(color());
+    copy->setLocalZOrder(localZOrder());
+    copy->setGlobalZOrder(globalZOrder());
+    copy->setFlippedX(isFlippedX());
+    copy->setFlippedY(isFlippedY());
+    copy->refreshLook();
+    copy->Node::setContentSize(contentSize());
+    return copy;
+}
+
 void Button::report(TouchEventType type) {
     if (!handler_) return;
     RefPtr<Button> keep(this);  // the handler may remove this button from the tree
@@ -116,7 +152,7 @@ bool Button::offerToScrollView(TouchPhase phase, const Touch& touch) {
 }
 
 bool Button::touchBegan(const Touch& touch) {
-    if (!enabled_ || !widgetContainsPoint(*this, touch.location())) return false;
+    if (!enabled_ || !touchEnabled_ || !widgetContainsPoint(*this, touch.location())) return false;
     tracking_ = true;
     handedOver_ = false;
     highlighted_ = true;
@@ -176,6 +212,7 @@ void Button::touchCancelled() {
 void Button::describe(StateWriter& out) const {
     Sprite::describe(out);
     out.boolean("enabled", enabled_);
+    out.boolean("touchEnabled", touchEnabled_);
     out.text("state", !enabled_ ? "disabled" : highlighted_ ? "pressed" : "normal");
 }
 

@@ -15,7 +15,7 @@
 //   Ended      when the finger is lifted on it, while it is still enabled,
 //   Cancelled  when the finger is lifted off it, when the button was disabled during
 //              the touch, or when the touch is taken away.
-// A disabled or hidden button claims nothing and reports nothing; opacity does not
+// A disabled, hidden or not touch-enabled button claims nothing and reports nothing; opacity does not
 // matter (an invisible blocker is a button at opacity 0). Inside a ScrollView, a drag
 // that turns into a scroll cancels the press and scrolls the list instead.
 //
@@ -72,6 +72,15 @@ public:
     bool isEnabled() const { return enabled_; }
     // True while a finger that came down on the button is over it.
     bool isHighlighted() const { return highlighted_; }
+    // A button that is not touch-enabled keeps its look (normal or disabled) but takes
+    // no touches at all: they go to whatever lies behind it, as if it were a picture.
+    void setTouchEnabled(bool on);
+    bool isTouchEnabled() const { return touchEnabled_; }
+
+    // A new button with the same pictures, enabled and touch-enabled state, name, tag,
+    // position, anchor, size, scale, rotation, visibility, opacity, colour and z-orders.
+    // Children and the touch handler are not copied. Autoreleased.
+    Button* clone() const;
 
     // The touch handler; replaces the previous one (empty: none).
     void setTouchHandler(TouchHandler handler) { handler_ = std::move(handler); }
@@ -102,6 +111,7 @@ private:
     RefPtr<TouchListener> listener_;
     TouchHandler handler_;
     bool enabled_ = true;
+    bool touchEnabled_ = true;
     bool highlighted_ = false;
     bool tracking_ = false;     // this button claimed the touch that is down
     bool handedOver_ = false;   // that touch became a scroll of the enclosing list

@@ -187,6 +187,12 @@ TEST_F(WidgetTest, HiddenButtonsTakeNoTouchButTransparentOnesDo) {
     Journal j;
     addScreenListener(&j);
     Button* b = addButton(&j);
+    b->setTouchEnabled(false);  // a picture only
+    tap(200, 200);
+    EXPECT_EQ(j, (Journal{"screen began"}));
+    EXPECT_EQ(picture(b), "up.png");
+    j.clear();
+    b->setTouchEnabled(true);
     b->setOpacity(0);  // an invisible blocker still blocks
     tap(200, 200);
     EXPECT_EQ(j, (Journal{"b began", "b ended"}));
@@ -222,6 +228,28 @@ TEST_F(WidgetTest, PicturesAreReplacedAtRunTimeAndEmptyOrMissingNamesKeepTheOldO
     down(500, 500);
     EXPECT_EQ(picture(plain), "item.png");
     up(500, 500);
+}
+
+TEST_F(WidgetTest, ClonedButtonHasThePicturesAndPlaceButNoHandlerOrChildren) {
+    Journal j;
+    Button* b = addButton(&j);
+    b->setTag(5);
+    b->setScale(2.0f);
+    b->addChild(Node::create());
+    Button* copy = b->clone();
+    EXPECT_EQ(copy->name(), "b");
+    EXPECT_EQ(copy->tag(), 5);
+    EXPECT_EQ(copy->position(), Vec2(200, 200));
+    EXPECT_FLOAT_EQ(copy->scaleX(), 2.0f);
+    EXPECT_EQ(copy->contentSize(), Size(100, 60));
+    EXPECT_EQ(copy->childCount(), 0u);
+    EXPECT_EQ(copy->pressedPicture(), b->pressedPicture());
+    b->removeFromParent();
+    root->addChild(copy);
+    down(200, 200);
+    EXPECT_EQ(picture(copy), "down.png");
+    up(200, 200);
+    EXPECT_TRUE(j.empty());
 }
 
 TEST_F(WidgetTest, HandlerMayRemoveItsButton) {
