@@ -1,0 +1,150 @@
+// PresentationModeGame: the demonstration of one lesson picture.
+//
+// A pen sprite travels over the canvas stroke after stroke; each piece of the picture is
+// a black-tinted image inside a clipping node whose stencil is a draw node, and the pen's
+// drawing moves (MyMovePoints, MyCardinalSplineTo, MoveOvalBy) draw into the current
+// piece's draw node, so the picture shows exactly where the pen has passed. When the last
+// piece is done the finished line drawing replaces the pieces, the pen rocks and "Next"
+// pulses; "Next" then shows the final picture.
+//
+// Two drivers, chosen once when the layer is built:
+// - stroke-data mode, when the picture's stroke-data file (DataManager) has strokes: the
+//   stroke sequencer (start_move and the move_* operations) plays groups 1 to 4, one piece
+//   each;
+// - scene-file mode otherwise: the pen walks the checkpoints of the picture's checkpoint
+//   file at 150 points per second (start_DataEmptyMove), one piece per group, with the
+//   line width of the built-in table (setDrawSize).
+//
+// The layer is what the lesson screen embeds (createScene returns the layer, not a scene);
+// it starts demonstrating as soon as it is built and runs while it is in a running scene.
+// drawPenPause/drawPenResume freeze and continue everything the pen does. Every pending
+// step of the demonstration is an action on the pen, so it ends with the layer.
+//
+// Resources (paths from the category stored under "type_" and the picture name): the
+// pieces, the line drawing, the final picture, the checkpoint file, the pen
+// "res/DrawDemo/05.png" and "res/DemoGamesLayer.csb" with "Show" and "Next". A missing
+// one is logged (tag "demo") and its part is skipped: a missing piece shows nothing while
+// the pen still draws; a missing line drawing leaves the pieces shown at the finish.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/TouchEventType.h"
+#include "game/lessons/Date.h"
+
+namespace engine {
+class Button;
+class ClippingNode;
+class DrawNode;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class DataManager;
+
+class PresentationModeGame : public engine::Layer {
+public:
+    // Builds the demonstration of `name` in the category stored under "type_" and starts
+    // it. Returns the autoreleased layer (the caller adds it to its own layer), or null
+    // when the base layer does not initialise.
+    static PresentationModeGame* createScene(std::string name);
+    ~PresentationModeGame() override;
+
+    bool init() override;
+    std::string_view typeName() const override { return "PresentationModeGame"; }
+
+    // The layer's own touch listener (it claims touches and ignores them).
+    virtual bool onTouchBegan(const engine::Touch& touch);
+    virtual void onTouchMoved(const engine::Touch& touch);
+    virtual void onTouchEnded(const engine::Touch& touch);
+
+    // Freezes the pen and everything it does (the stroke, a pending arc cut-off, the
+    // rocking after the finish); resume goes on from where it stood.
+    void drawPenPause();
+    void drawPenResume();
+
+    // Starts the next piece in stroke-data mode.
+    void createDrawNode();
+    // The "Next" button: on "ended", stops its pulse and, after the finish, shows the
+    // final picture instead of the line drawing.
+    void btnEvent(engine::Ref* sender, engine::TouchEventType type);
+
+    // ---- stroke sequencer (stroke-data mode) ----
+    // Fetches the next stroke (starting the next piece, or the finish, at a group's end)
+    // and starts it.
+    void start_move();
+    // Starts currentStroke by its type: 1 ovals, 2 straight segments, 3 spline, 4 arcs.
+    // Any other type starts nothing and the demonstration stays where it is.
+    void switch_move();
+    void move_Yuan();
+    void move_bian();
+    void move_xiang();
+    void move_IncompleteRound();
+
+    // ---- checkpoint walk (scene-file mode) ----
+    // One pen move further along the checkpoints; a group's end starts the next piece,
+    // the last group's end the finish.
+    void start_DataEmptyMove();
+    // Starts the next piece in scene-file mode.
+    void test();
+    // penWidth for the category, picture and current piece, where the table has an entry.
+    void setDrawSize();
+
+    // ---- for the lesson screen, tests and reviews ----
+    engine::Sprite* pen() const { return pen_; }
+    const std::vector<engine::RefPtr<engine::DrawNode>>& drawNodes() const { return drawNodes_; }
+    const std::vector<engine::RefPtr<engine::ClippingNode>>& clippers() const { return clippers_; }
+    int pieceCount() const { return pieceCount_; }
+    float penWidth() const { return penWidth_; }
+    const Date& currentStroke() const { return currentStroke_; }
+    bool isFinished() const { return finished_; }
+    bool isRevealed() const { return revealed_; }
+    bool isSceneFileMode() const { return sceneFileMode_; }
+
+    // Where stroke-data pieces and the pen's holder sit, and where scene-file pieces and
+    // the checkpoint file are centred.
+    static constexpr float kPictureOriginX = 269.13f;
+    static constexpr float kPictureOriginY = 82.99f;
+    static constexpr float kPictureCentreX = 573.13f;
+    static constexpr float kPictureCentreY = 309.49f;
+
+protected:
+    PresentationModeGame() = default;
+
+private:
+    // The end of the last piece: line drawing, rocking pen, pulsing "Next". Runs once.
+    void showFinish();
+    engine::Sprite* makePen() const;
+    // A new piece sprite tinted black, or null (logged) when the image is missing.
+    engine::Sprite* loadPiece(int k) const;
+    std::string pictureFolder() const;  // "res/DrawDemo/" + category + "/"
+    engine::DrawNode* currentDrawNode() const;
+    // The checkpoint's origin in the pen's holder coordinates.
+    engine::Vec2 penPlaceOf(engine::Node* checkpoint) const;
+    void buildStrokeDataMode();
+    void buildSceneFileMode();
+
+    engine::Node* checkpointNode_ = nullptr;
+    std::vector<engine::RefPtr<engine::DrawNode>> drawNodes_;
+    std::vector<engine::RefPtr<engine::ClippingNode>> clippers_;
+    DataManager* strokeSource_ = nullptr;  // owned
+    engine::Sprite* pen_ = nullptr;
+    Date currentStroke_;
+    int pointIndex_ = 0;
+    std::string category_;
+    std::string pictureName_;
+    int pieceCount_ = 0;
+    engine::Sprite* showSprite_ = nullptr;
+    engine::Button* nextButton_ = nullptr;
+    // Until a table entry applies (a category without entries), the pen draws 7 wide.
+    float penWidth_ = 7.0f;
+
+    engine::Node* penHolder_ = nullptr;
+    bool sceneFileMode_ = false;
+    bool finished_ = false;
+    bool revealed_ = false;
+};
