@@ -11,6 +11,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "game/app/StartScreen.h"
+#include "game/lessons/PresentationModeGame.h"
 
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,14 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
     if (!screen.category.empty()) engine::context().settings->setString("type_", screen.category);
     switch (screen.kind) {
         case game::StartScreen::Kind::Logo: return createPlaceholderScene();
+        case game::StartScreen::Kind::Demo: {
+            // The demonstration layer alone, on a scene of its own.
+            PresentationModeGame* demo = PresentationModeGame::createScene(screen.picture);
+            if (!demo) break;
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(demo);
+            return scene;
+        }
         default: break;
     }
     DL_LOGE("launch", "--open: that screen is not in this build yet");
