@@ -174,14 +174,21 @@ int main(int argc, char** argv) {
         js << "{\n  \"gl_renderer\": \"" << glRenderer << "\",\n  \"framebuffer\": [" << kWidth << ", " << kHeight
            << "],\n  \"segment_radius\": 10,\n  \"load_average_at_start\": " << load << ",\n";
 
-        // ---- draw node of 0, 10k, 100k segments; one new segment per frame ----
-        double empty = 0, baked100k = 0, baseline100k = 0;
-        js << "  \"draw_node\": {\n";
+        // ---- draw node of 0, 10k, 100k segments; one new segment per frame; alone, and
+        // over a full-screen picture as on every screen of the game ----
+        double empty = 0, baked100k = 0, baseline100k = 0, emptyOnPicture = 0, baked100kOnPicture = 0;
+        for (int onPicture = 0; onPicture < 2; ++onPicture) {
+        js << (onPicture ? "  \"draw_node_over_picture\": {\n" : "  \"draw_node\": {\n");
         const std::size_t counts[] = {0, 10000, 100000};
         for (std::size_t ci = 0; ci < 3; ++ci) {
             const std::size_t count = counts[ci];
             Scribbler pen;
             RefPtr<Node> scene(Node::create());
+            if (onPicture) {
+                Sprite* background = Sprite::createWithTexture(solidPicture(kWidth, kHeight, {250, 245, 230, 255}));
+                background->setAnchorPoint({0, 0});
+                scene->addChild(background);
+            }
             DrawNode* node = DrawNode::create();
             scene->addChild(node);
             for (std::size_t i = 0; i < count; ++i) node->drawSegment(pen.next().from, pen.p, 10, {0.2f, 0.4f, 0.9f, 1});
@@ -194,11 +201,15 @@ int main(int argc, char** argv) {
                 }
             };
             const Summary ours = bench.run(scene.get(), 10, 240, addOne);
-            renderer->setSegmentBaking(false);
-            const Summary base = bench.run(scene.get(), 2, count >= 100000 ? baselineFrames : 60, addOne);
-            renderer->setSegmentBaking(true);
-            if (count == 0) empty = ours.median;
-            if (count == 100000) {
+            Summary base;
+            if (!onPicture || count == 0) {
+                renderer->setSegmentBaking(false);
+                base = bench.run(scene.get(), 2, count >= 100000 ? baselineFrames : 60, addOne);
+                renderer->setSegmentBaking(true);
+            }
+            if (count == 0) (onPicture ? emptyOnPicture : empty) = ours.median;
+            if (count == 100000 && onPicture) baked100kOnPicture = ours.median;
+            if (count == 100000 && !onPicture) {
                 baked100k = ours.median;
                 baseline100k = base.median;
             }
@@ -207,6 +218,7 @@ int main(int argc, char** argv) {
                << "}" << (ci < 2 ? "," : "") << "\n";
         }
         js << "  },\n";
+        }
 
         // ---- a clipping node revealing a full-screen picture ----
         {
@@ -332,8 +344,10 @@ int main(int argc, char** argv) {
                << "},\n";
         }
         const double ratio = baked100k / std::max(empty, 1e-6);
+        const double ratioOnPicture = baked100kOnPicture / std::max(emptyOnPicture, 1e-6);
         js << "  \"goals\": {\"draw_node_100k_over_empty\": " << ratio << ", \"draw_node_100k_within_1_3x\": "
-           << (ratio <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
+           << (ratio <= 1.3 ? "true" : "false") << ", \"over_picture_100k_over_empty\": " << ratioOnPicture
+           << ", \"over_picture_within_1_3x\": " << (ratioOnPicture <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
            << ", \"undo_worst_frame_ms\": " << worstUndo << ", \"undo_within_one_frame\": " << (worstUndo <= 16.7 ? "true" : "false")
            << ", \"longest_frame_during_save_ms\": " << saveFrames.max << ", \"no_frame_over_16_7ms_during_save\": "
            << (saveFrames.max <= 16.7 ? "true" : "false") << "}\n}\n";

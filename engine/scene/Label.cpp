@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -121,6 +122,10 @@ Label* Label::create(const std::string& text, const std::string& fontFile, float
     label->maxLineWidth_ = std::max(maxLineWidth, 0.0f);
     label->alignment_ = alignment;
     label->font_ = loadFont(fontFile);
+    if (hasContext() && context().renderer) {
+        const Vec2 ps = context().renderer->pixelScale();
+        label->rasterScale_ = std::clamp(std::max(ps.x, ps.y), 1.0f, 4.0f);
+    }
     label->layout();
     label->autorelease();
     return label;
@@ -220,11 +225,15 @@ void Label::layout() {
     }
     lines_ = static_cast<int>(lines.size());
     const float blockWidth = limit > 0 ? limit : widest;
-    const int w = std::clamp(static_cast<int>(std::ceil(blockWidth)), 1, kMaxBitmapSide);
-    const int h = std::clamp(static_cast<int>(std::ceil(lineHeight * static_cast<float>(lines.size()))), 1, kMaxBitmapSide);
-    setContentSize({static_cast<float>(w), static_cast<float>(h)});
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    setContentSize({std::ceil(std::max(blockWidth, 1.0f)), std::ceil(std::max(blockHeight, 1.0f))});
     if (text_.empty()) return;
 
+    // Rasterised at the screen's pixel density, so text stays sharp when stretched.
+    const float k = rasterScale_;
+    const int w = std::clamp(static_cast<int>(std::ceil(contentSize().width * k)), 1, kMaxBitmapSide);
+    const int h = std::clamp(static_cast<int>(std::ceil(contentSize().height * k)), 1, kMaxBitmapSide);
+    const float pixelScale = scale * k;
     std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::vector<unsigned char> glyph;
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -232,25 +241,26 @@ void Label::layout() {
         float x = alignment_ == TextAlignment::Left ? 0.0f
                   : alignment_ == TextAlignment::Center ? (blockWidth - line.width) * 0.5f
                                                         : blockWidth - line.width;
-        const float baseline = static_cast<float>(ascent) * scale + lineHeight * static_cast<float>(li);
+        const float baseline = (static_cast<float>(ascent) * scale + lineHeight * static_cast<float>(li)) * k;
         for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
             const int cp = line.glyphs[i];
-            const float shift = x - std::floor(x);
+            const float px = x * k;
+            const float shift = px - std::floor(px);
             int x0, y0, x1, y1;
-            stbtt_GetCodepointBitmapBoxSubpixel(&info, cp, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+            stbtt_GetCodepointBitmapBoxSubpixel(&info, cp, pixelScale, pixelScale, shift, 0, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
             if (gw > 0 && gh > 0 && gw < kMaxBitmapSide && gh < kMaxBitmapSide) {
                 glyph.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
-                stbtt_MakeCodepointBitmapSubpixel(&info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, cp);
-                const int ox = static_cast<int>(std::floor(x)) + x0;
+                stbtt_MakeCodepointBitmapSubpixel(&info, glyph.data(), gw, gh, gw, pixelScale, pixelScale, shift, 0, cp);
+                const int ox = static_cast<int>(std::floor(px)) + x0;
                 const int oy = static_cast<int>(std::lround(baseline)) + y0;
                 for (int gy = 0; gy < gh; ++gy) {
                     const int py = oy + gy;
                     if (py < 0 || py >= h) continue;
                     for (int gx = 0; gx < gw; ++gx) {
-                        const int px = ox + gx;
-                        if (px < 0 || px >= w) continue;
-                        unsigned char& dst = coverage[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)];
+                        const int qx = ox + gx;
+                        if (qx < 0 || qx >= w) continue;
+                        unsigned char& dst = coverage[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(qx)];
                         dst = std::max(dst, glyph[static_cast<std::size_t>(gy) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(gx)]);
                     }
                 }
@@ -266,6 +276,12 @@ void Label::layout() {
 }
 
 void Label::draw(RenderQueue& queue, const AffineTransform& world, float opacity) {
+    const Vec2 ps = queue.pixelScale();
+    const float wanted = std::clamp(std::max(ps.x, ps.y), 1.0f, 4.0f);
+    if (std::fabs(wanted - rasterScale_) > 0.05f) {
+        rasterScale_ = wanted;
+        layout();
+    }
     if (!texture_ || opacity <= 0.0f) return;
     const Size s = contentSize();
     const Color3B tint = color();

@@ -63,6 +63,7 @@ private:
     std::shared_ptr<Font> font_;
     RefPtr<Texture2D> texture_;
     int lines_ = 0;
+    float rasterScale_ = 1.0f;  // bitmap pixels per point
 };
 
 }  // namespace engine
