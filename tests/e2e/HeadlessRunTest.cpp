@@ -198,3 +198,23 @@ TEST_F(HeadlessRun, FastRunsGiveTheSamePicturesAndStatesAsFullRuns) {
     rapidjson::Document fastState = state("a");
     EXPECT_TRUE(fullState["tree"] == fastState["tree"]);
 }
+
+TEST_F(HeadlessRun, ScriptTouchesPressRealWidgets) {
+    const std::string file = std::string(DL_TEST_FIXTURES) + "/scenes/button.csb";
+    ASSERT_EQ(run("down 600 330\nstate pressed\nup 600 330\nstate released\ntapnode Go\n", "--view " + shellQuote(file)),
+              0)
+        << errors;
+    auto goButton = [](const rapidjson::Document& d) -> const rapidjson::Value& {
+        return d["tree"]["children"][0]["children"][0];
+    };
+    rapidjson::Document pressed = state("pressed");
+    rapidjson::Document released = state("released");
+    ASSERT_STREQ(goButton(pressed)["name"].GetString(), "Go");
+    EXPECT_TRUE(goButton(pressed)["enabled"].GetBool());
+    EXPECT_STREQ(goButton(pressed)["state"].GetString(), "pressed");
+    EXPECT_STREQ(goButton(released)["state"].GetString(), "normal");
+
+    // A hidden node cannot be tapped by name.
+    EXPECT_EQ(run("tapnode Hidden\n", "--view " + shellQuote(file)), 1);
+    EXPECT_NE(errors.find("test.script:1: tapnode: no visible node named 'Hidden'"), std::string::npos) << errors;
+}
