@@ -1,20 +1,24 @@
 // dl_content_builder: makes the game's resource root from the readable sources under
 // content/. Usage:
-//   dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N]
+//   dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N] [--sheets DIR]
+// --sheets also writes one review sheet per category (final pictures over line drawings). [--sheets DIR]
 // Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+#include <algorithm>
 
 #include <cairo.h>
 
 #include "content/builder/common/Output.h"
+#include "content/builder/lessons/ContactSheet.h"
 #include "content/builder/lessons/LessonBuilder.h"
 #include "content/builder/sounds/SoundBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp;
+    std::string sources, out, stamp, sheets;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--sources")) ok = value(sources);
         else if (!std::strcmp(argv[i], "--out")) ok = value(out);
         else if (!std::strcmp(argv[i], "--stamp")) ok = value(stamp);
+        else if (!std::strcmp(argv[i], "--sheets")) ok = value(sheets);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
         if (!ok) {
@@ -47,13 +52,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
-    for (const std::string& e : content::buildLessons(out, categories, threads)) {
+    // The sounds are made beside the lessons: the music alone takes a while.
+    std::vector<std::string> soundErrors;
+    std::thread sounds([&] { soundErrors = content::buildSounds(out, std::max(1, threads / 2)); });
+    std::vector<std::string> errors = content::buildLessons(out, categories, threads);
+    sounds.join();
+    errors.insert(errors.end(), soundErrors.begin(), soundErrors.end());
+    for (const std::string& e : errors) {
         std::fprintf(stderr, "error: %s\n", e.c_str());
         ++failures;
     }
-    for (const std::string& e : content::buildSounds(out, threads)) {
-        std::fprintf(stderr, "error: %s\n", e.c_str());
-        ++failures;
+    if (failures == 0 && !sheets.empty()) {
+        for (const std::string& e : content::writeContactSheets(out, categories, sheets)) {
+            std::fprintf(stderr, "error: %s\n", e.c_str());
+            ++failures;
+        }
     }
     if (failures == 0 && !stamp.empty()) {
         std::string e = content::writeOutput("/", stamp, "built\n");

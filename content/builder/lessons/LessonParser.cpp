@@ -100,7 +100,7 @@ private:
         if (picture_) {
             s << "picture " << picture_->name;
             if (!picture_->title.empty()) s << " \"" << picture_->title << "\"";
-            if (!picture_->groups.empty()) {
+            if (strokeContext_ && !picture_->groups.empty()) {
                 s << ", group " << picture_->groups.size();
                 if (strokeNo_ > 0) s << ", stroke " << strokeNo_;
             }
@@ -112,6 +112,7 @@ private:
 
     void line() {
         const std::string& cmd = tokens_[0].text;
+        strokeContext_ = false;
         if (cmd == "category") return categoryLine();
         if (cmd == "picture") return pictureLine();
         if (!picture_) return fail("'" + cmd + "' before the first 'picture'");
@@ -119,7 +120,8 @@ private:
         if (cmd == "speed") return defaultLine(speed_);
         if (cmd == "group") return groupLine();
         if (cmd == "fill") return fillLine();
-        if (cmd == "oval" || cmd == "arc" || cmd == "line" || cmd == "curve") return strokeLine(cmd);
+        if (cmd == "oval" || cmd == "arc" || cmd == "line" || cmd == "curve" || cmd == "star" || cmd == "polygon")
+            return strokeLine(cmd);
         fail("unknown command '" + cmd + "'");
     }
 
@@ -190,6 +192,7 @@ private:
     void strokeLine(const std::string& cmd) {
         if (picture_->groups.empty()) return fail("a stroke before the first 'group'");
         ++strokeNo_;
+        strokeContext_ = true;
         Stroke s;
         s.line = lineNo_;
         s.size = defaultSize_;
@@ -197,7 +200,12 @@ private:
         else if (cmd == "arc") s.type = StrokeType::Arc;
         else if (cmd == "line") s.type = StrokeType::Polyline;
         else s.type = StrokeType::Spline;
-        const bool round = s.type == StrokeType::Oval || s.type == StrokeType::Arc;
+        // Stars and regular polygons are written by centre and radii and drawn as polylines.
+        const bool shape = cmd == "star" || cmd == "polygon";
+        if (shape) s.type = StrokeType::Polyline;
+        const bool round = s.type == StrokeType::Oval || s.type == StrokeType::Arc || shape;
+        double corners = cmd == "star" ? 5 : 0;
+        bool hasAngle = false;
 
         std::string key = round ? "" : "points";
         std::vector<double> bare;
@@ -209,7 +217,7 @@ private:
             double v = 0;
             if (!toNumber(tokens_[i], v)) {
                 key = tokens_[i].text;
-                static const char* const kKeys[] = {"size", "time", "end", "sweep", "angle", "centre", "radii", "points"};
+                static const char* const kKeys[] = {"size", "time", "end", "sweep", "angle", "centre", "radii", "points", "tips", "sides"};
                 bool known = false;
                 for (const char* k : kKeys) known = known || key == k;
                 if (!known) return fail("unknown word '" + key + "' in a " + cmd + " stroke");
@@ -217,6 +225,8 @@ private:
                 if (key == "time") hasTime = true;
                 if (key == "end") hasEnd = true;
                 if (key == "sweep") hasSweep = true;
+                if (key == "angle") hasAngle = true;
+                if ((key == "tips" || key == "sides") && !shape) return fail("'" + key + "' belongs to stars and polygons");
                 continue;
             }
             // Single-number keywords hand the following numbers back to the points.
@@ -230,13 +240,32 @@ private:
             else if (key == "end") single(s.endTime);
             else if (key == "sweep") single(sweep);
             else if (key == "angle") single(s.angle);
+            else if (key == "tips" || key == "sides") single(corners);
             else if (key == "centre") centre.push_back(v);
             else if (key == "radii") radii.push_back(v);
             else if (key == "points") bare.push_back(v);
             else return fail("a number without a keyword in a " + cmd + " stroke");
         }
         if (s.size <= 0 || s.size > 20) return fail("size must be above 0 and at most 20");
-        if (round) {
+        if (shape) {
+            if (!hasCentre || centre.size() != 2) return fail("a " + cmd + " needs 'centre X Y'");
+            const bool star = cmd == "star";
+            if (radii.size() != (star ? 2u : 1u) || radii[0] <= 0 || (star && radii[1] <= 0))
+                return fail(star ? "a star needs 'radii OUTER INNER'" : "a polygon needs 'radii R'");
+            if (corners < 3 || corners > 12 || corners != std::floor(corners))
+                return fail(star ? "'tips' is a whole number from 3 to 12" : "'sides' is a whole number from 3 to 12");
+            const double start = hasAngle ? s.angle : 0.25;  // the first corner at the top
+            const int n = static_cast<int>(corners) * (star ? 2 : 1);
+            for (int i = 0; i <= n; ++i) {
+                const double r = (star && i % 2) ? radii[1] : radii[0];
+                const double a = 2 * std::numbers::pi * (start - static_cast<double>(i) / n);  // clockwise
+                s.points.push_back({centre[0] + r * std::cos(a), centre[1] + r * std::sin(a)});
+            }
+            s.points.back() = s.points.front();
+            s.angle = 0;
+            s.centre = s.points.front();
+            if (!bare.empty()) return fail("stray numbers in a " + cmd + " stroke");
+        } else if (round) {
             if (!hasCentre || centre.size() != 2) return fail("an " + cmd + " needs 'centre X Y'");
             s.centre = {centre[0], centre[1]};
             if (radii.empty() || radii.size() % 2) return fail("an " + cmd + " needs 'radii RX RY [RX RY ...]'");
@@ -253,7 +282,7 @@ private:
         }
         if (!hasTime) s.time = roundTime(unitLength(s) / speed_);
         if (s.time <= 0) return fail("time must be positive");
-        if (s.type == StrokeType::Arc) {
+        if (s.type == StrokeType::Arc && !shape) {
             if (hasEnd == hasSweep) return fail("an arc needs either 'sweep F' (part of a turn) or 'end SECONDS'");
             if (hasSweep) s.endTime = std::round(sweep * s.time * 100.0) / 100.0;
             if (s.endTime <= 0 || s.endTime >= s.time) return fail("an arc's end must lie between 0 and its time");
@@ -298,6 +327,7 @@ private:
     std::vector<Token> tokens_;
     int lineNo_ = 0;
     int strokeNo_ = 0;
+    bool strokeContext_ = false;  // messages name the group and stroke of a stroke line
     double defaultSize_ = 7.0;
     double speed_ = kDefaultSpeed;
 };
