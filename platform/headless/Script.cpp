@@ -198,6 +198,8 @@ long framesForSeconds(double seconds) {
 
 ParsedScript parseScript(std::string_view text) {
     ParsedScript result;
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {

@@ -96,6 +96,15 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirNumber) {
     EXPECT_EQ(platform::formatScriptError("a.script", {3, "bad"}), "a.script:3: bad");
 }
 
+TEST(ScriptParseTest, WindowsLineEndsAndAByteOrderMarkAreFine) {
+    platform::ParsedScript s = parseScript("\xEF\xBB\xBFwait 1\r\ntapnode Home # the button\r\n");
+    ASSERT_TRUE(s.ok()) << s.error->message;
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].kind, K::Wait);
+    EXPECT_EQ(s.commands[1].name, "Home");
+    EXPECT_EQ(s.commands[1].line, 2);
+}
+
 TEST(ScriptParseTest, TimesBecomeWholeFrames) {
     EXPECT_EQ(platform::framesForSeconds(0.0), 0);
     EXPECT_EQ(platform::framesForSeconds(1.0), 60);
