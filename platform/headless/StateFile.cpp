@@ -1,5 +1,10 @@
 #include "platform/headless/StateFile.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <variant>
 
 #include "engine/assets/FileSystem.h"
@@ -15,11 +20,25 @@
 namespace platform {
 namespace {
 
+// The node's class as the code names it, without namespaces: the dynamic type, so a
+// game screen shows as itself even where it does not override typeName().
+std::string className(const engine::Node& node) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
+    if (status != 0 || !demangled) return std::string(node.typeName());
+    std::string_view name(demangled.get());
+    if (name.find('<') == std::string_view::npos) {
+        if (const std::size_t colons = name.rfind("::"); colons != std::string_view::npos) name.remove_prefix(colons + 2);
+    }
+    return std::string(name);
+}
+
 void writeScene(JsonWriter& json, const engine::Node& scene) {
     json.beginArray();
-    json.value(scene.typeName());
+    json.value(std::string_view(className(scene)));
     for (const engine::Node* child : scene.children())
-        if (dynamic_cast<const engine::Layer*>(child)) json.value(child->typeName());
+        if (dynamic_cast<const engine::Layer*>(child)) json.value(std::string_view(className(*child)));
     json.endArray();
 }
 
@@ -100,7 +119,7 @@ void writeHost(JsonWriter& json, const engine::HostCallLog& log) {
 
 void writeNodeTree(JsonWriter& json, const engine::Node& node) {
     json.beginObject();
-    json.text("class", node.typeName());
+    json.text("class", className(node));
     json.text("name", node.name());
     json.integer("tag", node.tag());
     json.point("position", node.position());

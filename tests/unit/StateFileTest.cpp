@@ -39,7 +39,28 @@ rapidjson::Document parse(const std::string& text) {
     return d;
 }
 
+// A screen class that does not name itself: the dump still shows its class.
+class QuietLayer : public engine::Layer {
+public:
+    static QuietLayer* create() {
+        auto* n = new QuietLayer();
+        return engine::finishCreate(n, n->init());
+    }
+};
+
 }  // namespace
+
+TEST(StateFileTest, ClassNamesAreTheDynamicTypes) {
+    engine::AutoreleasePool pool;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(QuietLayer::create());
+    platform::StateSources sources;
+    sources.scene = scene;
+    rapidjson::Document doc = parse(platform::buildStateJson(sources));
+    ASSERT_EQ(doc["scene"].Size(), 2u);
+    EXPECT_STREQ(doc["scene"][1].GetString(), "QuietLayer");
+    EXPECT_STREQ(doc["tree"]["children"][0]["class"].GetString(), "QuietLayer");
+}
 
 TEST(StateFileTest, DumpsTheTreeWithEveryNodeField) {
     engine::AutoreleasePool pool;
