@@ -3,7 +3,7 @@
 #include "engine/base/StateWriter.h"
 #include "engine/input/EventListener.h"
 #include "engine/ui/Picture.h"
-#include "engine/ui/ScrollView.h"
+#include "engine/ui/TouchInterceptor.h"
 #include "engine/ui/WidgetTouch.h"
 
 namespace engine {
@@ -139,16 +139,16 @@ void Button::report(TouchEventType type) {
     handler(this, type);
 }
 
-ScrollView* Button::enclosingScrollView() const {
+TouchInterceptor* Button::enclosingInterceptor() const {
     for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* sv = dynamic_cast<ScrollView*>(p)) return sv;
+        if (auto* interceptor = dynamic_cast<TouchInterceptor*>(p)) return interceptor;
     }
     return nullptr;
 }
 
-bool Button::offerToScrollView(TouchPhase phase, const Touch& touch) {
-    ScrollView* sv = enclosingScrollView();
-    return sv && sv->interceptChildTouch(phase, touch);
+bool Button::offerToContainer(TouchPhase phase, const Touch& touch) {
+    TouchInterceptor* interceptor = enclosingInterceptor();
+    return interceptor && interceptor->interceptChildTouch(phase, touch);
 }
 
 bool Button::touchBegan(const Touch& touch) {
@@ -157,7 +157,7 @@ bool Button::touchBegan(const Touch& touch) {
     handedOver_ = false;
     highlighted_ = true;
     refreshLook();
-    offerToScrollView(TouchPhase::Began, touch);
+    offerToContainer(TouchPhase::Began, touch);
     report(TouchEventType::Began);
     return true;
 }
@@ -165,10 +165,10 @@ bool Button::touchBegan(const Touch& touch) {
 void Button::touchMoved(const Touch& touch) {
     if (!tracking_) return;
     if (handedOver_) {
-        offerToScrollView(TouchPhase::Moved, touch);
+        offerToContainer(TouchPhase::Moved, touch);
         return;
     }
-    if (offerToScrollView(TouchPhase::Moved, touch)) {
+    if (offerToContainer(TouchPhase::Moved, touch)) {
         handedOver_ = true;
         highlighted_ = false;
         refreshLook();
@@ -188,10 +188,10 @@ void Button::touchEnded(const Touch& touch) {
     tracking_ = false;
     if (handedOver_) {
         handedOver_ = false;
-        offerToScrollView(TouchPhase::Ended, touch);
+        offerToContainer(TouchPhase::Ended, touch);
         return;
     }
-    offerToScrollView(TouchPhase::Ended, touch);
+    offerToContainer(TouchPhase::Ended, touch);
     const bool on = enabled_ && widgetContainsPoint(*this, touch.location());
     highlighted_ = false;
     refreshLook();
@@ -203,7 +203,8 @@ void Button::touchCancelled() {
     tracking_ = false;
     const bool wasHandedOver = handedOver_;
     handedOver_ = false;
-    if (ScrollView* sv = enclosingScrollView()) sv->interceptChildTouch(TouchPhase::Cancelled, Touch());
+    if (TouchInterceptor* interceptor = enclosingInterceptor())
+        interceptor->interceptChildTouch(TouchPhase::Cancelled, Touch());
     highlighted_ = false;
     refreshLook();
     if (!wasHandedOver) report(TouchEventType::Cancelled);

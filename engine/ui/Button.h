@@ -16,8 +16,9 @@
 //   Cancelled  when the finger is lifted off it, when the button was disabled during
 //              the touch, or when the touch is taken away.
 // A disabled, hidden or not touch-enabled button claims nothing and reports nothing; opacity does not
-// matter (an invisible blocker is a button at opacity 0). Inside a ScrollView, a drag
-// that turns into a scroll cancels the press and scrolls the list instead.
+// matter (an invisible blocker is a button at opacity 0). Inside a ScrollView or a
+// PageView (a TouchInterceptor), a drag that turns into a scroll or a swipe cancels the
+// press and moves the container instead.
 //
 // The handler runs on the main thread inside the event dispatch. It may disable the
 // button, change the tree and remove the button (the button stays alive until the
@@ -36,7 +37,7 @@
 namespace engine {
 
 class TouchListener;
-class ScrollView;
+class TouchInterceptor;
 
 class Button : public Sprite {
 public:
@@ -99,11 +100,10 @@ private:
     // Shows the picture of the current state; keeps the content size.
     void refreshLook();
     void report(TouchEventType type);
-    // The nearest ScrollView above, which may take the touch over as a scroll.
-    ScrollView* enclosingScrollView() const;
-    // Passes the touch to the enclosing scroll view; true when it has taken it over
-    // (the press is then cancelled).
-    bool offerToScrollView(TouchPhase phase, const Touch& touch);
+    // The nearest container above that may take the touch over as a drag.
+    TouchInterceptor* enclosingInterceptor() const;
+    // Passes the touch to it; true when it has taken it over (the press is then cancelled).
+    bool offerToContainer(TouchPhase phase, const Touch& touch);
 
     RefPtr<SpriteFrame> normal_;
     RefPtr<SpriteFrame> pressed_;
@@ -114,7 +114,7 @@ private:
     bool touchEnabled_ = true;
     bool highlighted_ = false;
     bool tracking_ = false;     // this button claimed the touch that is down
-    bool handedOver_ = false;   // that touch became a scroll of the enclosing list
+    bool handedOver_ = false;   // that touch became a drag of the enclosing container
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/base/StateWriter.h"
 #include "engine/input/EventListener.h"
@@ -183,6 +184,41 @@ void PageView::touchEnded(const Touch& touch) {
     else if (swipe > needed && current_ > 0) target = current_ - 1;
     setCurrent(target);
     snapTo(-static_cast<float>(target) * contentSize().width, kSnapTime);
+}
+
+bool PageView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
+    switch (phase) {
+        case TouchPhase::Began:
+            childTouch_ = enabled_ && !pages_.empty();
+            childStart_ = touch.location();
+            return false;
+        case TouchPhase::Moved:
+            if (!childTouch_) return false;
+            if (!dragging_) {
+                if (std::fabs(touch.location().x - childStart_.x) <= kDragThreshold) return false;
+                stopSnap();
+                dragging_ = true;
+                dragStartX_ = childStart_.x;
+                Touch catchUp(touch.id(), childStart_);  // the whole way since the finger came down
+                catchUp.moveTo(touch.location());
+                touchMoved(catchUp);
+                return true;
+            }
+            touchMoved(touch);
+            return true;
+        case TouchPhase::Ended:
+            childTouch_ = false;
+            if (!dragging_) return false;
+            touchEnded(touch);
+            return true;
+        case TouchPhase::Cancelled:
+            childTouch_ = false;
+            if (!dragging_) return false;
+            dragging_ = false;
+            snapTo(-static_cast<float>(std::max(current_, 0)) * contentSize().width, kSnapTime);
+            return true;
+    }
+    return false;
 }
 
 void PageView::describe(StateWriter& out) const {

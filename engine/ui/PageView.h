@@ -7,8 +7,9 @@
 // previous page, and anything shorter snaps back to the current page (kSnapTime). At
 // the first and last page the strip follows the finger at half speed and snaps back.
 //
-// Swallowing is on by default. Buttons and menus on a page take their own touches,
-// so a swipe must start on the page itself.
+// Swallowing is on by default. Buttons on a page pass their touches on: a sideways
+// drag of more than kDragThreshold points cancels the button's press and swipes the
+// pages instead. Menus on a page keep their touches.
 //
 // The current page index is -1 without pages, otherwise 0..pageCount() - 1; it
 // changes when a swipe is released or scrollToPage() is asked, before the strip has
@@ -20,13 +21,13 @@
 #include <vector>
 
 #include "engine/ui/Layout.h"
+#include "engine/ui/TouchInterceptor.h"
 
 namespace engine {
 
-class Touch;
 class TouchListener;
 
-class PageView : public Layout {
+class PageView : public Layout, public TouchInterceptor {
 public:
     // Seconds a snap or a page turn takes.
     static constexpr float kSnapTime = 0.3f;
@@ -72,6 +73,9 @@ public:
     float stripOffset() const;
     bool isSnapping() const { return snapping_; }
 
+    // True once a touch claimed by a widget on a page has become a swipe.
+    bool interceptChildTouch(TouchPhase phase, const Touch& touch) override;
+
     void setContentSize(Size size) override;
     void onEnter() override;
 
@@ -96,6 +100,9 @@ private:
     bool enabled_ = true;
     bool dragging_ = false;
     float dragStartX_ = 0.0f;
+    // A touch passed on by a widget on a page: where it came down, and whether it swipes.
+    bool childTouch_ = false;
+    Vec2 childStart_;
 
     bool snapping_ = false;
     float snapFrom_ = 0.0f;

@@ -28,6 +28,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/TouchInterceptor.h"
 
 namespace engine {
 
@@ -35,11 +36,8 @@ class TouchListener;
 
 enum class ScrollDirection { Vertical, Horizontal };
 
-class ScrollView : public Layout {
+class ScrollView : public Layout, public TouchInterceptor {
 public:
-    // Distance in points a finger must travel along the scroll direction, from where it
-    // came down on a button inside, before the touch becomes a scroll.
-    static constexpr float kDragThreshold = 10.0f;
     // Seconds a pulled-out list takes to spring back.
     static constexpr float kBounceBackTime = 0.3f;
 
@@ -95,11 +93,9 @@ public:
     // Called after every change of the scroll position (drag, jump, animation step).
     void setScrolledHandler(std::function<void(ScrollView*)> handler) { onScrolled_ = std::move(handler); }
 
-    // ---- for widgets inside ----
-    // A widget that claimed a touch inside the view passes each of its events here.
-    // Returns true once the touch has become a scroll: the widget then drops its press
-    // and keeps passing the touch on until it ends.
-    bool interceptChildTouch(TouchPhase phase, const Touch& touch);
+    // ---- for widgets inside (TouchInterceptor) ----
+    // True once a touch claimed by a widget inside has become a scroll.
+    bool interceptChildTouch(TouchPhase phase, const Touch& touch) override;
 
     void onEnter() override;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,4 +162,39 @@ TEST_F(SceneFileTest, NestingBeyondTheLimitIsCutOffNotFollowed) {
     int levels = 0;
     for (const Node* n = contents.root.get(); n; n = n->children().empty() ? nullptr : n->children().front()) ++levels;
     EXPECT_EQ(levels, 65);
+}
+
+// Damaged documents (bytes replaced, dropped or doubled, JSON tokens thrown in) must
+// never crash the loader, whatever they yield; with the sanitizers this also checks
+// memory use. The mutations are seeded: every run tries the same documents.
+TEST_F(SceneFileTest, DamagedDocumentsNeverCrashTheLoader) {
+    const char* fixtures[] = {"tree.csb", "unknown-parts.csb", "timeline.csb", "widgets.csb"};
+    const char* tokens[] = {"{", "}", "[", "]", ",", ":", "\"", "null", "-1", "1e309", "\"class\"", "\"children\"",
+                            "\"PageView\"", "\"ListView\"", "\"Button\"", "\"keys\"", "\"frame\"", "true"};
+    std::mt19937 random(20261223u);
+    ScopedLogCapture quiet;
+    int built = 0;
+    for (const char* name : fixtures) {
+        const std::optional<std::string> original = files.readFile(name);
+        ASSERT_TRUE(original) << name;
+        for (int round = 0; round < 400; ++round) {
+            std::string text = *original;
+            const int edits = 1 + static_cast<int>(random() % 4);
+            for (int e = 0; e < edits && !text.empty(); ++e) {
+                const std::size_t at = random() % text.size();
+                switch (random() % 4) {
+                    case 0: text.erase(at, 1 + random() % 8); break;
+                    case 1: text[at] = static_cast<char>(random() % 256); break;
+                    case 2: text.insert(at, tokens[random() % std::size(tokens)]); break;
+                    case 3: text.insert(at, text.substr(at, random() % 64)); break;
+                }
+            }
+            SceneFileContents contents = readSceneText(text, "damaged.csb", SceneParts::Both);
+            if (contents.root) ++built;
+            if (!contents.ok) {
+                EXPECT_GE(contents.problems, 1u);
+            }
+        }
+    }
+    EXPECT_GT(built, 0);  // some damage leaves a tree to build
 }

@@ -450,6 +450,29 @@ TEST_F(WidgetTest, SwipeTurnsAPageAndAShortOneSnapsBack) {
     EXPECT_EQ(turned, (std::vector<int>{1, 2, 1}));
 }
 
+TEST_F(WidgetTest, SwipeStartingOnAButtonTurnsThePageAndCancelsThePress) {
+    PageView* view = makePages(root.get(), 2);
+    Journal j;
+    Button* b = Button::create("img/up.png");
+    b->setTouchHandler([&](Button*, TouchEventType type) { j.push_back(toString(type)); });
+    b->setPosition(200, 150);  // world (300, 250)
+    view->pageAt(0)->addChild(b);
+    tap(300, 250);
+    EXPECT_EQ(j, (Journal{"began", "ended"}));
+    EXPECT_EQ(view->currentPageIndex(), 0);
+
+    j.clear();
+    drag({300, 250}, {290, 250}, 2);  // short and sideways: still a press
+    EXPECT_EQ(j.back(), "ended");
+    j.clear();
+    drag({300, 250}, {150, 250}, 6);
+    EXPECT_EQ(j.front(), "began");
+    EXPECT_EQ(j.back(), "cancelled");
+    EXPECT_EQ(view->currentPageIndex(), 1);
+    advance(PageView::kSnapTime);
+    EXPECT_FLOAT_EQ(view->stripOffset(), -400.0f);
+}
+
 TEST_F(WidgetTest, PagesAreScrolledToAndRemoved) {
     PageView* view = makePages(root.get(), 4);
     view->scrollToPage(3);
