@@ -218,3 +218,32 @@ TEST_F(HeadlessRun, ScriptTouchesPressRealWidgets) {
     EXPECT_EQ(run("tapnode Hidden\n", "--view " + shellQuote(file)), 1);
     EXPECT_NE(errors.find("test.script:1: tapnode: no visible node named 'Hidden'"), std::string::npos) << errors;
 }
+
+namespace {
+
+// The segment counts of every draw node in a tree (stencils included), in tree order.
+void collectSegments(const rapidjson::Value& node, std::vector<int>& out) {
+    if (node.HasMember("segments")) out.push_back(node["segments"].GetInt());
+    if (node.HasMember("stencil") && node["stencil"].IsObject()) collectSegments(node["stencil"], out);
+    for (const auto& child : node["children"].GetArray()) collectSegments(child, out);
+}
+
+}  // namespace
+
+TEST_F(HeadlessRun, ADemonstrationStrokeResumesWhereItStoodAfterTheBackground) {
+    const std::string open = "--open demo:classification1/1";
+    ASSERT_EQ(run("wait 1\nstate before\nwait 0.5\nstate straight\n", open), 0) << errors;
+    std::vector<int> before, straight;
+    collectSegments(state("before")["tree"], before);
+    collectSegments(state("straight")["tree"], straight);
+    ASSERT_FALSE(before.empty()) << "the demonstration draws into no draw node";
+    EXPECT_NE(before, straight);  // the pen is drawing in that half second
+
+    ASSERT_EQ(run("wait 1\nbackground\nwait 3\nstate away\nforeground\nwait 0.5\nstate resumed\n", open), 0) << errors;
+    std::vector<int> away, resumed;
+    collectSegments(state("away")["tree"], away);
+    collectSegments(state("resumed")["tree"], resumed);
+    EXPECT_EQ(away, before);
+    EXPECT_EQ(resumed, straight);
+    EXPECT_TRUE(state("resumed")["tree"] == state("straight")["tree"]);
+}
