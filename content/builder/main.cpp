@@ -15,6 +15,7 @@
 #include "content/builder/common/Output.h"
 #include "content/builder/lessons/ContactSheet.h"
 #include "content/builder/lessons/LessonBuilder.h"
+#include "content/builder/screens/ScreenBuilder.h"
 #include "content/builder/sounds/SoundBuilder.h"
 
 int main(int argc, char** argv) {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> soundErrors;
     std::thread sounds([&] { soundErrors = content::buildSounds(out, std::max(1, threads / 2)); });
     std::vector<std::string> errors = content::buildLessons(out, categories, threads);
+    for (std::string& e : content::buildScreens(out)) errors.push_back(std::move(e));
     sounds.join();
     errors.insert(errors.end(), soundErrors.begin(), soundErrors.end());
     for (const std::string& e : errors) {

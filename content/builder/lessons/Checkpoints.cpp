@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/builder/screens/SceneFile.h"
+
 namespace content {
 namespace {
 
@@ -58,24 +60,12 @@ CheckpointGroup groupCheckpoints(const Group& group, double arcTrimSeconds) {
 }
 
 std::string checkpointSceneFile(const std::vector<CheckpointGroup>& groups, const std::string& title) {
-    std::string out = "{\n  \"version\": 1,\n  \"root\": { \"class\": \"Node\", \"name\": \"";
-    out += title;
-    out += "\", \"children\": [\n";
-    char buf[160];
+    SceneNode root("Node", title);
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        std::snprintf(buf, sizeof buf, "    { \"class\": \"Node\", \"name\": \"%zu\", \"children\": [\n", g + 1);
-        out += buf;
-        for (std::size_t i = 0; i < groups[g].size(); ++i) {
-            const Checkpoint& c = groups[g][i];
-            Point p = pictureToCheckpoint(c.position);
-            std::snprintf(buf, sizeof buf, "      { \"class\": \"Node\", \"name\": \"%s\", \"position\": [%.2f, %.2f] }%s\n",
-                          c.penLift ? "c" : "p", p.x, p.y, i + 1 < groups[g].size() ? "," : "");
-            out += buf;
-        }
-        out += g + 1 < groups.size() ? "    ] },\n" : "    ] }\n";
+        SceneNode& group = root.add(SceneNode("Node", std::to_string(g + 1)));
+        for (const Checkpoint& c : groups[g]) group.add(SceneNode("Node", c.penLift ? "c" : "p")).at(pictureToCheckpoint(c.position));
     }
-    out += "  ] }\n}\n";
-    return out;
+    return sceneFileText(root);
 }
 
 }  // namespace content

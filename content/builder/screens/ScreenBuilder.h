@@ -1,0 +1,22 @@
+// The screens' scene files and their pictures. Each screen is one function that writes
+// its scene file and the pictures it uses; shared controls (the home button) are made once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+// Writes every screen under `root`. Returns the errors (empty on success).
+std::vector<std::string> buildScreens(const std::string& root);
+
+// Where the lesson screen's controls sit (canvas points), shared by the scene files.
+struct LessonScreenLayout {
+    static constexpr double kHomeX = 70, kHomeY = 570;
+    static constexpr double kTabX = 128, kDemoTabY = 390, kTraceTabY = 255;
+    static constexpr double kRightColumnX = 1013;
+    static constexpr double kNextY = 150;
+    static constexpr double kProgressTopY = 470, kProgressStep = 100;
+};
+
+}  // namespace content

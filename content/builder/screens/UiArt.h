@@ -1,0 +1,28 @@
+// The game's controls and backgrounds, drawn with cairo in one friendly style: bright
+// rounded buttons with a white rim, a soft shadow and a white icon; pastel backgrounds.
+#pragma once
+
+#include "content/builder/lessons/LessonImages.h"
+
+namespace content {
+
+enum class Icon { Home, Play, Pencil, ArrowRight, ArrowLeft, Camera, Undo, Clear, Trash, Palette, Gallery, SoundOn, SoundOff, Star, Cross, Tick };
+
+// A round button `size` pixels across; pressed buttons are darker and sit lower.
+Surface roundButton(int size, Colour colour, Icon icon, bool pressed);
+
+// A rounded-rectangle button.
+Surface pillButton(int width, int height, Colour colour, Icon icon, bool pressed);
+
+// A 1136 x 640 background: a soft vertical gradient with a few pale dots, and, when
+// `paper` is set, the white drawing paper behind the lesson picture box.
+Surface background(Colour top, Colour bottom, bool paper, Colour frame);
+
+// The demonstration's pen: a pencil whose tip is at the left edge, a tenth of the
+// image's height above the bottom (its anchor in the game is (0, 0.1)).
+Surface penImage();
+
+// Draws `icon` centred at (cx, cy), `size` across, in the current source colour.
+void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size);
+
+}  // namespace content
