@@ -106,6 +106,40 @@ bool RenderQueue::rectangleOf(const Group& group, Rect& out) const {
     return true;
 }
 
+bool RenderQueue::stencilBoundsOf(const Group& group, Rect& out) const {
+    bool any = false;
+    auto add = [&](const Rect& r) {
+        out = any ? out.unionWith(r) : r;
+        any = true;
+    };
+    auto addPoint = [&](Vec2 p) { add(Rect(p, Size())); };
+    for (std::uint32_t c : group.stencil) {
+        const Command& command = commands_[c];
+        switch (command.kind) {
+            case Kind::Quad: {
+                const Quad& q = quads_[command.index];
+                for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) addPoint(v->position);
+                break;
+            }
+            case Kind::Segments: {
+                const SegmentRun& run = segmentRuns_[command.index];
+                for (std::size_t i = 0; i < run.count; ++i) add(run.world.apply(segments_[run.first + i].bounds()));
+                break;
+            }
+            case Kind::Canvas: {
+                const CanvasRun& run = canvasRuns_[command.index];
+                if (run.canvas) add(run.world.apply(run.canvas->rect()));
+                break;
+            }
+            case Kind::Clip:
+                return false;  // a clip inside a stencil: not worth bounding
+        }
+    }
+    if (!any) out = Rect();
+    return std::isfinite(out.origin.x) && std::isfinite(out.origin.y) && std::isfinite(out.size.width) &&
+           std::isfinite(out.size.height);
+}
+
 void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVisitor& visitor) const {
     std::vector<std::uint32_t> order(list);
     std::stable_sort(order.begin(), order.end(),
@@ -128,7 +162,10 @@ void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVi
                 const Group& group = groups_[command.index];
                 Rect rect;
                 const bool plainRect = rectangleOf(group, rect);
-                visitor.clipBegin(group.alphaThreshold, group.inverted, plainRect ? &rect : nullptr);
+                Rect bounds;
+                const bool bounded = stencilBoundsOf(group, bounds);
+                visitor.clipBegin(group.alphaThreshold, group.inverted, plainRect ? &rect : nullptr,
+                                  bounded ? &bounds : nullptr);
                 walkList(group.stencil, visitor);
                 visitor.clipContent();
                 walkList(group.content, visitor);

@@ -80,8 +80,9 @@ public:
     // A clip group: stencil commands follow until clipContent(), content until clipEnd().
     // `rectangle` is set when the stencil is a single axis-aligned quad that counts
     // whole (threshold 1, not inverted): its world rectangle, which the visitor may clip
-    // to directly instead of drawing the stencil.
-    virtual void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle) = 0;
+    // to directly instead of drawing the stencil. `stencilBounds` is set when the world
+    // bounds of everything the stencil draws are known.
+    virtual void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds) = 0;
     virtual void clipContent() = 0;
     virtual void clipEnd() = 0;
 };
@@ -144,6 +145,7 @@ private:
     void push(Kind kind, float z, std::uint32_t index, Texture2D* texture = nullptr);
     void walkList(const std::vector<std::uint32_t>& list, RenderQueueVisitor& visitor) const;
     bool rectangleOf(const Group& group, Rect& out) const;
+    bool stencilBoundsOf(const Group& group, Rect& out) const;
 
     Vec2 pixelScale_{1.0f, 1.0f};
     bool segmentBaking_ = true;

@@ -81,7 +81,7 @@ public:
         addQuad(q, run.canvas->texture(), stencilCut(true));
     }
 
-    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle) override {
+    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds) override {
         flush();
         ++stats_.clipGroups;
         Level level;
@@ -113,8 +113,15 @@ public:
             const GLuint bit = 1u << level.bit;
             glEnable(GL_STENCIL_TEST);
             glStencilMask(bit);
-            glClearStencil(inverted ? 0xff : 0);
-            glClear(GL_STENCIL_BUFFER_BIT);
+            // Every group leaves its bit at 0 behind it, so a bounded, non-inverted
+            // group needs no clear first, and clears only its bounds afterwards.
+            levels_.back().bounded = stencilBounds && !inverted;
+            if (levels_.back().bounded) {
+                levels_.back().clearBox = intersect(pixelBox(*stencilBounds), 2);
+            } else {
+                glClearStencil(inverted ? 0xff : 0);
+                glClear(GL_STENCIL_BUFFER_BIT);
+            }
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glStencilFunc(GL_ALWAYS, inverted ? 0 : static_cast<GLint>(bit), bit);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -142,6 +149,19 @@ public:
             return;
         }
         if (level.kind != Level::Kind::Real) return;
+        glStencilMask(1u << level.bit);
+        glClearStencil(0);
+        if (level.bounded) {
+            const Box& b = level.clearBox;
+            if (b.x1 > b.x0 && b.y1 > b.y0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                glClear(GL_STENCIL_BUFFER_BIT);
+            }
+            applyScissor();
+        } else {
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
         glStencilMask(0);
         if (depth() == 0) {
             glDisable(GL_STENCIL_TEST);
@@ -171,6 +191,8 @@ private:
         enum class Kind { Real, Passthrough, Overflow, Scissor } kind = Kind::Real;
         int bit = 0;
         Box scissor;
+        bool bounded = false;  // stencil drawn only inside clearBox
+        Box clearBox;
         float threshold = 1.0f;
         bool stencilPhase = true;
     };
@@ -206,8 +228,13 @@ private:
         auto edge = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f) - 0.5f)); };
         return {edge(ax), edge(ay), edge(bx), edge(by)};
     }
-    // Intersected with the scissor boxes already in force.
-    Box intersect(Box box) const {
+    // Grown by `margin` pixels, then intersected with the scissor boxes in force and
+    // the viewport.
+    Box intersect(Box box, int margin = 0) const {
+        box.x0 = std::max(box.x0 - margin, 0);
+        box.y0 = std::max(box.y0 - margin, 0);
+        box.x1 = std::min(box.x1 + margin, width_);
+        box.y1 = std::min(box.y1 + margin, height_);
         for (const Level& l : levels_) {
             if (l.kind != Level::Kind::Scissor) continue;
             box.x0 = std::max(box.x0, l.scissor.x0);
@@ -349,6 +376,8 @@ Renderer::Impl::Job& Renderer::Impl::jobFor(const std::shared_ptr<OffscreenSurfa
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
+    // Saves already asked for are drawn, read back and written before the renderer goes.
+    while (hasOffscreenWork()) runOffscreenWork();
     impl_->saver.reset();  // finishes the writes
     deleteDiscardedGpuObjects();
 }
@@ -445,11 +474,14 @@ void Renderer::runOffscreenWork() {
         glViewport(0, 0, surface.width(), surface.height());
         if (job.drawing) {
             ++stats_.offscreenPasses;
+            setDrawState();
+            glClearStencil(0);
             if (job.clear) {
-                setDrawState();
                 glClearColor(job.clearColor.r, job.clearColor.g, job.clearColor.b, job.clearColor.a);
-                glClearStencil(0);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            } else {
+                // Clipping starts from a clear stencil; the colour is kept.
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             }
             const Rect area(0, 0, static_cast<float>(surface.width()), static_cast<float>(surface.height()));
             impl_->execute(job.queue, Projection::ofRect(area), job.queue.pixelScale(), surface.width(), surface.height(),

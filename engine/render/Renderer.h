@@ -58,7 +58,8 @@ public:
     // Needs a current GL ES 2 context. Null, and a logged error, when the shaders do
     // not build or the context has no 8-bit stencil buffer.
     static std::unique_ptr<Renderer> create();
-    // Destroy while the context is still current. Waits for pending PNG writes.
+    // Destroy while the context is still current. Runs the offscreen work still queued
+    // and waits for the PNG writes, so that no accepted save is lost.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -54,7 +54,9 @@ bool ClippingNode::visitStrokeList(RenderQueue& queue, const AffineTransform& wo
     CanvasRun run;
     run.canvas = strokes_;
     for (Node* kid : sortedChildren()) {
-        const auto& buffer = static_cast<DrawNode*>(kid)->segmentBuffer();
+        auto* stroke = static_cast<DrawNode*>(kid);
+        stroke->releaseCanvas();  // the shared canvas shows it now
+        const auto& buffer = stroke->segmentBuffer();
         run.sources.push_back({buffer, buffer->size()});
     }
     run.world = world;

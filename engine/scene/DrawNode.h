@@ -46,6 +46,8 @@ public:
     // Renderer-side: the shared segment list (clipping nodes bake several draw nodes
     // into one canvas through it).
     const std::shared_ptr<SegmentBuffer>& segmentBuffer() const { return buffer_; }
+    // Drops the node's own canvas while something else shows its segments.
+    void releaseCanvas() { canvas_.reset(); }
 
 protected:
     DrawNode();

@@ -209,6 +209,48 @@ TEST_F(RendererTest, RectangleClipsMatchTheStencilPixelForPixel) {
     }
 }
 
+TEST_F(RendererTest, SiblingClipGroupsNeverSeeEachOthersStencil) {
+    auto band = [](float y) {
+        auto b = std::make_shared<SegmentBuffer>();
+        b->add({{100, y}, {1000, y}, 15, {1, 1, 1, 1}});
+        return b;
+    };
+    const auto a = band(100), b = band(300), inv = band(500), d = band(200);
+    RenderQueue queue;
+    auto group = [&](const std::shared_ptr<SegmentBuffer>& stencil, bool inverted, Color4B colour) {
+        queue.beginClip(0, 1.0f, inverted);
+        queue.addSegments(0, AffineTransform(), stencil->segments().data(), stencil->size(), 1.0f);
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, colour));
+        queue.endClip();
+    };
+    group(a, false, {255, 0, 0, 255});
+    group(b, false, {0, 255, 0, 255});
+    group(inv, true, {0, 0, 255, 255});
+    group(d, false, {255, 255, 0, 255});
+    beginFrame();
+    renderer().renderQueue(queue);
+    const Image frame = renderer().readPixels();
+    EXPECT_TRUE(colorNear(at(frame, 500, 200), {255, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 500, 100), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 500, 300), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(frame, 500, 500), kBlack, 1)) << "inside the inverted stencil nothing draws";
+    EXPECT_TRUE(colorNear(at(frame, 50, 500), {0, 0, 255, 255}, 1));
+    // The next frame starts from a clean stencil too.
+    RenderQueue second;
+    second.beginClip(0, 1.0f, false);
+    second.addSegments(0, AffineTransform(), d->segments().data(), d->size(), 1.0f);
+    second.beginClipContent();
+    second.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {255, 255, 255, 255}));
+    second.endClip();
+    beginFrame();
+    renderer().renderQueue(second);
+    renderer().renderQueue(second);
+    const Image again = renderer().readPixels();
+    EXPECT_TRUE(colorNear(at(again, 500, 200), {255, 255, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(at(again, 500, 100), kBlack, 1));
+}
+
 TEST_F(RendererTest, GlobalZOrderSortsAcrossTheQueueButNotOutOfAClipGroup) {
     RenderQueue queue;
     queue.addQuad(100, nullptr, rectQuad({100, 100, 200, 200}, {255, 0, 0, 255}));  // first, but in front
