@@ -19,7 +19,7 @@ void ListView::insertItem(Node* item, std::size_t index) {
     std::vector<RefPtr<Node>> after;
     const std::vector<Node*> current = items();
     for (std::size_t i = std::min(index, current.size()); i < current.size(); ++i) after.emplace_back(current[i]);
-    laying_ = true;
+    laying_ = true;  // one layout at the end, not one per move
     for (const RefPtr<Node>& n : after) innerContainer()->removeChild(n.get());
     innerContainer()->addChild(item, item->localZOrder());
     for (const RefPtr<Node>& n : after) innerContainer()->addChild(n.get(), n->localZOrder());

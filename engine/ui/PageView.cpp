@@ -18,7 +18,32 @@ float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
 }  // namespace
 
+// The strip holds the pages side by side. Every way a page leaves it (removePage(),
+// removeFromParent(), removeAllChildren()) comes through removeChild().
+class PageView::Strip final : public Layout {
+public:
+    static Strip* create(PageView* owner) {
+        auto* s = new Strip(owner);
+        return finishCreate(s, s->init());
+    }
+    void removeChild(Node* child) override {
+        if (!child || child->parent() != this) return;
+        if (owner_) owner_->pageLeaving(child);
+        Layout::removeChild(child);
+        if (owner_) owner_->layoutPages();
+    }
+    void disown() { owner_ = nullptr; }
+
+private:
+    explicit Strip(PageView* owner) : owner_(owner) {}
+    PageView* owner_;
+};
+
 PageView::PageView() = default;
+
+PageView::~PageView() {
+    if (strip_) strip_->disown();
+}
 
 PageView* PageView::create() {
     auto* p = new PageView();
@@ -28,7 +53,7 @@ PageView* PageView::create() {
 bool PageView::init() {
     if (!Layout::init()) return false;
     setClippingEnabled(true);
-    strip_ = Layout::create();
+    strip_ = Strip::create(this);
     addChild(strip_.get());
     listener_ = TouchListener::create();
     listener_->setSwallowTouches(true);
@@ -69,16 +94,7 @@ void PageView::insertPage(Layout* page, std::size_t index) {
 }
 
 void PageView::removePage(Layout* page) {
-    auto it = std::find(pages_.begin(), pages_.end(), page);
-    if (it == pages_.end()) return;
-    const int index = static_cast<int>(it - pages_.begin());
-    pages_.erase(it);
-    strip_->removeChild(page);
-    int next = current_;
-    if (pages_.empty()) next = -1;
-    else if (index < current_ || current_ >= static_cast<int>(pages_.size())) next = current_ - 1;
-    if (next != current_) setCurrent(next);
-    layoutPages();
+    if (page && page->parent() == strip_.get()) strip_->removeChild(page);
 }
 
 void PageView::removePageAtIndex(std::size_t index) {
@@ -87,10 +103,18 @@ void PageView::removePageAtIndex(std::size_t index) {
 
 void PageView::removeAllPages() {
     const std::vector<Layout*> all = pages_;
-    pages_.clear();
-    for (Layout* page : all) strip_->removeChild(page);
-    if (current_ != -1) setCurrent(-1);
-    layoutPages();
+    for (Layout* page : all) removePage(page);
+}
+
+void PageView::pageLeaving(Node* page) {
+    auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it == pages_.end()) return;
+    const int index = static_cast<int>(it - pages_.begin());
+    pages_.erase(it);
+    int next = current_;
+    if (pages_.empty()) next = -1;
+    else if (index < current_ || current_ >= static_cast<int>(pages_.size())) next = current_ - 1;
+    if (next != current_) setCurrent(next);
 }
 
 void PageView::setContentSize(Size size) {

@@ -14,7 +14,8 @@
 // The current page index is -1 without pages, otherwise 0..pageCount() - 1; it
 // changes when a swipe is released or scrollToPage() is asked, before the strip has
 // arrived. Removing pages keeps the current index where it can (clamped), and places
-// the strip at once.
+// the strip at once. A page taken out by any other way (removeFromParent()) leaves the
+// view the same way.
 #pragma once
 
 #include <functional>
@@ -79,11 +80,16 @@ public:
     void setContentSize(Size size) override;
     void onEnter() override;
 
+    ~PageView() override;
+
 protected:
     PageView();
     bool init() override;
 
 private:
+    class Strip;  // the holder of the pages; tells the view when one leaves it
+    // Before `page` leaves the strip: drops it from the list and keeps the current index.
+    void pageLeaving(Node* page);
     bool touchBegan(const Touch& touch);
     void touchMoved(const Touch& touch);
     void touchEnded(const Touch& touch);
@@ -92,8 +98,8 @@ private:
     void snapTo(float target, float seconds);
     void stopSnap();
 
-    RefPtr<Layout> strip_;
-    std::vector<Layout*> pages_;  // children of the strip, which retains them
+    RefPtr<Strip> strip_;
+    std::vector<Layout*> pages_;  // the strip's children, in order; the strip retains them
     RefPtr<TouchListener> listener_;
     int current_ = -1;
     float threshold_ = 0.2f;

@@ -18,7 +18,35 @@ float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
 }  // namespace
 
+class ScrollView::Container final : public Layout {
+public:
+    static Container* create(ScrollView* owner) {
+        auto* c = new Container(owner);
+        return finishCreate(c, c->init());
+    }
+    void removeChild(Node* child) override {
+        if (!child || child->parent() != this) return;
+        Layout::removeChild(child);
+        if (owner_) owner_->contentChanged();
+    }
+    void disown() { owner_ = nullptr; }
+
+protected:
+    void insertChild(Node* child, int localZ) override {
+        Layout::insertChild(child, localZ);
+        if (owner_) owner_->contentChanged();
+    }
+
+private:
+    explicit Container(ScrollView* owner) : owner_(owner) {}
+    ScrollView* owner_;
+};
+
 ScrollView::ScrollView() = default;
+
+ScrollView::~ScrollView() {
+    if (inner_) inner_->disown();
+}
 
 ScrollView* ScrollView::create() {
     auto* s = new ScrollView();
@@ -28,7 +56,7 @@ ScrollView* ScrollView::create() {
 bool ScrollView::init() {
     if (!Layout::init()) return false;
     setClippingEnabled(true);
-    inner_ = Layout::create();
+    inner_ = Container::create(this);
     Node::insertChild(inner_.get(), 0);
     listener_ = TouchListener::create();
     listener_->setSwallowTouches(true);
@@ -57,8 +85,7 @@ void ScrollView::insertChild(Node* child, int localZ) {
         Node::insertChild(child, localZ);
         return;
     }
-    inner_->addChild(child, localZ);
-    contentChanged();
+    inner_->addChild(child, localZ);  // the container reports the change
 }
 
 Node* ScrollView::getChildByName(std::string_view name) const { return inner_->getChildByName(name); }
@@ -66,16 +93,10 @@ Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(ta
 
 void ScrollView::removeChild(Node* child) {
     if (child == inner_.get()) return;  // the container belongs to the view
-    if (child && child->parent() == inner_.get()) {
-        inner_->removeChild(child);
-        contentChanged();
-    }
+    if (child && child->parent() == inner_.get()) inner_->removeChild(child);
 }
 
-void ScrollView::removeAllChildren() {
-    inner_->removeAllChildren();
-    contentChanged();
-}
+void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }
 
 void ScrollView::setInnerContainerSize(Size size) {
     const Size view = contentSize();
@@ -85,6 +106,7 @@ void ScrollView::setInnerContainerSize(Size size) {
     scrolled();
 }
 
+Layout* ScrollView::innerContainer() const { return inner_.get(); }
 Size ScrollView::innerContainerSize() const { return inner_->contentSize(); }
 
 void ScrollView::setContentSize(Size size) {

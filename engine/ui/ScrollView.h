@@ -3,7 +3,8 @@
 // The content lives in the inner container, a Layout whose size is the scrolled area
 // (never smaller than the view); everything added to the scroll view goes into the
 // inner container, in its coordinates (origin at its bottom-left corner), and name and
-// tag lookups on the scroll view look there. The view clips its content (Layout
+// tag lookups on the scroll view look there. Children added to or removed from the
+// inner container directly count the same (a ListView lays its items out again). The view clips its content (Layout
 // clipping, on by default) and scrolls along one direction: vertical (the default) or
 // horizontal.
 //
@@ -48,7 +49,7 @@ public:
     void describe(StateWriter& out) const override;
 
     // ---- content ----
-    Layout* innerContainer() const { return inner_.get(); }
+    Layout* innerContainer() const;
     // The scrolled area; raised to the view size where it is smaller. Resets to 0 percent.
     void setInnerContainerSize(Size size);
     Size innerContainerSize() const;
@@ -98,6 +99,7 @@ public:
     bool interceptChildTouch(TouchPhase phase, const Touch& touch) override;
 
     void onEnter() override;
+    ~ScrollView() override;
 
 protected:
     ScrollView();
@@ -108,6 +110,8 @@ protected:
     virtual void contentChanged() {}
 
 private:
+    class Container;  // the inner container; tells the view when its children change
+
     bool touchBegan(const Touch& touch);
     void dragBy(Vec2 delta);
     void release();
@@ -118,7 +122,7 @@ private:
     void animateTo(float target, float seconds, bool eased);
     void scrolled();
 
-    RefPtr<Layout> inner_;
+    RefPtr<Container> inner_;
     RefPtr<TouchListener> listener_;
     ScrollDirection direction_ = ScrollDirection::Vertical;
     bool bounce_ = true;

@@ -305,6 +305,15 @@ TEST_F(WidgetTest, ListStacksItemsFromTheTopAndFindsThemByName) {
     EXPECT_EQ(list->getChildByName("1"), nullptr);
     EXPECT_EQ(list->getChildByName("2")->position(), Vec2(50, 330));  // now on top: 430 - 100
     EXPECT_EQ(list->innerContainerSize(), Size(200, 430));
+
+    // Items that leave or join by other ways count the same.
+    list->getChildByName("2")->removeFromParent();
+    EXPECT_EQ(list->getChildByName("3")->position(), Vec2(50, 220));
+    list->insertItem(Layout::create({100, 100}), 0);
+    list->innerContainer()->addChild(Layout::create({100, 100}));
+    EXPECT_EQ(list->itemCount(), 5u);
+    EXPECT_EQ(list->getChildByName("3")->position(), Vec2(50, 330));
+    EXPECT_EQ(list->itemAt(4)->position(), Vec2(50, 0));
 }
 
 TEST_F(WidgetTest, ListScrollsToAPercentageOverTimeAndStopsThere) {
@@ -491,6 +500,11 @@ TEST_F(WidgetTest, PagesAreScrolledToAndRemoved) {
     view->removePageAtIndex(2);  // the current, last page: the one before is shown
     EXPECT_EQ(view->currentPageIndex(), 1);
     EXPECT_EQ(view->pageAt(1)->tag(), 3);
+    view->pageAt(0)->removeFromParent();  // taken out behind the view's back
+    EXPECT_EQ(view->pageCount(), 1u);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->pageAt(0)->tag(), 3);
+    EXPECT_FLOAT_EQ(view->stripOffset(), 0.0f);
     view->removeAllPages();
     EXPECT_EQ(view->pageCount(), 0u);
     EXPECT_EQ(view->currentPageIndex(), -1);
