@@ -1,0 +1,159 @@
+// Every lesson picture of the built resources, demonstrated by the real binary headless
+// (`--open demo:CAT/NAME`) from its first stroke to the finish; "Next" then shows the
+// final picture. Screenshots of each run stay in the test's folder for people to look at.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kResources = fs::path(DL_TEST_BINARY_DIR).parent_path() / "resources";
+// Well beyond the longest demonstration of the lessons (about 30 s).
+constexpr int kDemoSeconds = 120;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The lesson pictures: every picture with stroke data or a checkpoint file, by category.
+std::map<std::string, std::set<std::string>> lessonPictures() {
+    std::map<std::string, std::set<std::string>> pictures;
+    const auto collect = [&](const fs::path& folder, const std::string& prefix, const std::string& suffix) {
+        if (!fs::is_directory(folder)) return;
+        for (const auto& category : fs::directory_iterator(folder)) {
+            if (!category.is_directory()) continue;
+            for (const auto& file : fs::directory_iterator(category.path())) {
+                const std::string name = file.path().filename().string();
+                if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
+                    pictures[category.path().filename().string()].insert(
+                        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+            }
+        }
+    };
+    collect(kResources / "res" / "DrawDemo", "date", ".plist");
+    collect(kResources / "res" / "FollowDrawing", "FollowDemoDrawing", ".csb");
+    return pictures;
+}
+
+// Depth-first search of a state file's tree.
+const rapidjson::Value* findNode(const rapidjson::Value& node, const std::function<bool(const rapidjson::Value&)>& match) {
+    if (match(node)) return &node;
+    if (node.HasMember("children"))
+        for (const auto& child : node["children"].GetArray())
+            if (const rapidjson::Value* found = findNode(child, match)) return found;
+    return nullptr;
+}
+
+const rapidjson::Value* named(const rapidjson::Document& state, const char* name) {
+    return findNode(state["tree"], [&](const rapidjson::Value& n) { return n["name"] == name; });
+}
+
+// The demonstration layer's clipping nodes, in order.
+std::vector<const rapidjson::Value*> clippers(const rapidjson::Document& state) {
+    std::vector<const rapidjson::Value*> out;
+    const rapidjson::Value* layer =
+        findNode(state["tree"], [](const rapidjson::Value& n) { return n["class"] == "PresentationModeGame"; });
+    if (!layer) return out;
+    for (const auto& child : (*layer)["children"].GetArray())
+        if (child["class"] == "ClippingNode") out.push_back(&child);
+    return out;
+}
+
+// Segments drawn into a clipping node's stencil (a draw node, or a node holding one).
+int stencilSegments(const rapidjson::Value& clipper) {
+    if (!clipper.HasMember("stencil")) return 0;
+    const rapidjson::Value* draw =
+        findNode(clipper["stencil"], [](const rapidjson::Value& n) { return n["class"] == "DrawNode"; });
+    return draw && draw->HasMember("segments") ? (*draw)["segments"].GetInt() : 0;
+}
+
+bool visible(const rapidjson::Value* node) { return node && (*node)["visible"].GetBool(); }
+
+std::string texture(const rapidjson::Value* node) {
+    return node && node->HasMember("texture") ? (*node)["texture"].GetString() : std::string();
+}
+
+}  // namespace
+
+TEST(DemoAllPicturesTest, EveryLessonPictureIsDemonstratedToTheFinishAndNextShowsTheFinalPicture) {
+    const auto pictures = lessonPictures();
+    ASSERT_FALSE(pictures.empty()) << "no lesson pictures under " << kResources;
+    ASSERT_TRUE(fs::exists(kResources / "res" / "DemoGamesLayer.csb"));
+    ASSERT_TRUE(fs::exists(kResources / "res" / "DrawDemo" / "05.png"));
+
+    const fs::path base = fs::path(DL_TEST_BINARY_DIR) / "e2e" / "DemoAllPicturesTest";
+    fs::remove_all(base);
+    std::ostringstream script;
+    script << "frames 1\nstate start\nwait 1\nstate stroke\nshot stroke\nwait " << kDemoSeconds
+           << "\nstate finished\nshot finished\ntapnode Next\nframes 2\nstate revealed\nshot revealed\n";
+    int demonstrated = 0;
+    for (const auto& [category, names] : pictures) {
+        for (const std::string& picture : names) {
+            const std::string id = category + "/" + picture;
+            SCOPED_TRACE(id);
+            const fs::path dir = base / category / picture;
+            fs::create_directories(dir);
+            std::ofstream(dir / "demo.script") << script.str();
+            const std::string cmd = shellQuote(DL_GAME_BINARY) + " --headless --fast --resources " +
+                                    shellQuote(kResources) + " --open " + shellQuote("demo:" + id) + " --script " +
+                                    shellQuote(dir / "demo.script") + " --out " + shellQuote(dir / "out") +
+                                    " --data-dir " + shellQuote(dir / "data") + " 2>" + shellQuote(dir / "stderr.txt") +
+                                    " >/dev/null";
+            const int status = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(dir / "stderr.txt");
+
+            const auto load = [&](const char* name) {
+                rapidjson::Document d;
+                d.Parse(readAll(dir / "out" / (std::string(name) + ".json")).c_str());
+                return d;
+            };
+            const rapidjson::Document start = load("start"), stroke = load("stroke"), finished = load("finished"),
+                                      revealed = load("revealed");
+            ASSERT_TRUE(start.IsObject() && stroke.IsObject() && finished.IsObject() && revealed.IsObject());
+
+            // The first stroke starts at once and draws into piece 1's stencil.
+            const auto first = clippers(stroke);
+            ASSERT_FALSE(first.empty());
+            EXPECT_GT(stencilSegments(*first.front()), stencilSegments(*clippers(start).front()));
+
+            // The finish: the line drawing replaces the pieces.
+            const rapidjson::Value* done = named(finished, "done");
+            ASSERT_TRUE(visible(done));
+            EXPECT_EQ(texture(done), "res/DrawDemo/" + id + "_.png");
+            for (const rapidjson::Value* clipper : clippers(finished)) {
+                EXPECT_FALSE(visible(clipper));
+                EXPECT_GT(stencilSegments(*clipper), 0) << "every piece was drawn";
+            }
+
+            // "Next": the final picture, the button gone.
+            const rapidjson::Value* show = named(revealed, "Show");
+            EXPECT_TRUE(visible(show));
+            EXPECT_EQ(texture(show), "res/DrawDemo/" + id + ".png");
+            EXPECT_FALSE(visible(named(revealed, "done")));
+            EXPECT_FALSE(visible(named(revealed, "Next")));
+            ++demonstrated;
+        }
+    }
+    std::printf("demonstrated %d lesson pictures; screenshots under %s\n", demonstrated, base.c_str());
+}
