@@ -139,15 +139,8 @@ void Button::report(TouchEventType type) {
     handler(this, type);
 }
 
-TouchInterceptor* Button::enclosingInterceptor() const {
-    for (Node* p = parent(); p; p = p->parent()) {
-        if (auto* interceptor = dynamic_cast<TouchInterceptor*>(p)) return interceptor;
-    }
-    return nullptr;
-}
-
 bool Button::offerToContainer(TouchPhase phase, const Touch& touch) {
-    TouchInterceptor* interceptor = enclosingInterceptor();
+    TouchInterceptor* interceptor = findTouchInterceptor(*this);
     return interceptor && interceptor->interceptChildTouch(phase, touch);
 }
 
@@ -203,7 +196,7 @@ void Button::touchCancelled() {
     tracking_ = false;
     const bool wasHandedOver = handedOver_;
     handedOver_ = false;
-    if (TouchInterceptor* interceptor = enclosingInterceptor())
+    if (TouchInterceptor* interceptor = findTouchInterceptor(*this))
         interceptor->interceptChildTouch(TouchPhase::Cancelled, Touch());
     highlighted_ = false;
     refreshLook();

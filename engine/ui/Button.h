@@ -37,7 +37,6 @@
 namespace engine {
 
 class TouchListener;
-class TouchInterceptor;
 
 class Button : public Sprite {
 public:
@@ -100,9 +99,7 @@ private:
     // Shows the picture of the current state; keeps the content size.
     void refreshLook();
     void report(TouchEventType type);
-    // The nearest container above that may take the touch over as a drag.
-    TouchInterceptor* enclosingInterceptor() const;
-    // Passes the touch to it; true when it has taken it over (the press is then cancelled).
+    // Passes the touch to the nearest container above that may take it over as a drag; true when it has taken it over (the press is then cancelled).
     bool offerToContainer(TouchPhase phase, const Touch& touch);
 
     RefPtr<SpriteFrame> normal_;

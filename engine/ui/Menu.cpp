@@ -3,6 +3,7 @@
 #include "engine/base/StateWriter.h"
 #include "engine/input/EventListener.h"
 #include "engine/ui/MenuImageItem.h"
+#include "engine/ui/TouchInterceptor.h"
 #include "engine/ui/WidgetTouch.h"
 
 namespace engine {
@@ -21,25 +22,48 @@ bool Menu::init() {
         MenuImageItem* item = itemAt(t.location());
         if (!item) return false;
         tracking_ = true;
+        handedOver_ = false;
         select(item);
+        offer(TouchPhase::Began, t);
         return true;
     };
     listener_->onTouchMoved = [this](const Touch& t) {
-        if (tracking_) select(itemAt(t.location()));
+        if (!tracking_) return;
+        if (handedOver_) {
+            offer(TouchPhase::Moved, t);
+        } else if (offer(TouchPhase::Moved, t)) {
+            handedOver_ = true;  // the container scrolls or swipes: no item is chosen
+            select(nullptr);
+        } else {
+            select(itemAt(t.location()));
+        }
     };
     listener_->onTouchEnded = [this](const Touch& t) {
         if (!tracking_) return;
         tracking_ = false;
+        if (offer(TouchPhase::Ended, t) || handedOver_) {
+            handedOver_ = false;
+            select(nullptr);
+            return;
+        }
         MenuImageItem* item = itemAt(t.location());
         RefPtr<MenuImageItem> chosen = item && item == selected_.get() ? item : nullptr;
         select(nullptr);
         if (chosen && enabled_) chosen->activate();
     };
-    listener_->onTouchCancelled = [this](const Touch&) {
+    listener_->onTouchCancelled = [this](const Touch& t) {
+        if (!tracking_) return;
         tracking_ = false;
+        handedOver_ = false;
+        offer(TouchPhase::Cancelled, t);
         select(nullptr);
     };
     return true;
+}
+
+bool Menu::offer(TouchPhase phase, const Touch& touch) {
+    TouchInterceptor* interceptor = findTouchInterceptor(*this);
+    return interceptor && interceptor->interceptChildTouch(phase, touch);
 }
 
 void Menu::onEnter() {

@@ -7,9 +7,9 @@
 // previous page, and anything shorter snaps back to the current page (kSnapTime). At
 // the first and last page the strip follows the finger at half speed and snaps back.
 //
-// Swallowing is on by default. Buttons on a page pass their touches on: a sideways
-// drag of more than kDragThreshold points cancels the button's press and swipes the
-// pages instead. Menus on a page keep their touches.
+// Swallowing is on by default. Buttons and menus on a page pass their touches on: a
+// sideways drag of more than kDragThreshold points cancels the press and swipes the
+// pages instead.
 //
 // The current page index is -1 without pages, otherwise 0..pageCount() - 1; it
 // changes when a swipe is released or scrollToPage() is asked, before the strip has

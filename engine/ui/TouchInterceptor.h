@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Node;
+
 class TouchInterceptor {
 public:
     // Distance in points the finger must travel along the container's direction before
@@ -25,5 +27,8 @@ protected:
     TouchInterceptor() = default;
     ~TouchInterceptor() = default;
 };
+
+// The nearest interceptor among the ancestors of `node`, or null.
+TouchInterceptor* findTouchInterceptor(const Node& node);
 
 }  // namespace engine

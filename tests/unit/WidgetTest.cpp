@@ -482,6 +482,22 @@ TEST_F(WidgetTest, SwipeStartingOnAButtonTurnsThePageAndCancelsThePress) {
     EXPECT_FLOAT_EQ(view->stripOffset(), -400.0f);
 }
 
+TEST_F(WidgetTest, SwipeStartingOnAMenuItemTurnsThePageAndActivatesNothing) {
+    PageView* view = makePages(root.get(), 2);
+    int activated = 0;
+    Menu* menu = Menu::create();
+    MenuImageItem* item = MenuImageItem::create("img/item.png", "img/item_down.png", [&](MenuImageItem*) { ++activated; });
+    item->setPosition(40, 35);  // world (140, 135): as the gallery's delete button
+    menu->addItem(item);
+    view->pageAt(0)->addChild(menu);
+    tap(140, 135);
+    EXPECT_EQ(activated, 1);
+    drag({140, 135}, {20, 135}, 6);
+    EXPECT_EQ(activated, 1);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_EQ(view->currentPageIndex(), 1);
+}
+
 TEST_F(WidgetTest, PagesAreScrolledToAndRemoved) {
     PageView* view = makePages(root.get(), 4);
     view->scrollToPage(3);
