@@ -339,7 +339,6 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
 
 void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width,
                              int height, RenderStats& stats) {
-    prepare(queue, stats);
     setDrawState();
     const std::size_t callsBefore = gpu.drawCalls();
     Executor executor(gpu, projection, pixelScale, width, height, stats);
@@ -406,8 +405,17 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size desi
     height_ = std::max(framebufferHeight, 1);
     if (designSize.width > 0 && designSize.height > 0) designSize_ = designSize;
     pixelScale_ = {static_cast<float>(width_) / designSize_.width, static_cast<float>(height_) / designSize_.height};
+    // The clear waits for the first drawing: canvases bake into their own framebuffers
+    // first, so that the frame's framebuffer is bound once and never reloaded (a
+    // switch in the middle of it costs a software rasteriser a full store and load).
+    clearPending_ = true;
+}
+
+void Renderer::bindFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
+    if (!clearPending_) return;
+    clearPending_ = false;
     setDrawState();
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClearStencil(0);
@@ -425,17 +433,18 @@ void Renderer::render(Node* scene) {
 }
 
 void Renderer::renderQueue(const RenderQueue& queue) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    impl_->prepare(queue, stats_);
+    bindFrame();
     impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_);
 }
 
 void Renderer::endFrame() {
+    bindFrame();
     frameQueue_.clear();
 }
 
-Image Renderer::readPixels() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+Image Renderer::readPixels() {
+    bindFrame();
     return Impl::readBound(width_, height_);
 }
 
@@ -470,6 +479,7 @@ void Renderer::runOffscreenWork() {
             }
             continue;
         }
+        if (job.drawing) impl_->prepare(job.queue, stats_);
         glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
         glViewport(0, 0, surface.width(), surface.height());
         if (job.drawing) {

@@ -75,7 +75,7 @@ public:
 
     // The frame's pixels (after render), top row first, premultiplied alpha as the
     // framebuffer holds them.
-    Image readPixels() const;
+    Image readPixels();
 
     void setClearColor(Color4F color) { clearColor_ = color; }
     // Off: draw nodes draw every segment every frame (the slow reference path, for
@@ -105,10 +105,13 @@ public:
 
 private:
     Renderer();
+    // Binds the frame's framebuffer, clearing it first when the frame has not drawn yet.
+    void bindFrame();
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     Color4F clearColor_{0, 0, 0, 1};
     bool segmentBaking_ = true;
+    bool clearPending_ = false;
     int width_ = 0;
     int height_ = 0;
     Size designSize_{1136, 640};

@@ -40,7 +40,8 @@ struct Renderer::Impl {
 
     // Brings every canvas of the queue up to date (before any drawing of the pass).
     void prepare(const RenderQueue& queue, RenderStats& stats);
-    // Draws the queue into the bound framebuffer (viewport already set).
+    // Draws the queue into the bound framebuffer (viewport already set); prepare() must
+    // have run for it.
     void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
                  RenderStats& stats);
     // Reads the bound framebuffer: top row first, premultiplied.

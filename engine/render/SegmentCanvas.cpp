@@ -98,8 +98,10 @@ bool SegmentCanvas::canGrowInto(const State& base, const State& target) {
 }
 
 void SegmentCanvas::dropSnapshots() {
-    for (Snapshot& s : snapshots_)
+    for (Snapshot& s : snapshots_) {
+        if (s.framebuffer) discardGpuFramebuffer(s.framebuffer);
         if (s.texture) discardGpuTexture(s.texture);
+    }
     snapshots_.clear();
 }
 
@@ -143,21 +145,35 @@ bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, b
     return true;
 }
 
-void SegmentCanvas::takeSnapshot(const State& state, CanvasStats& stats) {
+void SegmentCanvas::takeSnapshot(const State& state, GpuPrograms& gpu, CanvasStats& stats) {
     // Same state again (an undo followed by nothing new): the old snapshot still holds.
     for (const Snapshot& s : snapshots_)
         if (s.state == state) return;
     Snapshot snapshot;
     if (snapshots_.size() >= kSnapshotRing) {
         snapshot.texture = snapshots_.front().texture;
+        snapshot.framebuffer = snapshots_.front().framebuffer;
         snapshots_.pop_front();
     } else {
         snapshot.texture = newTexture(width_, height_);
+        glGenFramebuffers(1, &snapshot.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, snapshot.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, snapshot.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &snapshot.framebuffer);
+            glDeleteTextures(1, &snapshot.texture);
+            return;  // no snapshot: an undo then redraws
+        }
     }
     snapshot.state = state;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glBindTexture(GL_TEXTURE_2D, snapshot.texture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    // A drawn copy, not glCopyTexSubImage2D: drawing orders itself after the pending
+    // drawing into the canvas on every driver.
+    glBindFramebuffer(GL_FRAMEBUFFER, snapshot.framebuffer);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_BLEND);
+    QuadVertex quad[4];
+    fullQuad(quad, rect_);
+    gpu.drawQuads(quad, 1, texture_, Projection::ofRect(rect_), kNoAlphaCut);
     snapshots_.push_back(std::move(snapshot));
     ++stats.snapshotsTaken;
 }
@@ -274,9 +290,11 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density,
         if (k == 0 && i > 0 && i + kSnapshotRing >= target.size()) {
             // A new source begins: remember the canvas without it, for undo.
             flush();
-            takeSnapshot(done, stats);
+            takeSnapshot(done, gpu, stats);
             glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            glViewport(0, 0, width_, height_);
             glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         const auto& segs = buffers[i]->segments();
         for (; k < target[i].count; ++k) {

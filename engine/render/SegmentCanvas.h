@@ -65,13 +65,14 @@ private:
     using State = std::vector<Baked>;
     struct Snapshot {
         unsigned texture = 0;
+        unsigned framebuffer = 0;
         State state;
     };
 
     static State stateOf(const std::vector<CanvasSource>& sources);
     static bool canGrowInto(const State& base, const State& target);
     bool allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent);
-    void takeSnapshot(const State& state, CanvasStats& stats);
+    void takeSnapshot(const State& state, GpuPrograms& gpu, CanvasStats& stats);
     void restore(const Snapshot& snapshot, GpuPrograms& gpu);
     void dropSnapshots();
 
