@@ -1,6 +1,7 @@
 // dl_content_builder: makes the game's resource root from the readable sources under
 // content/. Usage:
 //   dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N] [--sheets DIR]
+// --font names the TrueType font copied to the font paths the screens use.
 // --sheets also writes one review sheet per category (final pictures over line drawings). [--sheets DIR]
 // Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
 #include <cstdio>
@@ -19,7 +20,7 @@
 #include "content/builder/sounds/SoundBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets;
+    std::string sources, out, stamp, sheets, font;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--out")) ok = value(out);
         else if (!std::strcmp(argv[i], "--stamp")) ok = value(stamp);
         else if (!std::strcmp(argv[i], "--sheets")) ok = value(sheets);
+        else if (!std::strcmp(argv[i], "--font")) ok = value(font);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
         if (!ok) {
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> soundErrors;
     std::thread sounds([&] { soundErrors = content::buildSounds(out, std::max(1, threads / 2)); });
     std::vector<std::string> errors = content::buildLessons(out, categories, threads);
-    for (std::string& e : content::buildScreens(out)) errors.push_back(std::move(e));
+    for (std::string& e : content::buildScreens(out, categories)) errors.push_back(std::move(e));
+    for (std::string& e : content::copyFonts(out, font)) errors.push_back(std::move(e));
     sounds.join();
     errors.insert(errors.end(), soundErrors.begin(), soundErrors.end());
     for (const std::string& e : errors) {

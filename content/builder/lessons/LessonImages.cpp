@@ -235,11 +235,22 @@ Surface renderPictureButton(cairo_surface_t* finalPicture, Colour frame) {
     setColour(cr, frame);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    const double scale = std::min((w - 40) / kPictureWidth, (h - 40) / kPictureHeight);
+    // The picture's own extent, so that it fills the card.
+    cairo_surface_flush(finalPicture);
+    const unsigned char* d = cairo_image_surface_get_data(finalPicture);
+    const int stride = cairo_image_surface_get_stride(finalPicture);
+    int x0 = kW, y0 = kH, x1 = 0, y1 = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (d[y * stride + x * 4 + 3] > 0) { x0 = std::min(x0, x); y0 = std::min(y0, y); x1 = std::max(x1, x); y1 = std::max(y1, y); }
+    if (x1 < x0) { x0 = 0; y0 = 0; x1 = kW - 1; y1 = kH - 1; }
+    const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    const double boxW = w - 44, boxH = h - 48;
+    const double scale = std::min(boxW / bw, boxH / bh);
     cairo_save(cr);
-    cairo_translate(cr, (w - 6 - kPictureWidth * scale) / 2, (h - 8 - kPictureHeight * scale) / 2);
+    cairo_translate(cr, 4 + (w - 10 - bw * scale) / 2, 4 + (h - 12 - bh * scale) / 2);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, finalPicture, 0, 0);
+    cairo_set_source_surface(cr, finalPicture, -x0, -y0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
     cairo_paint(cr);
     cairo_restore(cr);

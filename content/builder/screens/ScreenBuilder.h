@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "content/builder/lessons/Lesson.h"
+
 namespace content {
 
 // Writes every screen under `root`. Returns the errors (empty on success).
-std::vector<std::string> buildScreens(const std::string& root);
+std::vector<std::string> buildScreens(const std::string& root, const std::vector<Category>& categories);
+
+// Copies the TrueType font `source` to every font path the screens name. An empty
+// source is an error: the labels would have no font.
+std::vector<std::string> copyFonts(const std::string& root, const std::string& source);
 
 // Where the lesson screen's controls sit (canvas points), shared by the scene files.
 struct LessonScreenLayout {

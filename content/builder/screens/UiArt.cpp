@@ -261,6 +261,68 @@ Surface background(Colour top, Colour bottom, bool paper, Colour frame) {
     return s;
 }
 
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+    cairo_text_path(cr, text.c_str());
+    source(cr, outline);
+    cairo_set_line_width(cr, size * 0.16);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    source(cr, fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+Surface colourBlob(int size, Colour colour) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    cairo_t* cr = cairo_create(s.s);
+    const double c = size / 2.0, r = size / 2.0 - 3;
+    cairo_arc(cr, c, c + 2, r, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c - 1, r, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c - 1, r - size * 0.09, 0, 2 * kPi);
+    source(cr, colour);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, c - r * 0.3, c - r * 0.35, r * 0.2, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+Surface loadPng(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return Surface();
+    }
+    return Surface(s);
+}
+
+void drawFitted(cairo_t* cr, cairo_surface_t* image, double x, double y, double w, double h) {
+    if (!image) return;
+    const double iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+    const double k = std::min(w / iw, h / ih);
+    cairo_save(cr);
+    cairo_translate(cr, x + (w - iw * k) / 2, y + (h - ih * k) / 2);
+    cairo_scale(cr, k, k);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 Surface penImage() {
     // 100 x 100; the tip at (0, 90) in image rows (a tenth of the height above the bottom).
     constexpr int w = 100, h = 100;

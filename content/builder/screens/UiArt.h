@@ -2,6 +2,8 @@
 // rounded buttons with a white rim, a soft shadow and a white icon; pastel backgrounds.
 #pragma once
 
+#include <string>
+
 #include "content/builder/lessons/LessonImages.h"
 
 namespace content {
@@ -21,6 +23,19 @@ Surface background(Colour top, Colour bottom, bool paper, Colour frame);
 // The demonstration's pen: a pencil whose tip is at the left edge, a tenth of the
 // image's height above the bottom (its anchor in the game is (0, 0.1)).
 Surface penImage();
+
+// Draws `text` centred at (cx, cy) in a bold rounded sans-serif, `size` pixels high, with
+// a darker outline so that it reads on any background.
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline);
+
+// A colour button of the boards: a round paint blob in `colour`.
+Surface colourBlob(int size, Colour colour);
+
+// Reads a PNG the builder wrote earlier (the lesson pictures). Null surface when missing.
+Surface loadPng(const std::string& path);
+
+// Draws `image` scaled to fit inside the box (x, y, w, h), centred.
+void drawFitted(cairo_t* cr, cairo_surface_t* image, double x, double y, double w, double h);
 
 // Draws `icon` centred at (cx, cy), `size` across, in the current source colour.
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size);

@@ -1,0 +1,157 @@
+// The colouring board, the free drawing board and the gallery's pictures.
+#include <cmath>
+
+#include "content/builder/screens/ScreenBuilder.h"
+#include "content/builder/screens/ScreenWriter.h"
+
+namespace content {
+
+const Colour kPalette[20] = {{255, 255, 255}, {255, 229, 69}, {255, 198, 25}, {255, 173, 8},  {246, 142, 86},
+                             {250, 105, 0},   {176, 15, 41},  {254, 67, 101}, {243, 35, 84},  {117, 203, 255},
+                             {0, 168, 175},   {15, 127, 201}, {111, 61, 111}, {63, 103, 31},  {101, 165, 18},
+                             {162, 189, 21},  {115, 175, 111}, {99, 59, 28},  {38, 28, 33},   {188, 189, 172}};
+
+namespace {
+
+constexpr int kBlob = 60;
+constexpr double kRightX = LessonScreenLayout::kRightColumnX;
+
+// The 20 colour buttons in four columns of five, left of the picture; named by number.
+SceneNode colourButtons() {
+    SceneNode pens("Node", "penNode");
+    for (int i = 0; i < 20; ++i) {
+        const double x = 38 + 62.0 * (i % 4), y = 470 - 70.0 * (i / 4);
+        pens.add(sprite(std::to_string(i + 1), "res/Img/Board/colour/" + std::to_string(i + 1) + ".png", {x, y}));
+    }
+    return pens;
+}
+
+// Pen-size items are drawn squashed: the open panel stretches them by 1.2715 x 1.9815.
+constexpr double kPanelOpenX = 1.2715, kPanelOpenY = 1.9815;
+constexpr int kPanelW = 181, kPanelH = 151, kItemW = 82, kItemH = 33;
+constexpr int kPenSizes[8] = {3, 5, 8, 11, 15, 20, 26, 32};
+
+Surface sizeItem(int radius, bool selected) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kItemW, kItemH));
+    cairo_t* cr = cairo_create(s.s);
+    cairo_scale(cr, 1 / kPanelOpenX, 1 / kPanelOpenY);  // draw in displayed points
+    const double w = kItemW * kPanelOpenX, h = kItemH * kPanelOpenY;
+    roundedRectangle(cr, 4, 4, w - 8, h - 8, 14);
+    if (selected) cairo_set_source_rgb(cr, 1.0, 0.85, 0.3);
+    else cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, w / 2, h / 2, std::min<double>(radius, h / 2 - 6), 0, 2 * 3.141592653589793);
+    cairo_set_source_rgb(cr, 0.15, 0.11, 0.13);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+Surface sizePanel() {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPanelW, kPanelH));
+    cairo_t* cr = cairo_create(s.s);
+    cairo_scale(cr, 1 / kPanelOpenX, 1 / kPanelOpenY);
+    const double w = kPanelW * kPanelOpenX, h = kPanelH * kPanelOpenY;
+    roundedRectangle(cr, 2, 2, w - 4, h - 4, 26);
+    cairo_set_source_rgb(cr, 0.67, 0.28, 0.74);
+    cairo_fill(cr);
+    roundedRectangle(cr, 10, 10, w - 20, h - 20, 20);
+    cairo_set_source_rgb(cr, 0.95, 0.9, 0.97);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+// The free drawing board's paper and the frame that covers the strokes' edges.
+constexpr int kBoardW = 620, kBoardH = 500;
+constexpr Point kBoardAt{580, 315};
+
+Surface boardPaper() {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBoardW, kBoardH));
+    cairo_t* cr = cairo_create(s.s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+Surface boardFrame() {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBoardW + 28, kBoardH + 28));
+    cairo_t* cr = cairo_create(s.s);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundedRectangle(cr, 0, 0, kBoardW + 28, kBoardH + 28, 30);
+    roundedRectangle(cr, 14, 14, kBoardW, kBoardH, 18);
+    cairo_set_source_rgb(cr, 0.67, 0.28, 0.74);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+void controls(SceneNode& root, bool withPenSize) {
+    root.add(buttonNode("Home", "res/Img/UI/homeBtn_r.png", "res/Img/UI/homeBtn_c.png", {LessonScreenLayout::kHomeX, LessonScreenLayout::kHomeY}));
+    double y = withPenSize ? 525 : 470;
+    const double step = withPenSize ? 127 : 140;
+    if (withPenSize) root.add(buttonNode("penSize", "res/Img/Board/penSize_r.png", "res/Img/Board/penSize_c.png", {kRightX, y}));
+    if (withPenSize) y -= step;
+    root.add(buttonNode("Save", "res/Img/Board/save_r.png", "res/Img/Board/save_c.png", {kRightX, y}));
+    root.add(buttonNode("Return", "res/Img/Board/undo_r.png", "res/Img/Board/undo_c.png", {kRightX, y - step}));
+    root.add(buttonNode("remove", "res/Img/Board/clear_r.png", "res/Img/Board/clear_c.png", {kRightX, y - 2 * step}));
+}
+
+}  // namespace
+
+void buildBoardScreens(ScreenWriter& w) {
+    for (int i = 0; i < 20; ++i) w.png("res/Img/Board/colour/" + std::to_string(i + 1) + ".png", colourBlob(kBlob, kPalette[i]));
+    w.roundPair("res/Img/Board/save", 110, kGreen, Icon::Camera);
+    w.roundPair("res/Img/Board/undo", 110, kBlue, Icon::Undo);
+    w.roundPair("res/Img/Board/clear", 110, kRed, Icon::Clear);
+    w.roundPair("res/Img/Board/penSize", 110, kPurple, Icon::Pencil);
+
+    // Colouring: the picture's area and outline are placed by the game on the lesson box.
+    w.png("res/Img/Board/colour_bg.png", background({248, 187, 208}, {252, 228, 236}, true, kPink));
+    {
+        SceneNode root("Node", "DrawColorLayer");
+        root.add(sprite("Background", "res/Img/Board/colour_bg.png", {568, 320}));
+        root.add(colourButtons());
+        controls(root, false);
+        root.add(sprite("Pen", "res/Img/Board/colour/19.png", {kRightX, 590}));
+        w.scene("res/DrawColorLayer.csb", root);
+    }
+
+    // Free drawing.
+    w.png("res/Img/Board/draw_bg.png", background({209, 196, 233}, {237, 231, 246}, false, kPurple));
+    w.png("res/Img/Board/paper.png", boardPaper());
+    w.png("res/Img/Board/frame.png", boardFrame());
+    w.png("res/Img/Board/sizePanel.png", sizePanel());
+    for (int i = 1; i <= 8; ++i) {
+        w.png("res/Img/05/line/" + std::to_string(i) + ".png", sizeItem(kPenSizes[i - 1], true));
+        w.png("res/Img/05/line/0" + std::to_string(i) + ".png", sizeItem(kPenSizes[i - 1], false));
+    }
+    {
+        SceneNode root("Node", "DrawGamesLayer");
+        root.add(sprite("Background", "res/Img/Board/draw_bg.png", {568, 320}));
+        root.add(sprite("DrawingBoard", "res/Img/Board/paper.png", kBoardAt));
+        root.add(sprite("tools", "res/Img/Board/frame.png", kBoardAt));
+        root.add(colourButtons());
+        controls(root, true);
+        SceneNode& panel = root.add(sprite("Panel", "res/Img/Board/sizePanel.png", {1098.77, 210.3}));
+        panel.scale(0.001);
+        for (int i = 0; i < 8; ++i) {
+            const double x = 47 + 87.0 * (i % 2), y = kPanelH - 22 - 36.0 * (i / 2);
+            const std::string n = std::to_string(i + 1);
+            panel.add(sprite(n, "res/Img/05/line/" + std::string(i == 0 ? "" : "0") + n + ".png", {x, y}))
+                .set("tag", std::to_string(kPenSizes[i]));
+        }
+        root.add(sprite("Pen", "res/Img/Board/colour/19.png", {kRightX, 610})).scale(0.6);
+        w.scene("res/DrawGamesLayer.csb", root);
+    }
+
+    // Gallery: its background (also the menu's invisible touch blocker), arrows and delete.
+    w.png("res/Img/ScrivletPalyGames/01.png", background({255, 224, 178}, {255, 243, 224}, false, kOrange));
+    w.png("res/Next1.png", roundButton(120, kOrange, Icon::ArrowRight, false));
+    w.png("res/Next.png", roundButton(120, kOrange, Icon::ArrowRight, true));
+    w.png("res/delete.png", roundButton(90, kRed, Icon::Trash, false));
+    w.png("res/delete1.png", roundButton(90, kRed, Icon::Trash, true));
+}
+
+}  // namespace content

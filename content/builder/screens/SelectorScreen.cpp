@@ -1,0 +1,90 @@
+// The picture selector: six category tabs on the right, and for each category a list of
+// its picture buttons, two rows of four.
+#include "content/builder/lessons/LessonBuilder.h"
+#include "content/builder/screens/ScreenBuilder.h"
+#include "content/builder/screens/ScreenWriter.h"
+
+namespace content {
+namespace {
+
+constexpr int kTabW = 210, kTabH = 92;
+constexpr double kTabUnselectedX = 1039.36, kTabSelectedX = 1065.28;
+constexpr double kListX = 30, kListY = 40;  // list "1"; the others wait off the canvas
+
+// A tab that sticks out from the right edge: rounded on the left, flat on the right.
+Surface tabPicture(bool selected) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTabW, kTabH));
+    cairo_t* cr = cairo_create(s.s);
+    roundedRectangle(cr, 4, 6, kTabW + 40, kTabH - 10, 30);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+    cairo_fill(cr);
+    roundedRectangle(cr, 2, 2, kTabW + 40, kTabH - 10, 30);
+    if (selected) cairo_set_source_rgb(cr, 1, 1, 1);
+    else cairo_set_source_rgb(cr, 1.0, 0.93, 0.78);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, selected ? 1.0 : 0.93, selected ? 0.6 : 0.76, selected ? 0.0 : 0.5);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+// The tab's icon: the category's first picture, bright when selected, pale otherwise.
+Surface tabIcon(const std::string& root, const Category& c, bool selected) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 76));
+    cairo_t* cr = cairo_create(s.s);
+    Surface art = loadPng(root + "/" + PicturePaths::finalPicture(c.folder, c.pictures.front().name));
+    cairo_push_group(cr);
+    drawFitted(cr, art.s, 0, 0, 100, 76);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, selected ? 1.0 : 0.55);
+    cairo_destroy(cr);
+    return s;
+}
+
+}  // namespace
+
+void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categories) {
+    w.png("res/Img/Selector/bg.png", background({255, 236, 179}, {255, 248, 225}, false, kOrange));
+    w.png("addUI/z_0014_08.png", tabPicture(true));
+    w.png("addUI/z_0013_08_1.png", tabPicture(false));
+
+    SceneNode root("Node", "SwitchDemoGamesLayer");
+    root.add(sprite("Background", "res/Img/Selector/bg.png", {568, 320}));
+    SceneNode& tabs = root.add(SceneNode("Node", "btn"));
+    for (std::size_t t = 0; t < 6; ++t) {
+        const std::string n = std::to_string(t + 1);
+        const bool first = t == 0;
+        if (t < categories.size()) {
+            w.png("addUI/" + n + "_r.png", tabIcon(w.root(), categories[t], true));
+            w.png("addUI/" + n + "_c.png", tabIcon(w.root(), categories[t], false));
+        } else {
+            w.fail("the selector needs six categories; lesson " + n + " is missing");
+        }
+        const std::string tabImage = first ? "addUI/z_0014_08.png" : "addUI/z_0013_08_1.png";
+        SceneNode& tab = tabs.add(buttonNode(n, tabImage, tabImage, {first ? kTabSelectedX : kTabUnselectedX, 560 - 95.0 * t}));
+        tab.add(sprite("icon", "addUI/" + n + (first ? "_r.png" : "_c.png"), {68, kTabH / 2.0 + 3}));
+    }
+    for (std::size_t t = 0; t < categories.size() && t < 6; ++t) {
+        const Category& c = categories[t];
+        SceneNode list("ScrollView", std::to_string(t + 1));
+        const bool first = t == 0;
+        list.at(first ? kListX : 2500, first ? kListY : 2500)
+            .set("size", "[900, 500]")
+            .set("innerSize", "[900, 500]")
+            .set("direction", "\"horizontal\"");
+        SceneNode& panel = list.add(SceneNode("Layout", "Panel"));
+        panel.set("size", "[900, 500]");
+        SceneNode& buttons = panel.add(SceneNode("Node", "buttonVector"));
+        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+            const double x = 112.5 + 225.0 * static_cast<double>(i % 4);
+            const double y = i < 4 ? 372 : 128;
+            buttons.add(sprite(c.pictures[i].name, PicturePaths::pictureButton(c.folder, c.pictures[i].name), {x, y}));
+        }
+        root.add(std::move(list));
+    }
+    root.add(buttonNode("Home", "res/Img/UI/homeBtn_r.png", "res/Img/UI/homeBtn_c.png", {LessonScreenLayout::kHomeX, LessonScreenLayout::kHomeY}));
+    w.scene("res/SwitchDemoGamesLayer.csb", root);
+}
+
+}  // namespace content
