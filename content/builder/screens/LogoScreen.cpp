@@ -187,8 +187,10 @@ void buildLogoScreen(ScreenWriter& w) {
     w.file("Loading/LoadingLayer.csb", text);
 
     // The box drops in (frames 0-30), settles, and its lid flies open at frame 50 ("123").
+    // The game runs the timeline on "Box" of the logo scene; the file's own tree is a bare node.
     w.file("Loading/Box.csb", R"({
   "version": 1,
+  "root": { "class": "Node", "name": "Box" },
   "timeline": {
     "fps": 60, "length": 90,
     "tracks": [
