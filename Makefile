@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/setup-deps.sh).
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test build-debug build-release asan fuzz clean
+.PHONY: setup run test build-debug build-release asan fuzz clean screenshots
 
 setup:
 	@bash scripts/setup-deps.sh
@@ -30,6 +30,10 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@bash scripts/run-fuzzers.sh build/fuzz $(or $(FUZZ_SECONDS),60)
+
+# Screenshots of every screen's scene file and every lesson picture, for review.
+screenshots: build-release
+	@bash content/screenshots.sh build/release build/screenshots
 
 clean:
 	rm -rf build
