@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "content/builder/common/Output.h"
 #include "content/builder/lessons/ContactSheet.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
+    // Drop cairo's and fontconfig's caches, so that a leak checker sees nothing left.
     cairo_debug_reset_static_data();
+    FcFini();
     return failures ? 1 : 0;
 }
