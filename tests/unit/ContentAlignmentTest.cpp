@@ -294,6 +294,33 @@ TEST_P(ContentAlignmentTest, DemonstratedPiecesMatchTheLineDrawing) {
     EXPECT_EQ(strays(b, a, 2, x, y), 0) << "line drawing ink the demonstration never reveals, first at canvas (" << x << ", " << y << ")";
 }
 
+// The colouring board: the area image (bottom-left at (272.98, 86.22)) lies under the
+// whole outline (the line drawing, centred at (576.98, 312.72) at scale 1.01) and under
+// the coloured final picture, so paint reaches every line and every coloured area.
+TEST_P(ContentAlignmentTest, ColouringAreaLiesUnderTheOutline) {
+    const Case& c = GetParam();
+    engine::FileSystem files(DL_RESOURCE_ROOT);
+    auto load = [&](const std::string& rel) {
+        const std::string path = files.fullPathForFilename(rel);
+        EXPECT_FALSE(path.empty()) << rel;
+        return Surface(cairo_image_surface_create_from_png(path.c_str()));
+    };
+    Surface areaImage = load("res/FollowDrawing/" + c.category + "/" + c.name + ".png");
+    Surface lineImage = load("res/DrawDemo/" + c.category + "/" + c.name + "_.png");
+    Surface finalImage = load("res/DrawDemo/" + c.category + "/" + c.name + ".png");
+    ASSERT_EQ(cairo_surface_status(areaImage.s), CAIRO_STATUS_SUCCESS);
+    Surface area(cairo_image_surface_create(CAIRO_FORMAT_A8, kCanvasW, kCanvasH));
+    Surface line(cairo_image_surface_create(CAIRO_FORMAT_A8, kCanvasW, kCanvasH));
+    Surface painted(cairo_image_surface_create(CAIRO_FORMAT_A8, kCanvasW, kCanvasH));
+    drawImage(area.s, areaImage.s, content::kColouringAreaOrigin, {0, 0}, 1.0, nullptr);
+    drawImage(line.s, lineImage.s, content::kLineDrawingCentre, {0.5, 0.5}, content::kLineDrawingScale, nullptr);
+    drawImage(painted.s, finalImage.s, content::kFinalPicturePosition, {0.5, 0.5}, 1.0, nullptr);
+    const std::vector<bool> a = inked(area.s), l = inked(line.s), f = inked(painted.s);
+    int x = 0, y = 0;
+    EXPECT_EQ(strays(l, a, 1, x, y), 0) << "outline outside the colouring area, first at canvas (" << x << ", " << y << ")";
+    EXPECT_EQ(strays(f, a, 1, x, y), 0) << "final picture outside the colouring area, first at canvas (" << x << ", " << y << ")";
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, ContentAlignmentTest, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return param.param.category + "_" + param.param.name;
