@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -16,6 +17,11 @@ namespace platform {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
+// The leak checker stops every thread at exit; Mesa's software rasteriser threads,
+// torn down at the same moment, now and then crash its tracer. One rendering thread
+// draws the same pixels.
+void useOneRasterThread() { setenv("LP_NUM_THREADS", "0", 0); }
+
 // Mesa's drivers keep a small allocation for their whole life and are unloaded at exit,
 // so the leak checker sees it without a module to name or suppress. Pinning the loaded
 // driver modules keeps them (and a readable report) until the process ends.
@@ -29,6 +35,7 @@ void pinGlDriverModules() {
     }, nullptr);
 }
 #else
+void useOneRasterThread() {}
 void pinGlDriverModules() {}
 #endif
 
@@ -39,6 +46,7 @@ int toPixels(float points) { return std::max(1, static_cast<int>(std::lround(poi
 std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size frameSize,
                                          const engine::SurfaceAttributes& attributes,
                                          const SdlViewOptions& options, std::string& error) {
+    useOneRasterThread();
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
