@@ -7,8 +7,9 @@
 
 namespace {
 
-// One turn, for x and for y. The two differ in their last digit; the lessons' pictures
-// were laid out with exactly these values, so a turn closes where they expect it to.
+// One turn, for x and for y. Both fall slightly short of 2*pi and differ in their last
+// digit, so a full turn ends a hair before its start point; the round caps of the drawn
+// line cover the gap.
 constexpr double kTurnX = 6.2831853;
 constexpr double kTurnY = 6.2831852;
 
