@@ -13,4 +13,6 @@ mkdir -p "$out"
 # The tour keeps its settings and drawings beside its screenshots, away from the user's own.
 rm -rf "$out/data"
 echo "No display found: running a headless tour instead; screenshots go to $out"
-exec "$game" --headless --fast --script "$here/tour.script" --out "$out" --data-dir "$out/data"
+"$game" --headless --fast --script "$here/tour.script" --out "$out" --data-dir "$out/data"
+exec "$game" --headless --fast --open demo:classification1/1 --script "$here/tour-demo.script" \
+  --out "$out" --data-dir "$out/data"
