@@ -95,6 +95,9 @@ View* Engine::createView(const std::string& name, Size frameSize) {
 void Engine::viewResized() {
     if (!view_) return;
     const Size size = view_->frameSize();
+    // A window squeezed to nothing (some window managers report that while minimising)
+    // keeps the last real size: the stage divides by it.
+    if (!(size.width > 0.0f && size.height > 0.0f)) return;
     stage_->setFrameSize(size.width, size.height);
 }
 
