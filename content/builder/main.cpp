@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> soundErrors;
     std::thread sounds([&] { soundErrors = content::buildSounds(out, std::max(1, threads / 2)); });
     std::vector<std::string> errors = content::buildLessons(out, categories, threads);
-    for (std::string& e : content::buildScreens(out, categories)) errors.push_back(std::move(e));
+    for (std::string& e : content::buildScreens(out, categories, sources)) errors.push_back(std::move(e));
     for (std::string& e : content::copyFonts(out, font)) errors.push_back(std::move(e));
     sounds.join();
     errors.insert(errors.end(), soundErrors.begin(), soundErrors.end());

@@ -11,6 +11,14 @@
 #include <vector>
 
 #include "content/builder/lessons/LessonBuilder.h"
+#include "engine/app/Context.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/SceneFile.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +42,21 @@ TEST(ContentManifestTest, EveryNamedFileExists) {
         "commentsWindow/e_cancelBtn_c.png", "commentsWindow/e_rateBtn_r.png", "commentsWindow/e_rateBtn_c.png",
         "commentsWindow/title_3.png", "addUI/z_0014_08.png", "addUI/z_0013_08_1.png", "Loading/Plist.plist",
         "MoreGames/msyh.ttf", "MoreGames_Vertical/msyh.ttf"};
+    // The catalogue, both orientations: data, scene file, atlas and the named pictures.
+    for (const std::string o : {"MoreGames", "MoreGames_Vertical"}) {
+        for (const char* f : {"/ChildrensGameDT", "/YoungChildrenLearnDT", "/PuzzleGamesDT", "/MoreScene.csb",
+                              "/MoreGames.plist", "/MoreGames.png", "/Img/11.png", "/Img/12.png", "/Img/13.png",
+                              "/Img/page1.png", "/Img/page2.png", "/Img/download_text_e.png", "/Img/download_text_c.png",
+                              "/Img/ChildrenGame1e.png", "/Img/ChildrenGame2e.png", "/Img/PuzzleGames1e.png",
+                              "/Img/PuzzleGames2e.png", "/Img/YoungChildrenLearn1e.png", "/Img/YoungChildrenLearn2e.png"})
+            files.push_back(o + f);
+    }
+    for (const char* f : {"MoreGames/Img/dian1.png", "MoreGames/Img/dian2.png", "MoreGames/Img/ChildrenGame_Bg.png",
+                          "MoreGames/Img/YoungChildrenLearn_Bg.png", "MoreGames/Img/PuzzleGames_Bg.png",
+                          "MoreGames_Vertical/Img/All1e.png", "MoreGames_Vertical/Img/All2e.png",
+                          "MoreGames_Vertical/Img/ChildrenGame_bg.png", "MoreGames_Vertical/Img/YoungChildrenLearn_bg.png",
+                          "MoreGames_Vertical/Img/PuzzleGames_bg.png"})
+        files.push_back(f);
     for (auto list : {numbered("addUI/", 6, "_r.png"), numbered("addUI/", 6, "_c.png"), numbered("Loading/Zhi", 4, ".png"),
                       numbered("res/Img/05/line/", 8, ".png"), numbered("res/Img/05/line/0", 8, ".png")})
         files.insert(files.end(), list.begin(), list.end());
@@ -89,6 +112,10 @@ std::vector<SceneManifest> scenes() {
         {"res/Edit/Edit.csb", {"bg/title", "bg/Yes", "bg/No"}},
         {"commentsWindow/CommentsWindow.csb", {"cancel", "rate", "title"}},
         {"Loading/LoadingLayer.csb", {"Box/Plimo", "Box/OuterBoxNode"}},
+        {"MoreGames/MoreScene.csb", {"bg", "test/icon", "test/name", "test/download_btn/text", "Return", "ChildrenGame",
+                                     "PuzzleGames", "YoungChildrenLearn"}},
+        {"MoreGames_Vertical/MoreScene.csb", {"bg", "test/icon", "test/name", "test/download_btn/text", "Return", "All",
+                                              "ChildrenGame", "PuzzleGames", "YoungChildrenLearn"}},
     };
     for (const char* holder : {"drawPngSprite_GB/", "process/", "process_GB/"})
         for (const auto& n : numbered(holder, 4)) out[1].nodes.push_back(n);
@@ -118,6 +145,35 @@ TEST_P(ContentSceneManifestTest, HasEveryNodeTheGameLooksUp) {
         for (std::string name; node && std::getline(parts, name, '/');) node = child(*node, name);
         EXPECT_NE(node, nullptr) << GetParam().file << ": " << path;
     }
+}
+
+// The engine's own loader builds the whole tree without a single problem (every class,
+// property, picture and atlas frame resolves), and finds each named node by name.
+TEST_P(ContentSceneManifestTest, LoadsWithTheEngineWithoutProblems) {
+    engine::FileSystem files(DL_RESOURCE_ROOT);
+    files.addSearchPath("res");
+    engine::TextureCache textures(&files);
+    engine::SpriteFrameCache frames(&textures, &files);
+    engine::Context context;
+    context.files = &files;
+    context.textures = &textures;
+    context.spriteFrames = &frames;
+    engine::ScopedContext scope(context);
+    engine::AutoreleasePool pool;
+    {
+        engine::ScopedLogCapture log;
+        engine::SceneFileContents contents = engine::readSceneFile(GetParam().file, engine::SceneParts::Nodes);
+        ASSERT_TRUE(contents.ok) << GetParam().file;
+        EXPECT_EQ(contents.problems, 0u) << GetParam().file << ": "
+                                         << (log.lines().empty() ? std::string() : log.lines().front().message);
+        for (const std::string& path : GetParam().nodes) {
+            const engine::Node* node = contents.root.get();
+            std::stringstream parts(path);
+            for (std::string name; node && std::getline(parts, name, '/');) node = node->getChildByName(name);
+            EXPECT_NE(node, nullptr) << GetParam().file << ": " << path;
+        }
+    }
+    pool.drain();
 }
 
 void PrintTo(const SceneManifest& m, std::ostream* os) { *os << m.file; }
@@ -154,6 +210,59 @@ TEST(ContentManifestTest, PenSizeItemsCarryTheirSizeAsTag) {
         ASSERT_TRUE(item->HasMember("tag"));
         EXPECT_GT((*item)["tag"].GetInt(), previous) << "sizes grow from item 1 to 8";
         previous = (*item)["tag"].GetInt();
+    }
+}
+
+// The catalogue's data files: Base64 of a JSON document whose root's first member is
+// the array of entries; every entry carries the seven keys as strings, and its icon is a
+// frame of that orientation's atlas.
+std::string decodeBase64(const std::string& text) {
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char ch : text) {
+        int d = -1;
+        if (ch >= 'A' && ch <= 'Z') d = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z') d = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9') d = ch - '0' + 52;
+        else if (ch == '+') d = 62;
+        else if (ch == '/') d = 63;
+        if (d < 0) continue;
+        value = (value << 6) | static_cast<unsigned>(d);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+TEST(ContentManifestTest, CatalogueFilesDecodeToEntriesWithTheirIcons) {
+    for (const std::string folder : {"MoreGames", "MoreGames_Vertical"}) {
+        std::ifstream atlasIn(resource(folder + "/MoreGames.plist"));
+        std::stringstream atlas;
+        atlas << atlasIn.rdbuf();
+        for (const char* name : {"ChildrensGameDT", "YoungChildrenLearnDT", "PuzzleGamesDT"}) {
+            const std::string path = folder + "/" + name;
+            std::ifstream in(resource(path));
+            std::stringstream text;
+            text << in.rdbuf();
+            rapidjson::Document doc;
+            doc.Parse(decodeBase64(text.str()).c_str());
+            ASSERT_FALSE(doc.HasParseError()) << path;
+            ASSERT_TRUE(doc.IsObject() && doc.MemberCount() > 0) << path;
+            const rapidjson::Value& entries = doc.MemberBegin()->value;
+            ASSERT_TRUE(entries.IsArray() && !entries.Empty()) << path;
+            for (const auto& e : entries.GetArray()) {
+                for (const char* key : {"id", "name_en", "name_ch", "file", "url_a", "url_i", "open_appname"})
+                    EXPECT_TRUE(e.HasMember(key) && e[key].IsString()) << path << ": " << key;
+                if (e.HasMember("file") && e["file"].IsString()) {
+                    EXPECT_NE(atlas.str().find("<key>" + folder + "/" + e["file"].GetString() + "</key>"), std::string::npos)
+                        << path << ": icon " << e["file"].GetString();
+                }
+            }
+        }
     }
 }
 

@@ -84,13 +84,15 @@ std::vector<std::string> copyFonts(const std::string& root, const std::string& s
     return errors;
 }
 
-std::vector<std::string> buildScreens(const std::string& root, const std::vector<Category>& categories) {
+std::vector<std::string> buildScreens(const std::string& root, const std::vector<Category>& categories,
+                                      const std::string& sourcesDir) {
     ScreenWriter w(root);
     buildLessonScreens(w);
     buildSelectorScreen(w, categories);
     buildBoardScreens(w);
     buildMenuScreens(w);
     buildLogoScreen(w);
+    buildCatalogue(w, sourcesDir);
     return w.errors;
 }
 

@@ -9,8 +9,10 @@
 
 namespace content {
 
-// Writes every screen under `root`. Returns the errors (empty on success).
-std::vector<std::string> buildScreens(const std::string& root, const std::vector<Category>& categories);
+// Writes every screen under `root`; the catalogue's data comes from `sourcesDir`
+// (content/). Returns the errors (empty on success).
+std::vector<std::string> buildScreens(const std::string& root, const std::vector<Category>& categories,
+                                      const std::string& sourcesDir);
 
 // Copies the TrueType font `source` to every font path the screens name. An empty
 // source is an error: the labels would have no font.

@@ -51,6 +51,8 @@ void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categorie
 void buildBoardScreens(ScreenWriter& w);
 void buildMenuScreens(ScreenWriter& w);
 void buildLogoScreen(ScreenWriter& w);
+// The more-games catalogue; its data files are read from SOURCES/screens/catalogue/.
+void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir);
 
 // The 20 colours of both boards, in palette order.
 extern const Colour kPalette[20];
