@@ -123,6 +123,7 @@ bool HeadlessRunner::writeState(const std::string& name, std::string& error) {
     sources.files = services.files;
     sources.host = options_.hostLog;
     sources.scene = runningScene();
+    sources.stage = &engine_.stage();
     const std::string json = buildStateJson(sources);
     return engine::writeFileAtomically(path, json.data(), json.size(), &error);
 }

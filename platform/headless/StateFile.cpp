@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <variant>
 
+#include "engine/app/Stage.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioRecord.h"
 #include "engine/host/DesktopHostCalls.h"
@@ -40,6 +41,16 @@ void writeScene(JsonWriter& json, const engine::Node& scene) {
     for (const engine::Node* child : scene.children())
         if (dynamic_cast<const engine::Layer*>(child)) json.value(std::string_view(className(*child)));
     json.endArray();
+}
+
+void writeStage(JsonWriter& json, const engine::Stage& stage) {
+    json.beginObject();
+    json.boolean("frameLoopRunning", stage.isFrameLoopRunning());
+    json.integer("frames", static_cast<long long>(stage.frameCount()));
+    json.number("frameInterval", static_cast<double>(stage.frameInterval()));
+    json.size("designSize", stage.designResolution());
+    json.size("frameSize", stage.frameSize());
+    json.endObject();
 }
 
 void writeSettings(JsonWriter& json, const engine::Settings& settings) {
@@ -152,6 +163,10 @@ std::string buildStateJson(const StateSources& s) {
     JsonWriter json;
     json.beginObject();
     json.integer("frame", static_cast<long long>(s.frame));
+
+    json.key("stage");
+    if (s.stage) writeStage(json, *s.stage);
+    else json.null();
 
     json.key("scene");
     if (s.scene) writeScene(json, *s.scene);

@@ -1,5 +1,7 @@
 // The state file of a headless run: one JSON object that tests assert on.
 //   frame     frames run since launch
+//   stage     the frame loop (running, frames ticked, interval) and the canvas on the
+//             screen (design size, frame size)
 //   scene     the running scene's class, then the classes of its layers (its direct
 //             children that are layers), in child order
 //   tree      the running scene and every node under it, children nested in child order
@@ -19,6 +21,7 @@ class FileSystem;
 class HostCallLog;
 class Node;
 class Settings;
+class Stage;
 struct AudioRecord;
 }  // namespace engine
 
@@ -28,6 +31,7 @@ class JsonWriter;
 
 struct StateSources {
     std::uint64_t frame = 0;
+    const engine::Stage* stage = nullptr;
     const engine::Node* scene = nullptr;
     const engine::Settings* settings = nullptr;
     const engine::AudioRecord* audio = nullptr;

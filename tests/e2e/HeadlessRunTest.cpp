@@ -77,6 +77,14 @@ TEST_F(HeadlessRun, AScriptRunsToItsEndAndWritesItsStates) {
         EXPECT_TRUE(a.HasMember(key)) << key;
     EXPECT_EQ(a["frame"].GetInt(), 30);
     EXPECT_EQ(b["frame"].GetInt(), 40);
+    // What the launch set up.
+    const auto& stage = a["stage"];
+    EXPECT_TRUE(stage["frameLoopRunning"].GetBool());
+    EXPECT_EQ(stage["frames"].GetInt(), 30);
+    EXPECT_NEAR(stage["frameInterval"].GetDouble(), 1.0 / 60.0, 1e-6);
+    EXPECT_DOUBLE_EQ(stage["designSize"][0].GetDouble(), 1136.0);
+    EXPECT_DOUBLE_EQ(stage["designSize"][1].GetDouble(), 640.0);
+    EXPECT_DOUBLE_EQ(stage["frameSize"][0].GetDouble(), 1136.0);
 }
 
 TEST_F(HeadlessRun, ABadLineExitsTwoNamingTheLineAndRunsNothing) {
@@ -166,6 +174,8 @@ TEST_F(HeadlessRun, TheBackgroundFreezesTheSceneAndTheForegroundResumesItFromThe
     EXPECT_FALSE(before["tree"] == straight["tree"]);
     // Nothing advanced in the background; afterwards the run goes on as if it never left.
     EXPECT_TRUE(before["tree"] == away["tree"]);
+    EXPECT_FALSE(away["stage"]["frameLoopRunning"].GetBool());
+    EXPECT_EQ(away["stage"]["frames"].GetInt(), 60);
     EXPECT_TRUE(straight["tree"] == resumed["tree"]);
     EXPECT_EQ(resumed["frame"].GetInt(), 240);
 }
