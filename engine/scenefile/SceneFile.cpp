@@ -162,7 +162,8 @@ SceneFileContents readSceneText(std::string_view text, std::string_view sourceNa
         return out;
     }
     const bool wantNodes = parts != SceneParts::Timeline;
-    const bool wantTimeline = parts != SceneParts::Nodes;
+    const bool timelineOptional = parts == SceneParts::NodesAndAnyTimeline;
+    const bool wantTimeline = parts != SceneParts::Nodes && (!timelineOptional || doc.HasMember("timeline"));
     top.markKnown("root");
     top.markKnown("timeline");
     const std::optional<std::vector<std::string>> atlases = top.textList("atlases");

@@ -39,7 +39,9 @@ struct SceneFileContents {
     unsigned problems = 0;   // problems logged (a failure counts as one)
 };
 
-enum class SceneParts { Nodes, Timeline, Both };
+// What to read: the tree, the timeline, both (each required), or the tree (required)
+// with the timeline when the file has one (the viewer's choice).
+enum class SceneParts { Nodes, Timeline, Both, NodesAndAnyTimeline };
 
 // Reads a document from text; `sourceName` names it in the log. The tree is built with
 // the classes of `registry` (the standard one when null).

@@ -9,6 +9,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/timeline/Timeline.h"
 #include "engine/store/Settings.h"
 #include "game/app/StartScreen.h"
 #include "game/lessons/PresentationModeGame.h"
@@ -35,16 +36,23 @@ engine::Scene* createPlaceholderScene() {
     return scene;
 }
 
-// `--view FILE`: the scene file's node tree on an empty scene. FILE is a path on disk,
-// or else a resource name. Null (logged) when it cannot be read or built.
+// `--view FILE`: the scene file's node tree on an empty scene, playing the file's
+// timeline (looped) when it has one. FILE is a path on disk, or else a resource name.
+// Null (logged) when it cannot be read or built.
 engine::Scene* createViewerScene(const std::string& file) {
-    engine::RefPtr<engine::Node> root;
+    engine::SceneFileContents contents;
     if (std::ifstream in(file, std::ios::binary); in) {
         std::ostringstream text;
         text << in.rdbuf();
-        root = engine::readSceneText(text.str(), file, engine::SceneParts::Nodes).root;
+        contents = engine::readSceneText(text.str(), file, engine::SceneParts::NodesAndAnyTimeline);
     } else {
-        root = engine::loadSceneNode(file);
+        contents = engine::readSceneFile(file, engine::SceneParts::NodesAndAnyTimeline);
+    }
+    engine::RefPtr<engine::Node> root = contents.root;
+    if (root && contents.timeline) {
+        engine::Timeline* timeline = engine::Timeline::create(contents.timeline);
+        root->runAction(timeline);
+        timeline->playAll(true);
     }
     if (!root) {
         DL_LOGE("launch", "--view: no node tree could be read from '%s'", file.c_str());

@@ -196,6 +196,22 @@ TEST_F(HeadlessRun, ViewShowsOneSceneFileAndWritesItsPictureAndState) {
     EXPECT_NE(errors.find("missing.csb"), std::string::npos) << errors;
 }
 
+TEST_F(HeadlessRun, ViewPlaysTheTimelineOfTheFileLooped) {
+    const std::string file = std::string(DL_TEST_FIXTURES) + "/scenes/timeline.csb";
+    ASSERT_EQ(run("wait 0.5\nstate half\nwait 1.05\nstate wrapped\n", "--view " + shellQuote(file)), 0) << errors;
+    // The timeline shows frame 0 at the viewer's first frame: frame 30 after 0.5 s, the
+    // box halfway along its path and Plimo shown.
+    rapidjson::Document half = state("half");
+    const auto& box = half["tree"]["children"][0];
+    EXPECT_NEAR(box["position"][0].GetDouble(), 60.0, 0.01);
+    EXPECT_TRUE(box["children"][0]["visible"].GetBool());
+    // A pass is frames 0..90; 63 frames later the second pass is at frame 2.
+    rapidjson::Document wrapped = state("wrapped");
+    const auto& again = wrapped["tree"]["children"][0];
+    EXPECT_NEAR(again["position"][0].GetDouble(), 4.0, 0.01);
+    EXPECT_FALSE(again["children"][0]["visible"].GetBool());
+}
+
 TEST_F(HeadlessRun, FastRunsGiveTheSamePicturesAndStatesAsFullRuns) {
     const char* script = "wait 1.5\ntap 300 300\nshot a\nstate a\nwait 0.5\nshot b\n";
     ASSERT_EQ(run(script), 0) << errors;

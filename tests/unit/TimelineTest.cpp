@@ -210,6 +210,14 @@ TEST(TimelineReaderTest, BadTimelinePartsAreReportedAndSkipped) {
         EXPECT_FLOAT_EQ(contents.timeline->framesPerSecond, 60.0f) << c.timeline;
     }
     ScopedLogCapture log;
-    EXPECT_FALSE(readSceneText(R"({"version": 1, "root": {"class": "Node"}})", "t.csb", SceneParts::Timeline).ok);
+    const char* treeOnly = R"({"version": 1, "root": {"class": "Node"}})";
+    EXPECT_FALSE(readSceneText(treeOnly, "t.csb", SceneParts::Timeline).ok);
     EXPECT_TRUE(log.contains("t.csb: cannot be loaded: no \"timeline\""));
+    log.clear();
+    SceneFileContents any = readSceneText(treeOnly, "t.csb", SceneParts::NodesAndAnyTimeline);
+    EXPECT_TRUE(any.ok);
+    EXPECT_NE(any.root.get(), nullptr);
+    EXPECT_EQ(any.timeline, nullptr);
+    EXPECT_EQ(any.problems, 0u);
+    EXPECT_TRUE(log.lines().empty());
 }
