@@ -23,6 +23,14 @@ find "$res" -name '*.csb' ! -path '*/FollowDrawing/*' | sort | while read -r f; 
     res/Edit/Edit.csb|commentsWindow/CommentsWindow.csb)
       sed -E '0,/\{ "class": "Node", "name": "(Edit|CommentsWindow)",/s//{ "class": "Node", "name": "\1", "position": [568, 320],/' \
         "$f" > "$work/$flat" ;;
+    # The catalogue: its card template shows, and the portrait screen is scaled down
+    # to fit the landscape canvas.
+    MoreGames/MoreScene.csb)
+      sed -E 's/("name": "test", .*)"visible": false/\1"visible": true/' "$f" > "$work/$flat" ;;
+    MoreGames_Vertical/MoreScene.csb)
+      sed -E -e 's/("name": "test", .*)"visible": false/\1"visible": true/' \
+        -e '0,/\{ "class": "Node", "name": "MoreScene",/s//{ "class": "Node", "name": "MoreScene", "position": [388, 0], "scale": 0.5634,/' \
+        "$f" > "$work/$flat" ;;
     *) cp "$f" "$work/$flat" ;;
   esac
   "$game" --headless --resources "$res" --view "$work/$flat" --out "$out/screens" </dev/null >/dev/null 2>&1 \

@@ -88,8 +88,9 @@ Surface card(int w, int h, Colour colour) {
     return s;
 }
 
-// A category tab with its words (the words are the picture here).
-Surface tab(int w, int h, Colour colour, const std::string& text, bool pressed) {
+// A category tab with its words (the words are the picture here). The pressed (and
+// disabled: the chosen category) look is the full colour, the normal one paler.
+Surface tab(int w, int h, Colour colour, const std::string& text, bool pressed, bool pale = true) {
     Surface s = newSurface(w, h);
     cairo_t* cr = cairo_create(s.s);
     const double off = pressed ? 3 : 0;
@@ -102,7 +103,7 @@ Surface tab(int w, int h, Colour colour, const std::string& text, bool pressed) 
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     roundedRectangle(cr, 8, 8 + off, w - 16, h - 21, (h - 21) / 2.0);
-    source(cr, pressed ? colour : lighter(colour, 0.45));
+    source(cr, pressed || !pale ? colour : lighter(colour, 0.45));
     cairo_fill(cr);
     if (!text.empty()) drawText(cr, text, w / 2.0, (h - 8) / 2.0 + off, h * 0.36, {255, 255, 255}, darker(colour, 0.6));
     cairo_destroy(cr);
@@ -267,7 +268,7 @@ void buildOrientation(ScreenWriter& w, const Orientation& o) {
         c.both(img + o.tabs[t].first + "1e.png", tab(o.tabW, o.tabH, colour, o.tabs[t].second, false));
         c.both(img + o.tabs[t].first + "2e.png", tab(o.tabW, o.tabH, colour, o.tabs[t].second, true));
     }
-    c.both(img + "download_r.png", tab(o.buttonW, o.buttonH, kGreen, "", false));
+    c.both(img + "download_r.png", tab(o.buttonW, o.buttonH, kGreen, "", false, false));
     c.both(img + "download_c.png", tab(o.buttonW, o.buttonH, darker(kGreen, 0.85), "", true));
     w.roundPair(img + "return", 92, kOrange, Icon::ArrowLeft);
     const std::pair<const char*, Colour> backgrounds[3] = {
@@ -311,7 +312,7 @@ void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir) {
                           "MoreGames/Img/ChildrenGame_Bg.png", "11.png"};
     Orientation portrait{"MoreGames_Vertical", "_bg.png", 640, 1136, 620, 134, 104, 128, 80, 26, 250,
                          {76, 67}, {290, 67}, {534, 64}, 148, 72,
-                         {{"All", "All"}, {"ChildrenGame", "Children"}, {"PuzzleGames", "Puzzles"}, {"YoungChildrenLearn", "Learning"}},
+                         {{"All", "All"}, {"ChildrenGame", "Kids"}, {"PuzzleGames", "Puzzles"}, {"YoungChildrenLearn", "Learn"}},
                          {{90, 930}, {244, 930}, {398, 930}, {552, 930}}, {62, 1074}, {360, 1074},
                          "MoreGames_Vertical/Img/PuzzleGames_bg.png", "13.png"};
     buildOrientation(w, landscape);
