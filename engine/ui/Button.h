@@ -15,10 +15,10 @@
 //   Ended      when the finger is lifted on it, while it is still enabled,
 //   Cancelled  when the finger is lifted off it, when the button was disabled during
 //              the touch, or when the touch is taken away.
-// A disabled, hidden or not touch-enabled button claims nothing and reports nothing; opacity does not
-// matter (an invisible blocker is a button at opacity 0). Inside a ScrollView or a
-// PageView (a TouchInterceptor), a drag that turns into a scroll or a swipe cancels the
-// press and moves the container instead.
+// A disabled, hidden or not touch-enabled button claims nothing and reports nothing;
+// opacity does not matter (an invisible blocker is a button at opacity 0). Inside a
+// ScrollView or a PageView (a TouchInterceptor), a drag that turns into a scroll or a
+// swipe cancels the press and moves the container instead.
 //
 // The handler runs on the main thread inside the event dispatch. It may disable the
 // button, change the tree and remove the button (the button stays alive until the
@@ -99,7 +99,8 @@ private:
     // Shows the picture of the current state; keeps the content size.
     void refreshLook();
     void report(TouchEventType type);
-    // Passes the touch to the nearest container above that may take it over as a drag; true when it has taken it over (the press is then cancelled).
+    // Passes the touch to the nearest container above that may take it over as a drag;
+    // true when it has (the press is then cancelled).
     bool offerToContainer(TouchPhase phase, const Touch& touch);
 
     RefPtr<SpriteFrame> normal_;

@@ -61,8 +61,8 @@ void Layout::draw(RenderQueue& queue, const AffineTransform& world, float opacit
         if (picture.width <= 0 || picture.height <= 0) return;
         backgroundSprite_->setColor(color());
         backgroundSprite_->setGlobalZOrder(globalZOrder());
-        backgroundSprite_->draw(queue, world * AffineTransform::scaling(s.width / picture.width, s.height / picture.height),
-                                opacity);
+        const AffineTransform stretch = AffineTransform::scaling(s.width / picture.width, s.height / picture.height);
+        backgroundSprite_->draw(queue, world * stretch, opacity);
         return;
     }
     if (!fill_) return;

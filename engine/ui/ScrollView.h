@@ -4,9 +4,9 @@
 // (never smaller than the view); everything added to the scroll view goes into the
 // inner container, in its coordinates (origin at its bottom-left corner), and name and
 // tag lookups on the scroll view look there. Children added to or removed from the
-// inner container directly count the same (a ListView lays its items out again). The view clips its content (Layout
-// clipping, on by default) and scrolls along one direction: vertical (the default) or
-// horizontal.
+// inner container directly count the same (a ListView lays its items out again). The
+// view clips its content (Layout clipping, on by default) and scrolls along one
+// direction: vertical (the default) or horizontal.
 //
 // Positions: vertically, 0 percent shows the top of the content and 100 percent its
 // bottom (the inner container's y runs from view height - inner height up to 0);
