@@ -47,14 +47,28 @@ void addNoise(Samples& out, double start, double length, double amp, double deca
 
 void evenOut(Samples& s, double targetRmsDb, bool fadeEnd) {
     if (s.empty()) return;
-    double sum = 0, peak = 0;
-    for (float v : s) { sum += double(v) * v; peak = std::max(peak, double(std::fabs(v))); }
-    const double rms = std::sqrt(sum / s.size());
-    if (rms <= 0) return;
-    double gain = std::pow(10.0, targetRmsDb / 20.0) / rms;
-    const double maxPeak = std::pow(10.0, -1.0 / 20.0);
-    if (peak * gain > maxPeak) gain = maxPeak / peak;
-    for (float& v : s) v = static_cast<float>(v * gain);
+    // Bring the RMS to the target; where that would push peaks past -1 dBFS, round them
+    // off softly (tanh) and try again, so sounds with sharp attacks reach the same loudness.
+    const double target = std::pow(10.0, targetRmsDb / 20.0);
+    const double limit = std::pow(10.0, -1.0 / 20.0);
+    for (int pass = 0; pass < 8; ++pass) {
+        double sum = 0;
+        for (float v : s) sum += double(v) * v;
+        const double rms = std::sqrt(sum / s.size());
+        if (rms <= 0) return;
+        const double gain = target / rms;
+        double peak = 0;
+        for (float& v : s) {
+            v = static_cast<float>(v * gain);
+            peak = std::max(peak, double(std::fabs(v)));
+        }
+        if (peak <= limit) break;
+        for (float& v : s) v = static_cast<float>(limit * std::tanh(v / limit));
+    }
+    double peak = 0;
+    for (float v : s) peak = std::max(peak, double(std::fabs(v)));
+    if (peak > limit)
+        for (float& v : s) v = static_cast<float>(v * limit / peak);
     if (fadeEnd) {
         const std::size_t fade = std::min<std::size_t>(s.size(), kSampleRate / 200);
         for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(double(i) / fade);
@@ -109,6 +123,42 @@ std::vector<std::uint8_t> encodeMp3(const Samples& s, int kbps) {
     if (m < 0) return {};
     out.resize(static_cast<std::size_t>(n + m));
     return out;
+}
+
+}  // namespace content
+
+namespace content {
+
+Samples decodeMp3(const std::vector<std::uint8_t>& mp3) {
+    hip_t hip = hip_decode_init();
+    if (!hip) return {};
+    Samples out;
+    // hip_decode1 gives at most one frame (1152 samples) per call; feed small chunks and
+    // drain the decoder after each.
+    short left[1152 * 2], right[1152 * 2];
+    std::vector<unsigned char> data(mp3.begin(), mp3.end());
+    constexpr std::size_t kChunk = 512;
+    for (std::size_t at = 0; at < data.size(); at += kChunk) {
+        const std::size_t len = std::min(kChunk, data.size() - at);
+        int n = hip_decode1(hip, data.data() + at, len, left, right);
+        while (n > 0) {
+            for (int i = 0; i < n; ++i) out.push_back(left[i] / 32768.0f);
+            n = hip_decode1(hip, data.data() + at, 0, left, right);
+        }
+        if (n < 0) {
+            out.clear();
+            break;
+        }
+    }
+    hip_decode_exit(hip);
+    return out;
+}
+
+double rmsDb(const Samples& s) {
+    if (s.empty()) return -200.0;
+    double sum = 0;
+    for (float v : s) sum += double(v) * v;
+    return 20.0 * std::log10(std::sqrt(sum / s.size()) + 1e-12);
 }
 
 }  // namespace content

@@ -28,4 +28,10 @@ void evenOut(Samples& s, double targetRmsDb, bool fadeEnd = true);
 std::vector<std::uint8_t> encodeWav(const Samples& s);
 std::vector<std::uint8_t> encodeMp3(const Samples& s, int kbps);
 
+// Decodes a mono MP3 (as encodeMp3 writes) back to samples; empty on failure.
+Samples decodeMp3(const std::vector<std::uint8_t>& mp3);
+
+// RMS level in dBFS.
+double rmsDb(const Samples& s);
+
 }  // namespace content
