@@ -87,16 +87,19 @@ Surface boardFrame() {
     return s;
 }
 
+// Both boards: home top left, save top right, undo and clear under the palette. The free
+// board's pen-size button sits bottom right, under the place where its panel opens
+// (the open panel covers x 853..1083, y 136..435), so that the panel hides no control.
 void controls(SceneNode& root, bool withPenSize) {
     root.add(buttonNode("Home", "res/Img/UI/homeBtn_r.png", "res/Img/UI/homeBtn_c.png", {LessonScreenLayout::kHomeX, LessonScreenLayout::kHomeY}));
-    double y = withPenSize ? 525 : 470;
-    const double step = withPenSize ? 127 : 140;
-    if (withPenSize) root.add(buttonNode("penSize", "res/Img/Board/penSize_r.png", "res/Img/Board/penSize_c.png", {kRightX, y}));
-    if (withPenSize) y -= step;
-    root.add(buttonNode("Save", "res/Img/Board/save_r.png", "res/Img/Board/save_c.png", {kRightX, y}));
-    root.add(buttonNode("Return", "res/Img/Board/undo_r.png", "res/Img/Board/undo_c.png", {kRightX, y - step}));
-    root.add(buttonNode("remove", "res/Img/Board/clear_r.png", "res/Img/Board/clear_c.png", {kRightX, y - 2 * step}));
+    if (withPenSize) root.add(buttonNode("penSize", "res/Img/Board/penSize_r.png", "res/Img/Board/penSize_c.png", {1075, 75}));
+    root.add(buttonNode("Save", "res/Img/Board/save_r.png", "res/Img/Board/save_c.png", {kRightX, 545}));
+    root.add(buttonNode("Return", "res/Img/Board/undo_r.png", "res/Img/Board/undo_c.png", {75, 80}));
+    root.add(buttonNode("remove", "res/Img/Board/clear_r.png", "res/Img/Board/clear_c.png", {195, 80}));
 }
+
+// The pen follows the finger; until the first touch it waits off the canvas.
+constexpr Point kPenWaiting{-100, -100};
 
 }  // namespace
 
@@ -104,7 +107,7 @@ void buildBoardScreens(ScreenWriter& w) {
     for (int i = 0; i < 20; ++i) w.png("res/Img/Board/colour/" + std::to_string(i + 1) + ".png", colourBlob(kBlob, kPalette[i]));
     w.roundPair("res/Img/Board/save", 110, kGreen, Icon::Camera);
     w.roundPair("res/Img/Board/undo", 110, kBlue, Icon::Undo);
-    w.roundPair("res/Img/Board/clear", 110, kRed, Icon::Clear);
+    w.roundPair("res/Img/Board/clear", 110, kRed, Icon::Trash);
     w.roundPair("res/Img/Board/penSize", 110, kPurple, Icon::Pencil);
 
     // Colouring: the picture's area and outline are placed by the game on the lesson box.
@@ -114,7 +117,7 @@ void buildBoardScreens(ScreenWriter& w) {
         root.add(sprite("Background", "res/Img/Board/colour_bg.png", {568, 320}));
         root.add(colourButtons());
         controls(root, false);
-        root.add(sprite("Pen", "res/Img/Board/colour/19.png", {kRightX, 590}));
+        root.add(sprite("Pen", "res/Img/Board/colour/19.png", kPenWaiting));
         w.scene("res/DrawColorLayer.csb", root);
     }
 
@@ -142,7 +145,7 @@ void buildBoardScreens(ScreenWriter& w) {
             panel.add(sprite(n, "res/Img/05/line/" + std::string(i == 0 ? "" : "0") + n + ".png", {x, y}))
                 .set("tag", std::to_string(kPenSizes[i]));
         }
-        root.add(sprite("Pen", "res/Img/Board/colour/19.png", {kRightX, 610})).scale(0.6);
+        root.add(sprite("Pen", "res/Img/Board/colour/19.png", kPenWaiting)).scale(0.6);
         w.scene("res/DrawGamesLayer.csb", root);
     }
 
