@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kSnapKey = "ui.pageSnap";
+constexpr const char* kDragClockKey = "ui.dragClock";
 
 float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
@@ -63,6 +64,7 @@ bool PageView::init() {
     listener_->onTouchCancelled = [this](const Touch&) {
         if (!dragging_) return;
         dragging_ = false;
+        unschedule(kDragClockKey);
         snapTo(-static_cast<float>(std::max(current_, 0)) * contentSize().width, kSnapTime);
     };
     return true;
@@ -180,11 +182,17 @@ void PageView::snapTo(float target, float seconds) {
         0.0f, kRepeatForever, 0.0f, kSnapKey);
 }
 
-bool PageView::touchBegan(const Touch& touch) {
-    if (!enabled_ || pages_.empty() || !widgetContainsPoint(*this, touch.location())) return false;
+void PageView::startDrag(float x) {
     stopSnap();
     dragging_ = true;
-    dragStartX_ = touch.location().x;
+    dragStartX_ = x;
+    tracker_.begin(x);
+    schedule([this](float dt) { tracker_.tick(dt); }, 0.0f, kRepeatForever, 0.0f, kDragClockKey);
+}
+
+bool PageView::touchBegan(const Touch& touch) {
+    if (!enabled_ || pages_.empty() || !widgetContainsPoint(*this, touch.location())) return false;
+    startDrag(touch.location().x);
     return true;
 }
 
@@ -196,16 +204,23 @@ void PageView::touchMoved(const Touch& touch) {
     const float x = strip_->positionX();
     if (x + dx > 0.0f || x + dx < lo) dx *= 0.5f;  // past the first or last page
     strip_->setPositionX(x + dx);
+    tracker_.record(touch.location().x);
 }
 
 void PageView::touchEnded(const Touch& touch) {
     if (!dragging_) return;
     dragging_ = false;
+    unschedule(kDragClockKey);
+    tracker_.record(touch.location().x);
     const float swipe = touch.location().x - dragStartX_;
+    const float speed = tracker_.velocity();
     const float needed = threshold_ * contentSize().width;
+    // Far enough, or a quick flick of some length in the same direction.
+    const bool toNext = swipe < -needed || (speed <= -kFlickSpeed && swipe <= -kFlickMinTravel);
+    const bool toPrevious = swipe > needed || (speed >= kFlickSpeed && swipe >= kFlickMinTravel);
     int target = current_;
-    if (swipe < -needed && current_ + 1 < static_cast<int>(pages_.size())) target = current_ + 1;
-    else if (swipe > needed && current_ > 0) target = current_ - 1;
+    if (toNext && current_ + 1 < static_cast<int>(pages_.size())) target = current_ + 1;
+    else if (toPrevious && current_ > 0) target = current_ - 1;
     setCurrent(target);
     snapTo(-static_cast<float>(target) * contentSize().width, kSnapTime);
 }
@@ -220,9 +235,7 @@ bool PageView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
             if (!childTouch_) return false;
             if (!dragging_) {
                 if (std::fabs(touch.location().x - childStart_.x) <= kDragThreshold) return false;
-                stopSnap();
-                dragging_ = true;
-                dragStartX_ = childStart_.x;
+                startDrag(childStart_.x);
                 Touch catchUp(touch.id(), childStart_);  // the whole way since the finger came down
                 catchUp.moveTo(touch.location());
                 touchMoved(catchUp);
@@ -239,6 +252,7 @@ bool PageView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
             childTouch_ = false;
             if (!dragging_) return false;
             dragging_ = false;
+            unschedule(kDragClockKey);
             snapTo(-static_cast<float>(std::max(current_, 0)) * contentSize().width, kSnapTime);
             return true;
     }

@@ -4,8 +4,10 @@
 // view clips to its rectangle (on by default) and shows the current page. A swipe
 // drags the strip with the finger; when released, a swipe of more than the swipe
 // threshold (a fraction of the page width, 0.2 by default) turns to the next or the
-// previous page, and anything shorter snaps back to the current page (kSnapTime). At
-// the first and last page the strip follows the finger at half speed and snaps back.
+// previous page, and anything shorter snaps back to the current page (kSnapTime),
+// unless it was a flick: at least kFlickMinTravel points, ending at kFlickSpeed points
+// a second or more. At the first and last page the strip follows the finger at half
+// speed and snaps back.
 //
 // Swallowing is on by default. Buttons and menus on a page pass their touches on: a
 // sideways drag of more than kDragThreshold points cancels the press and swipes the
@@ -21,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/ui/DragTracker.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchInterceptor.h"
 
@@ -32,6 +35,9 @@ class PageView : public Layout, public TouchInterceptor {
 public:
     // Seconds a snap or a page turn takes.
     static constexpr float kSnapTime = 0.3f;
+    // A short swipe this fast (points per second) and this long (points) still turns.
+    static constexpr float kFlickSpeed = 800.0f;
+    static constexpr float kFlickMinTravel = 30.0f;
 
     // No pages, clipping on, swallowing on, size 0. Autoreleased.
     static PageView* create();
@@ -94,6 +100,7 @@ private:
     void touchMoved(const Touch& touch);
     void touchEnded(const Touch& touch);
     void layoutPages();
+    void startDrag(float x);
     void setCurrent(int index);
     void snapTo(float target, float seconds);
     void stopSnap();
@@ -106,6 +113,7 @@ private:
     bool enabled_ = true;
     bool dragging_ = false;
     float dragStartX_ = 0.0f;
+    DragTracker tracker_;
     // A touch passed on by a widget on a page: where it came down, and whether it swipes.
     bool childTouch_ = false;
     Vec2 childStart_;

@@ -12,6 +12,12 @@ namespace engine {
 namespace {
 
 constexpr const char* kAutoScrollKey = "ui.autoScroll";
+constexpr const char* kDragClockKey = "ui.dragClock";
+// A fling starts above this speed and ends below kFlingStopSpeed (points per second);
+// its speed falls by the factor e every 1 / kFlingFriction seconds.
+constexpr float kFlingMinSpeed = 150.0f;
+constexpr float kFlingStopSpeed = 20.0f;
+constexpr float kFlingFriction = 3.0f;
 
 // Slows down towards the end.
 float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
@@ -62,13 +68,17 @@ bool ScrollView::init() {
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](const Touch& t) { return touchBegan(t); };
     listener_->onTouchMoved = [this](const Touch& t) {
-        if (dragging_) dragBy(t.delta());
+        if (!dragging_) return;
+        dragBy(t.delta());
+        tracker_.record(along(t.location()));
     };
-    listener_->onTouchEnded = [this](const Touch&) {
-        if (dragging_) release();
+    listener_->onTouchEnded = [this](const Touch& t) {
+        if (!dragging_) return;
+        tracker_.record(along(t.location()));
+        release(true);
     };
     listener_->onTouchCancelled = [this](const Touch&) {
-        if (dragging_) release();
+        if (dragging_) release(false);
     };
     return true;
 }
@@ -213,10 +223,18 @@ void ScrollView::animateTo(float target, float seconds, bool eased) {
 
 // ---- touches ----
 
+float ScrollView::along(Vec2 p) const { return direction_ == ScrollDirection::Vertical ? p.y : p.x; }
+
+void ScrollView::startDragClock(Vec2 at) {
+    tracker_.begin(along(at));
+    schedule([this](float dt) { tracker_.tick(dt); }, 0.0f, kRepeatForever, 0.0f, kDragClockKey);
+}
+
 bool ScrollView::touchBegan(const Touch& touch) {
     if (!enabled_ || !widgetContainsPoint(*this, touch.location())) return false;
     stopAutoScroll();
     dragging_ = true;
+    startDragClock(touch.location());
     return true;
 }
 
@@ -232,11 +250,32 @@ void ScrollView::dragBy(Vec2 delta) {
     setOffset(next);
 }
 
-void ScrollView::release() {
+void ScrollView::release(bool mayFling) {
     dragging_ = false;
+    unschedule(kDragClockKey);
     const float now = offset();
-    const float settled = std::clamp(now, minOffset(), 0.0f);
-    if (settled != now) animateTo(settled, kBounceBackTime, true);
+    const float lo = minOffset();
+    const float settled = std::clamp(now, lo, 0.0f);
+    if (settled != now) {
+        animateTo(settled, kBounceBackTime, true);
+        return;
+    }
+    const float speed = tracker_.velocity();
+    // No fling out of an end the content already rests against.
+    if (!mayFling || std::fabs(speed) < kFlingMinSpeed || (speed > 0.0f && now >= 0.0f) || (speed < 0.0f && now <= lo))
+        return;
+    stopAutoScroll();
+    autoScrolling_ = true;
+    flingSpeed_ = speed;
+    schedule(
+        [this](float dt) {
+            const float low = minOffset();
+            const float next = std::clamp(offset() + flingSpeed_ * dt, low, 0.0f);
+            flingSpeed_ *= std::exp(-kFlingFriction * dt);
+            setOffset(next);
+            if (std::fabs(flingSpeed_) < kFlingStopSpeed || next <= low || next >= 0.0f) stopAutoScroll();
+        },
+        0.0f, kRepeatForever, 0.0f, kAutoScrollKey);
 }
 
 bool ScrollView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
@@ -245,26 +284,36 @@ bool ScrollView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
             childTouch_ = enabled_;
             childDragging_ = false;
             childStart_ = touch.location();
-            if (childTouch_) stopAutoScroll();
+            if (childTouch_) {
+                stopAutoScroll();
+                startDragClock(touch.location());
+            }
             return false;
         case TouchPhase::Moved: {
             if (!childTouch_) return false;
             if (!childDragging_) {
                 const Vec2 travel = touch.location() - childStart_;
-                const float along = direction_ == ScrollDirection::Vertical ? travel.y : travel.x;
-                if (std::fabs(along) <= kDragThreshold) return false;
+                if (std::fabs(along(travel)) <= kDragThreshold) return false;
                 childDragging_ = true;
                 dragBy(travel);  // catch up with the finger
+                tracker_.record(along(touch.location()));
                 return true;
             }
             dragBy(touch.delta());
+            tracker_.record(along(touch.location()));
             return true;
         }
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
             const bool wasDragging = childDragging_;
+            const bool wasTouched = childTouch_;
             childTouch_ = childDragging_ = false;
-            if (wasDragging) release();
+            if (wasDragging) {
+                if (phase == TouchPhase::Ended) tracker_.record(along(touch.location()));
+                release(phase == TouchPhase::Ended);
+            } else if (wasTouched) {
+                unschedule(kDragClockKey);
+            }
             return wasDragging;
         }
     }

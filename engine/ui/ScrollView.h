@@ -15,7 +15,8 @@
 //
 // Touches: a touch that comes down inside the view is claimed and drags the content.
 // With bounce on, the content can be pulled past its ends (at half the finger's speed)
-// and springs back when released; with bounce off, it stops at the ends. Swallowing
+// and springs back when released; with bounce off, it stops at the ends. Released
+// while moving fast, the content flings on, slowing down, and stops at an end. Swallowing
 // (on by default) hides the touch from the listeners behind the view; switch it off
 // to let a screen's own listener see touches on the list too. Buttons inside pass
 // their touches on: a drag of more than kDragThreshold points along the scroll
@@ -28,6 +29,7 @@
 #include <functional>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/ui/DragTracker.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchInterceptor.h"
 
@@ -88,7 +90,7 @@ public:
     void scrollToPercentHorizontal(float percent, float seconds, bool eased);
     void scrollToTop(float seconds, bool eased) { scrollToPercentVertical(0.0f, seconds, eased); }
     void scrollToBottom(float seconds, bool eased) { scrollToPercentVertical(100.0f, seconds, eased); }
-    // An animated scroll or spring-back is running.
+    // An animated scroll, spring-back or fling is running.
     bool isAutoScrolling() const { return autoScrolling_; }
     void stopAutoScroll();
     // Called after every change of the scroll position (drag, jump, animation step).
@@ -114,7 +116,12 @@ private:
 
     bool touchBegan(const Touch& touch);
     void dragBy(Vec2 delta);
-    void release();
+    // The finger let go: spring back from past an end, or fling on when it was fast
+    // (and `mayFling`: a cancelled touch does not fling).
+    void release(bool mayFling);
+    // The coordinate along the scroll direction.
+    float along(Vec2 p) const;
+    void startDragClock(Vec2 at);
     // The inner container's position range along the scroll axis.
     float minOffset() const;
     float offset() const;
@@ -133,6 +140,9 @@ private:
     bool childTouch_ = false;
     bool childDragging_ = false;
     Vec2 childStart_;
+
+    DragTracker tracker_;
+    float flingSpeed_ = 0.0f;
 
     bool autoScrolling_ = false;
     float animFrom_ = 0.0f;

@@ -362,6 +362,36 @@ TEST_F(WidgetTest, DraggingScrollsAndAListPulledPastItsEndSpringsBack) {
     EXPECT_FALSE(list->isAutoScrolling());
 }
 
+TEST_F(WidgetTest, AFastDragFlingsOnSlowingDownAndAHeldFingerDoesNot) {
+    ListView* list = makeList(root.get());
+    drag({200, 150}, {200, 170}, 4);  // 20 points in 4 frames: 300 points a second
+    EXPECT_FLOAT_EQ(list->verticalPercent(), 10.0f);
+    EXPECT_TRUE(list->isAutoScrolling());
+    advance(0.2f);
+    const float early = list->verticalPercent();
+    advance(0.2f);
+    const float later = list->verticalPercent();
+    EXPECT_GT(later - early, 0.0f);
+    EXPECT_LT(later - early, early - 10.0f);  // slowing down
+    advance(2.0f);
+    EXPECT_FALSE(list->isAutoScrolling());
+    EXPECT_GT(list->verticalPercent(), 40.0f);
+    EXPECT_LT(list->verticalPercent(), 70.0f);
+
+    // Faster: it runs into the end and stops there.
+    drag({200, 150}, {200, 210}, 3);
+    advance(2.0f);
+    EXPECT_FLOAT_EQ(list->verticalPercent(), 100.0f);
+    EXPECT_FALSE(list->isAutoScrolling());
+
+    // Held still for a moment before the lift: no fling.
+    drag({200, 210}, {200, 150}, 3, false);
+    EngineFixture::frames(12);
+    up(200, 150);
+    EXPECT_FALSE(list->isAutoScrolling());
+    EXPECT_FLOAT_EQ(list->verticalPercent(), 70.0f);
+}
+
 TEST_F(WidgetTest, ListSwallowingCanBeSwitchedOff) {
     Journal j;
     addScreenListener(&j);
@@ -438,25 +468,28 @@ TEST_F(WidgetTest, SwipeTurnsAPageAndAShortOneSnapsBack) {
 
     struct Case {
         float swipe;  // horizontal travel of the finger
+        int frames;   // over that many frames
         int page;     // the page after the snap
     };
     const Case cases[] = {
-        {-150, 1},  // a swipe to the left turns to the next page
-        {-60, 1},   // too short: snaps back
-        {-150, 2},
-        {-150, 2},  // no page after the last
-        {90, 1},    // to the right: the previous page
-        {70, 1},
+        {-150, 6, 1},  // a swipe to the left turns to the next page
+        {-60, 6, 1},   // too short: snaps back (600 points a second is no flick)
+        {-150, 6, 2},
+        {-150, 6, 2},  // no page after the last
+        {90, 6, 1},    // to the right: the previous page
+        {70, 6, 1},
+        {50, 3, 0},    // short but quick (1000 points a second): a flick turns
+        {-25, 1, 0},   // quicker still, but too short for a flick
     };
     for (const Case& c : cases) {
-        drag({300, 250}, {300 + c.swipe, 250}, 6);
+        drag({300, 250}, {300 + c.swipe, 250}, c.frames);
         EXPECT_EQ(view->currentPageIndex(), c.page) << c.swipe;
         EXPECT_TRUE(view->isSnapping()) << c.swipe;
         advance(PageView::kSnapTime);
         EXPECT_FALSE(view->isSnapping()) << c.swipe;
         EXPECT_FLOAT_EQ(view->stripOffset(), -400.0f * static_cast<float>(c.page)) << c.swipe;
     }
-    EXPECT_EQ(turned, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(turned, (std::vector<int>{1, 2, 1, 0}));
 }
 
 TEST_F(WidgetTest, SwipeStartingOnAButtonTurnsThePageAndCancelsThePress) {
