@@ -16,10 +16,10 @@ ImageSaver::~ImageSaver() {
     worker_.join();
 }
 
-void ImageSaver::save(Image image, std::string path, Done done, MainThreadQueue* completions) {
+void ImageSaver::save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{std::move(image), std::move(path), std::move(done), completions});
+        jobs_.push_back(Job{std::move(image), std::move(path), std::move(done), completions, bottomUp});
     }
     wake_.notify_one();
 }
@@ -51,6 +51,7 @@ void ImageSaver::run() {
             jobs_.pop_front();
             ++busy_;
         }
+        if (job.bottomUp) job.image.flipVertically();
         std::string error;
         const bool ok = writePngFile(job.path, job.image, &error);
         if (!ok) DL_LOGE("render", "saving %s failed: %s", job.path.c_str(), error.c_str());

@@ -29,7 +29,8 @@ public:
     ImageSaver(const ImageSaver&) = delete;
     ImageSaver& operator=(const ImageSaver&) = delete;
 
-    void save(Image image, std::string path, Done done, MainThreadQueue* completions);
+    // `bottomUp`: the rows come bottom first (as GL reads them) and are flipped here.
+    void save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp = false);
     // Reports a save that failed before it reached the worker (its completion runs
     // like a worker's).
     void reportFailure(const std::string& path, const Done& done, MainThreadQueue* completions);
@@ -45,6 +46,7 @@ private:
         std::string path;
         Done done;
         MainThreadQueue* completions;
+        bool bottomUp;
     };
     void run();
 

@@ -350,12 +350,12 @@ void Renderer::Impl::execute(const RenderQueue& queue, const Projection& project
     stats.drawCalls += gpu.drawCalls() - callsBefore;
 }
 
-Image Renderer::Impl::readBound(int width, int height) {
+Image Renderer::Impl::readBound(int width, int height, bool topFirst) {
     Image image(width, height);
     if (!image.valid()) return image;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
-    image.flipVertically();
+    if (topFirst) image.flipVertically();
     image.setPremultiplied(true);
     return image;
 }
@@ -464,8 +464,9 @@ void Renderer::runOffscreenWork() {
         glBindFramebuffer(GL_FRAMEBUFFER, job.surface->framebuffer());
         for (auto& save : job.saves) {
             ++stats_.readbacks;
-            Image pixels = Impl::readBound(job.surface->width(), job.surface->height());
-            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions);
+            // The worker turns the rows the right way up.
+            Image pixels = Impl::readBound(job.surface->width(), job.surface->height(), false);
+            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions, true);
         }
     };
     for (Impl::Job& job : readbacks) readBack(job);

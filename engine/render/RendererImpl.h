@@ -44,8 +44,9 @@ struct Renderer::Impl {
     // have run for it.
     void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
                  RenderStats& stats);
-    // Reads the bound framebuffer: top row first, premultiplied.
-    static Image readBound(int width, int height);
+    // Reads the bound framebuffer, premultiplied: top row first, or as GL gives it
+    // (bottom row first) when `topFirst` is false.
+    static Image readBound(int width, int height, bool topFirst = true);
     Job& jobFor(const std::shared_ptr<OffscreenSurface>& surface, bool newPass);
     void foldCanvasStats(RenderStats& stats);
 };
