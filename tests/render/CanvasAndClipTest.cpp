@@ -148,27 +148,42 @@ TEST_F(RendererTest, AlphaThresholdDecidesWhetherTransparentStencilPixelsCount) 
     }
 }
 
-TEST_F(RendererTest, NestedClipsIntersect) {
-    RenderQueue queue;
-    queue.beginClip(0, 1.0f, false);
-    queue.addQuad(0, nullptr, rectQuad({0, 0, 600, 640}, {255, 255, 255, 255}));
-    queue.beginClipContent();
-    queue.beginClip(0, 1.0f, false);
-    queue.addQuad(0, nullptr, rectQuad({400, 0, 736, 640}, {255, 255, 255, 255}));
-    queue.beginClipContent();
-    queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {0, 0, 255, 255}));
-    queue.endClip();
-    // After the inner group the outer clip still holds.
-    queue.addQuad(0, nullptr, rectQuad({0, 500, 1136, 140}, {0, 255, 0, 255}));
-    queue.endClip();
-    beginFrame();
-    renderer().renderQueue(queue);
-    const Image frame = renderer().readPixels();
-    EXPECT_TRUE(colorNear(at(frame, 500, 300), {0, 0, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 300, 300), kBlack, 1));
-    EXPECT_TRUE(colorNear(at(frame, 700, 300), kBlack, 1));
-    EXPECT_TRUE(colorNear(at(frame, 300, 600), {0, 255, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 700, 600), kBlack, 1));
+TEST_F(RendererTest, NestedClipsIntersectWhicheverWayEachIsDrawn) {
+    // A rectangle given as one quad takes the scissor path, as two quads the stencil.
+    auto stencilRect = [](RenderQueue& queue, const Rect& r, bool split) {
+        if (!split) {
+            queue.addQuad(0, nullptr, rectQuad(r, {255, 255, 255, 255}));
+            return;
+        }
+        queue.addQuad(0, nullptr, rectQuad({r.minX(), r.minY(), r.size.width / 2, r.size.height}, {255, 255, 255, 255}));
+        queue.addQuad(0, nullptr, rectQuad({r.midX(), r.minY(), r.size.width / 2, r.size.height}, {255, 255, 255, 255}));
+    };
+    for (int combo = 0; combo < 4; ++combo) {
+        const bool outerSplit = combo & 1, innerSplit = combo & 2;
+        SCOPED_TRACE(::testing::Message() << "outer " << (outerSplit ? "stencil" : "scissor") << ", inner "
+                                          << (innerSplit ? "stencil" : "scissor"));
+        RenderQueue queue;
+        queue.beginClip(0, 1.0f, false);
+        stencilRect(queue, {0, 0, 600, 640}, outerSplit);
+        queue.beginClipContent();
+        queue.beginClip(0, 1.0f, false);
+        stencilRect(queue, {400, 0, 736, 640}, innerSplit);
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {0, 0, 255, 255}));
+        queue.endClip();
+        // After the inner group the outer clip still holds.
+        queue.addQuad(0, nullptr, rectQuad({0, 500, 1136, 140}, {0, 255, 0, 255}));
+        queue.endClip();
+        beginFrame();
+        renderer().renderQueue(queue);
+        const Image frame = renderer().readPixels();
+        EXPECT_TRUE(colorNear(at(frame, 500, 300), {0, 0, 255, 255}, 1));
+        EXPECT_TRUE(colorNear(at(frame, 300, 300), kBlack, 1));
+        EXPECT_TRUE(colorNear(at(frame, 700, 300), kBlack, 1));
+        EXPECT_TRUE(colorNear(at(frame, 500, 600), {0, 255, 0, 255}, 1));
+        EXPECT_TRUE(colorNear(at(frame, 300, 600), {0, 255, 0, 255}, 1));
+        EXPECT_TRUE(colorNear(at(frame, 700, 600), kBlack, 1));
+    }
 }
 
 TEST_F(RendererTest, RectangleClipsMatchTheStencilPixelForPixel) {
