@@ -36,6 +36,17 @@ find "$res" -name '*.csb' ! -path '*/FollowDrawing/*' | sort | while read -r f; 
   "$game" --headless --resources "$res" --view "$work/$flat" --out "$out/screens" </dev/null >/dev/null 2>&1 \
     || echo "screenshots: $rel could not be shown" >&2
 done
+# The gallery has no scene file: its pictures are shown where the gallery puts them.
+cat > "$work/gallery.csb" <<'EOF2'
+{ "version": 1, "root": { "class": "Node", "name": "gallery", "children": [
+  { "class": "Sprite", "name": "page", "image": "res/Img/ScrivletPalyGames/01.png", "position": [568, 320] },
+  { "class": "Button", "name": "next", "normal": "res/Next1.png", "pressed": "res/Next.png", "position": [1046, 300] },
+  { "class": "Button", "name": "previous", "normal": "res/Next1.png", "pressed": "res/Next.png", "position": [90, 300], "scale": -1 },
+  { "class": "Button", "name": "home", "normal": "res/Img/UI/homeBtn_r.png", "pressed": "res/Img/UI/homeBtn_c.png", "position": [1073, 63] },
+  { "class": "Sprite", "name": "delete", "image": "res/delete.png", "position": [65, 60] } ] } }
+EOF2
+"$game" --headless --resources "$res" --view "$work/gallery.csb" --out "$out/screens" </dev/null >/dev/null 2>&1 \
+  || echo "screenshots: the gallery's pictures could not be shown" >&2
 rm -f "$out"/screens/*.json
 
 # Lessons: every picture demonstrated to its end (the line drawing), then "Next" (the

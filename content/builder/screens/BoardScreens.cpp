@@ -98,6 +98,30 @@ void controls(SceneNode& root, bool withPenSize) {
     root.add(buttonNode("remove", "res/Img/Board/clear_r.png", "res/Img/Board/clear_c.png", {195, 80}));
 }
 
+// The gallery's arrow: the game mirrors it on both axes for "previous", so it has a
+// shadow all round instead of one below.
+Surface galleryArrow(int size, bool pressed) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    cairo_t* cr = cairo_create(s.s);
+    const double c = size / 2.0, r = size * 0.43;
+    for (int i = 3; i >= 1; --i) {
+        cairo_arc(cr, c, c, r + i * size * 0.016, 0, 2 * 3.141592653589793);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.07);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, c, c, r, 0, 2 * 3.141592653589793);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, r - size * 0.05, 0, 2 * 3.141592653589793);
+    const double f = pressed ? 0.82 : 1.0;
+    cairo_set_source_rgb(cr, kOrange.r * f / 255.0, kOrange.g * f / 255.0, kOrange.b * f / 255.0);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    drawIcon(cr, Icon::ArrowRight, c, c, size * 0.5);
+    cairo_destroy(cr);
+    return s;
+}
+
 // The pen follows the finger; until the first touch it waits off the canvas.
 constexpr Point kPenWaiting{-100, -100};
 
@@ -150,9 +174,17 @@ void buildBoardScreens(ScreenWriter& w) {
     }
 
     // Gallery: its background (also the menu's invisible touch blocker), arrows and delete.
-    w.png("res/Img/ScrivletPalyGames/01.png", background({255, 224, 178}, {255, 243, 224}, false, kOrange));
-    w.png("res/Next1.png", roundButton(120, kOrange, Icon::ArrowRight, false));
-    w.png("res/Next.png", roundButton(120, kOrange, Icon::ArrowRight, true));
+    // A large faint picture frame tells that an empty gallery is the place for pictures.
+    {
+        Surface bg = background({255, 224, 178}, {255, 243, 224}, false, kOrange);
+        cairo_t* cr = cairo_create(bg.s);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+        drawIcon(cr, Icon::Gallery, 568, 320, 280);
+        cairo_destroy(cr);
+        w.png("res/Img/ScrivletPalyGames/01.png", bg);
+    }
+    w.png("res/Next1.png", galleryArrow(120, false));
+    w.png("res/Next.png", galleryArrow(120, true));
     w.png("res/delete.png", roundButton(90, kRed, Icon::Trash, false));
     w.png("res/delete1.png", roundButton(90, kRed, Icon::Trash, true));
 }
