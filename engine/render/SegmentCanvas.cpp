@@ -194,7 +194,12 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density,
     for (const CanvasSource& s : sources)
         if (s.buffer && std::min(s.count, s.buffer->size()) > 0) buffers.push_back(s.buffer.get());
     const State target = stateOf(sources);
-    if (target == baked_ && (texture_ || target.empty())) {
+    density.x = std::max(density.x, 1e-3f);
+    density.y = std::max(density.y, 1e-3f);
+    // A finer destination than the texture was made for (a bigger window): redraw.
+    const bool sharper = texture_ && !target.empty() &&
+                         (density.x > density_.x * kDensityHeadroom || density.y > density_.y * kDensityHeadroom);
+    if (target == baked_ && (texture_ || target.empty()) && !sharper) {
         blank_ = target.empty();
         return;
     }
@@ -203,11 +208,8 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density,
         blank_ = true;
         return;
     }
-    density.x = std::max(density.x, 1e-3f);
-    density.y = std::max(density.y, 1e-3f);
 
     // Where to start from: what the texture holds, else a matching snapshot, else nothing.
-    const bool sharper = texture_ && (density.x > density_.x * kDensityHeadroom || density.y > density_.y * kDensityHeadroom);
     bool fromScratch = true;
     State base;
     if (texture_ && !sharper) {
@@ -255,7 +257,7 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density,
             blank_ = true;
             return;
         }
-        if (texture_) ++stats.rebuilds;
+        if (texture_ && !blank_) ++stats.rebuilds;  // drawn content is redrawn
         const Vec2 d = texture_ && !sharper ? density_ : density;
         Rect rect = snapOut(bounds);
         if (texture_ && !sharper && contains(rect_, bounds)) rect = rect_;  // reuse the old texture

@@ -314,6 +314,26 @@ TEST_F(NodeRenderTest, StrokeListUndoAndClearStayWithinOneCheapFrame) {
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
 }
 
+TEST_F(NodeRenderTest, DrawingIsRebakedOnceForAFinerScreen) {
+    RefPtr<Node> scene(Node::create());
+    DrawNode* line = DrawNode::create();
+    line->drawSegment({100, 100}, {500, 100}, 2, {1, 1, 1, 1});
+    scene->addChild(line);
+    frameOf(scene.get());
+    renderer().resetStats();
+    const Image big = frameOf(scene.get(), 1920, 1080);
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 1u);
+    // A 4-point line is 6.75 pixels high here: its middle rows are solid, not blurred.
+    const int y = 1080 - 1 - static_cast<int>(100 * 1080 / 640.0f);
+    EXPECT_TRUE(colorNear(big.pixel(500, y), kWhite, 2));
+    EXPECT_TRUE(colorNear(big.pixel(500, y - 2), kWhite, 2));
+    EXPECT_TRUE(colorNear(big.pixel(500, y + 2), kWhite, 2));
+    EXPECT_TRUE(colorNear(big.pixel(500, y + 6), kBlack, 2));
+    frameOf(scene.get(), 1920, 1080);
+    frameOf(scene.get());  // a coarser screen reuses the finer bake
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 1u);
+}
+
 TEST_F(NodeRenderTest, LabelDrawsItsTextInItsColour) {
     const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
