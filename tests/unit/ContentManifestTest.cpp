@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,19 @@ TEST_P(ContentSceneManifestTest, LoadsWithTheEngineWithoutProblems) {
         ASSERT_TRUE(contents.ok) << GetParam().file;
         EXPECT_EQ(contents.problems, 0u) << GetParam().file << ": "
                                          << (log.lines().empty() ? std::string() : log.lines().front().message);
+        // Every button is at least 60 points across, scaled as it is shown (hidden ones too:
+        // the catalogue's template button is copied onto every card).
+        std::vector<std::pair<const engine::Node*, float>> stack{{contents.root.get(), 1.0f}};
+        while (!stack.empty()) {
+            auto [n, parentScale] = stack.back();
+            stack.pop_back();
+            const float sx = parentScale * std::fabs(n->scaleX()), sy = parentScale * std::fabs(n->scaleY());
+            if (n->typeName() == "Button") {
+                EXPECT_GE(n->contentSize().width * sx, 60.0f) << GetParam().file << ": button " << n->name();
+                EXPECT_GE(n->contentSize().height * sy, 60.0f) << GetParam().file << ": button " << n->name();
+            }
+            for (const engine::Node* c : n->children()) stack.emplace_back(c, std::min(sx, sy));
+        }
         for (const std::string& path : GetParam().nodes) {
             const engine::Node* node = contents.root.get();
             std::stringstream parts(path);

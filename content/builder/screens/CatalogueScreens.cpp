@@ -305,8 +305,8 @@ void buildOrientation(ScreenWriter& w, const Orientation& o) {
 }  // namespace
 
 void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir) {
-    Orientation landscape{"MoreGames", "_Bg.png", 1136, 640, 320, 100, 76, 84, 58, 18, 150,
-                          {52, 50}, {166, 50}, {268, 48}, 230, 72,
+    Orientation landscape{"MoreGames", "_Bg.png", 1136, 640, 320, 100, 76, 90, 64, 18, 150,
+                          {52, 50}, {164, 50}, {266, 48}, 230, 72,
                           {{"ChildrenGame", "Children"}, {"YoungChildrenLearn", "Learning"}, {"PuzzleGames", "Puzzles"}},
                           {{318, 570}, {568, 570}, {818, 570}}, {62, 578}, {568, 470},
                           "MoreGames/Img/ChildrenGame_Bg.png", "11.png"};
