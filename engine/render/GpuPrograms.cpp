@@ -48,6 +48,44 @@ void main() {
 }
 )";
 
+// Quads drawn through a canvas used as a mask: the mask coordinate is an affine
+// function of the position.
+const char* kMaskedVertex = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+uniform vec3 u_maskU;
+uniform vec3 u_maskV;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec2 v_mask;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_mask = vec2(dot(u_maskU.xy, a_position) + u_maskU.z, dot(u_maskV.xy, a_position) + u_maskV.z);
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+}
+)";
+
+const char* kMaskedFragment = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform sampler2D u_mask;
+uniform float u_alphaCut;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec2 v_mask;
+void main() {
+    if (texture2D(u_mask, v_mask).a <= u_alphaCut) discard;
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
 const char* kSegmentVertex = R"(
 attribute vec2 a_position;
 attribute vec2 a_local;
@@ -118,6 +156,7 @@ GpuPrograms::~GpuPrograms() {
     // The renderer is destroyed while its context is still current.
     if (sprite_.id) glDeleteProgram(sprite_.id);
     if (spritePlain_.id) glDeleteProgram(spritePlain_.id);
+    if (masked_.id) glDeleteProgram(masked_.id);
     if (segment_.id) glDeleteProgram(segment_.id);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -159,6 +198,10 @@ bool GpuPrograms::build(Program& program, const char* vertexSource, const char* 
 bool GpuPrograms::init(std::string* error) {
     if (!build(sprite_, kSpriteVertex, kSpriteFragment, {"a_position", "a_uv", "a_color"}, error)) return false;
     if (!build(spritePlain_, kSpriteVertex, kSpritePlainFragment, {"a_position", "a_uv", "a_color"}, error)) return false;
+    if (!build(masked_, kMaskedVertex, kMaskedFragment, {"a_position", "a_uv", "a_color"}, error)) return false;
+    maskU_ = glGetUniformLocation(masked_.id, "u_maskU");
+    maskV_ = glGetUniformLocation(masked_.id, "u_maskV");
+    maskSampler_ = glGetUniformLocation(masked_.id, "u_mask");
     if (!build(segment_, kSegmentVertex, kSegmentFragment, {"a_position", "a_local", "a_ends", "a_shape", "a_color"}, error))
         return false;
     glGenBuffers(1, &vertexBuffer_);
@@ -193,10 +236,27 @@ void GpuPrograms::use(const Program& program, const Projection& projection, floa
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 }
 
+void GpuPrograms::drawMaskedQuads(const QuadVertex* vertices, std::size_t quadCount, GLuint texture,
+                                  const Projection& projection, const MaskMapping& mask) {
+    if (quadCount == 0) return;
+    use(masked_, projection, mask.alphaCut);
+    glUniform3f(maskU_, mask.u[0], mask.u[1], mask.u[2]);
+    glUniform3f(maskV_, mask.v[0], mask.v[1], mask.v[2]);
+    glUniform1i(maskSampler_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mask.texture);
+    glActiveTexture(GL_TEXTURE0);
+    quadsWithBoundProgram(vertices, quadCount, texture);
+}
+
 void GpuPrograms::drawQuads(const QuadVertex* vertices, std::size_t quadCount, GLuint texture,
                             const Projection& projection, float alphaCut) {
     if (quadCount == 0) return;
     use(alphaCut == kNoAlphaCut ? spritePlain_ : sprite_, projection, alphaCut);
+    quadsWithBoundProgram(vertices, quadCount, texture);
+}
+
+void GpuPrograms::quadsWithBoundProgram(const QuadVertex* vertices, std::size_t quadCount, GLuint texture) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);

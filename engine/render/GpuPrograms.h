@@ -39,6 +39,16 @@ struct SegmentVertex {
     std::uint8_t r, g, b, a;  // premultiplied
 };
 
+// Where content quads sample a mask canvas: mask uv = (u . (x, y, 1), v . (x, y, 1))
+// for a destination position (x, y); fragments whose mask alpha is at or below the
+// cut are discarded.
+struct MaskMapping {
+    unsigned texture = 0;
+    float u[3] = {0, 0, 0};
+    float v[3] = {0, 0, 0};
+    float alphaCut = 0;
+};
+
 // Alpha cut that never discards.
 inline constexpr float kNoAlphaCut = -1.0f;
 
@@ -54,6 +64,8 @@ public:
 
     void drawQuads(const QuadVertex* vertices, std::size_t quadCount, GLuint texture,
                    const Projection& projection, float alphaCut);
+    void drawMaskedQuads(const QuadVertex* vertices, std::size_t quadCount, GLuint texture,
+                         const Projection& projection, const MaskMapping& mask);
     void drawSegments(const SegmentVertex* vertices, std::size_t quadCount,
                       const Projection& projection, float alphaCut);
 
@@ -75,9 +87,14 @@ private:
     bool build(Program& program, const char* vertexSource, const char* fragmentSource,
                const std::vector<const char*>& attributes, std::string* error);
     void use(const Program& program, const Projection& projection, float alphaCut);
+    void quadsWithBoundProgram(const QuadVertex* vertices, std::size_t quadCount, GLuint texture);
 
     Program sprite_;
     Program spritePlain_;
+    Program masked_;
+    GLint maskU_ = -1;
+    GLint maskV_ = -1;
+    GLint maskSampler_ = -1;
     Program segment_;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -106,6 +106,15 @@ bool RenderQueue::rectangleOf(const Group& group, Rect& out) const {
     return true;
 }
 
+const CanvasRun* RenderQueue::maskOf(const Group& group) const {
+    if (group.inverted || group.stencil.size() != 1) return nullptr;
+    const Command& stencil = commands_[group.stencil.front()];
+    if (stencil.kind != Kind::Canvas) return nullptr;
+    for (std::uint32_t c : group.content)
+        if (commands_[c].kind != Kind::Quad) return nullptr;
+    return &canvasRuns_[stencil.index];
+}
+
 bool RenderQueue::stencilBoundsOf(const Group& group, Rect& out) const {
     bool any = false;
     auto add = [&](const Rect& r) {
@@ -165,7 +174,7 @@ void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVi
                 Rect bounds;
                 const bool bounded = stencilBoundsOf(group, bounds);
                 visitor.clipBegin(group.alphaThreshold, group.inverted, plainRect ? &rect : nullptr,
-                                  bounded ? &bounds : nullptr);
+                                  bounded ? &bounds : nullptr, maskOf(group));
                 walkList(group.stencil, visitor);
                 visitor.clipContent();
                 walkList(group.content, visitor);

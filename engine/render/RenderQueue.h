@@ -81,8 +81,11 @@ public:
     // `rectangle` is set when the stencil is a single axis-aligned quad that counts
     // whole (threshold 1, not inverted): its world rectangle, which the visitor may clip
     // to directly instead of drawing the stencil. `stencilBounds` is set when the world
-    // bounds of everything the stencil draws are known.
-    virtual void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds) = 0;
+    // bounds of everything the stencil draws are known. `mask` is set when the stencil
+    // is one canvas, not inverted, and the content only quads: the visitor may then
+    // draw the content through the canvas as a mask instead of through the stencil.
+    virtual void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds,
+                           const CanvasRun* mask) = 0;
     virtual void clipContent() = 0;
     virtual void clipEnd() = 0;
 };
@@ -146,6 +149,7 @@ private:
     void walkList(const std::vector<std::uint32_t>& list, RenderQueueVisitor& visitor) const;
     bool rectangleOf(const Group& group, Rect& out) const;
     bool stencilBoundsOf(const Group& group, Rect& out) const;
+    const CanvasRun* maskOf(const Group& group) const;
 
     Vec2 pixelScale_{1.0f, 1.0f};
     bool segmentBaking_ = true;

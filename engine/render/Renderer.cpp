@@ -50,8 +50,14 @@ public:
 
     void quad(const Quad& quad, Texture2D* texture) override {
         if (skipping()) return;
+        const Level* masking = !levels_.empty() && levels_.back().kind == Level::Kind::Mask ? &levels_.back() : nullptr;
+        if (masking && masking->maskBlank) return;  // an empty mask shows nothing
         GLuint name = 0;
         if (texture) name = texture->gpuName() ? texture->gpuName() : uploadTexture(*texture);
+        if (masking) {
+            addMaskedQuad(quad, name, masking->mask);
+            return;
+        }
         addQuad(quad, name, stencilCut(false));
     }
 
@@ -81,10 +87,33 @@ public:
         addQuad(q, run.canvas->texture(), stencilCut(true));
     }
 
-    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds) override {
+    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds,
+                   const CanvasRun* mask) override {
         flush();
         ++stats_.clipGroups;
         Level level;
+        if (mask && !rectangle && !inStencil()) {
+            // One canvas as the stencil, only quads inside: each quad samples the canvas
+            // as a mask, with no stencil pass at all.
+            level.kind = Level::Kind::Mask;
+            level.threshold = alphaThreshold;
+            level.stencilPhase = true;
+            level.maskBlank = !mask->canvas || mask->canvas->blank();
+            if (!level.maskBlank) {
+                const Rect& r = mask->canvas->rect();
+                const AffineTransform inv = mask->world.inverted();
+                level.mask.texture = mask->canvas->texture();
+                level.mask.u[0] = inv.a / r.size.width;
+                level.mask.u[1] = inv.c / r.size.width;
+                level.mask.u[2] = (inv.tx - r.origin.x) / r.size.width;
+                level.mask.v[0] = inv.b / r.size.height;
+                level.mask.v[1] = inv.d / r.size.height;
+                level.mask.v[2] = (inv.ty - r.origin.y) / r.size.height;
+                level.mask.alphaCut = alphaThreshold >= 1.0f ? 0.0f : alphaThreshold;
+            }
+            levels_.push_back(level);
+            return;
+        }
         if (rectangle && !inStencil()) {
             // A whole rectangle: the scissor box does it without touching the stencil.
             level.kind = Level::Kind::Scissor;
@@ -148,6 +177,7 @@ public:
             applyScissor();
             return;
         }
+        if (level.kind == Level::Kind::Mask) return;
         if (level.kind != Level::Kind::Real) return;
         glStencilMask(1u << level.bit);
         glClearStencil(0);
@@ -176,6 +206,11 @@ public:
             gpu_.drawQuads(quadVertices_.data(), n, texture_, projection_, cut_);
             stats_.quads += n;
             quadVertices_.clear();
+        } else if (mode_ == Mode::MaskedQuads && !quadVertices_.empty()) {
+            const std::size_t n = quadVertices_.size() / 4;
+            gpu_.drawMaskedQuads(quadVertices_.data(), n, texture_, projection_, mask_);
+            stats_.quads += n;
+            quadVertices_.clear();
         } else if (mode_ == Mode::Segments && !segmentVertices_.empty()) {
             gpu_.drawSegments(segmentVertices_.data(), segmentVertices_.size() / 4, projection_, cut_);
             segmentVertices_.clear();
@@ -183,16 +218,18 @@ public:
     }
 
 private:
-    enum class Mode { None, Quads, Segments };
+    enum class Mode { None, Quads, MaskedQuads, Segments };
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     struct Level {
-        enum class Kind { Real, Passthrough, Overflow, Scissor } kind = Kind::Real;
+        enum class Kind { Real, Passthrough, Overflow, Scissor, Mask } kind = Kind::Real;
         int bit = 0;
         Box scissor;
         bool bounded = false;  // stencil drawn only inside clearBox
         Box clearBox;
+        bool maskBlank = false;
+        MaskMapping mask;
         float threshold = 1.0f;
         bool stencilPhase = true;
     };
@@ -215,7 +252,8 @@ private:
     // The stencil of an overflowing or a scissor clip is not drawn at all.
     bool skipping() const {
         const Level* level = stencilLevel();
-        return level != nullptr && (level->kind == Level::Kind::Overflow || level->kind == Level::Kind::Scissor);
+        return level != nullptr && (level->kind == Level::Kind::Overflow || level->kind == Level::Kind::Scissor ||
+                                    level->kind == Level::Kind::Mask);
     }
 
     // The pixels whose centres lie inside the rectangle, as the rasteriser covers them.
@@ -274,6 +312,21 @@ private:
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
 
+    void addMaskedQuad(const Quad& q, GLuint texture, const MaskMapping& mask) {
+        if (mode_ != Mode::MaskedQuads || texture_ != texture || !sameMask(mask_, mask)) flush();
+        mode_ = Mode::MaskedQuads;
+        texture_ = texture;
+        mask_ = mask;
+        quadVertices_.push_back(q.bl);
+        quadVertices_.push_back(q.br);
+        quadVertices_.push_back(q.tl);
+        quadVertices_.push_back(q.tr);
+    }
+    static bool sameMask(const MaskMapping& a, const MaskMapping& b) {
+        return a.texture == b.texture && a.alphaCut == b.alphaCut && std::equal(a.u, a.u + 3, b.u) &&
+               std::equal(a.v, a.v + 3, b.v);
+    }
+
     void addQuad(const Quad& q, GLuint texture, float cut) {
         if (mode_ != Mode::Quads || texture_ != texture || cut_ != cut) flush();
         mode_ = Mode::Quads;
@@ -294,6 +347,7 @@ private:
     Mode mode_ = Mode::None;
     GLuint texture_ = 0;
     float cut_ = kNoAlphaCut;
+    MaskMapping mask_;
     std::vector<QuadVertex> quadVertices_;
     std::vector<SegmentVertex> segmentVertices_;
     std::vector<Level> levels_;

@@ -119,6 +119,58 @@ TEST_F(RendererTest, BlackPictureShowsOnlyWhereTheStencilSegmentsWereDrawn) {
     }
 }
 
+TEST_F(RendererTest, CanvasMaskAndStencilRevealTheSamePixels) {
+    // A canvas stencil over quads alone is drawn as a mask; anything else in the
+    // content (here an off-screen segment) sends the group through the stencil.
+    auto stroke = std::make_shared<SegmentBuffer>();
+    for (int i = 0; i < 40; ++i)
+        stroke->add({{200.0f + i * 15, 200.0f + (i % 7) * 20}, {215.0f + i * 15, 200.0f + ((i + 1) % 7) * 20}, 9, {0, 1, 0, 1}});
+    const Segment offscreen{{-500, -500}, {-500, -500}, 1, {1, 1, 1, 1}};
+    auto canvas = std::make_shared<SegmentCanvas>();
+    RefPtr<Texture2D> picture(whitePicture());
+    const AffineTransform moved = AffineTransform::translation(30.5f, -12.25f);
+    auto frameWith = [&](bool viaStencil) {
+        RenderQueue queue;
+        queue.beginClip(0, 1.0f, false);
+        CanvasRun run = canvasOf(canvas, {stroke});
+        run.world = moved;
+        queue.addCanvas(0, run);
+        queue.beginClipContent();
+        queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+        queue.addQuad(0, nullptr, rectQuad({500, 0, 636, 640}, premultipliedColor({0, 0, 255}, 0.5f)));
+        if (viaStencil) queue.addSegments(0, AffineTransform(), &offscreen, 1, 1.0f);
+        queue.endClip();
+        beginFrame();
+        renderer().renderQueue(queue);
+        return renderer().readPixels();
+    };
+    const Image masked = frameWith(false);
+    const Image stenciled = frameWith(true);
+    ASSERT_EQ(masked.byteSize(), stenciled.byteSize());
+    int differing = 0, shown = 0;
+    for (int y = 0; y < masked.height(); ++y)
+        for (int x = 0; x < masked.width(); ++x) {
+            const Color4B a = masked.pixel(x, y), b = stenciled.pixel(x, y);
+            differing += colorNear(a, b, 2) ? 0 : 1;
+            shown += a.r > 0 || a.b > 0;
+        }
+    EXPECT_GT(shown, 10000);
+    EXPECT_LE(differing, shown / 200) << "edge pixels may round differently, nothing more";
+    EXPECT_TRUE(colorNear(at(masked, 200 + 30.5f, 200 - 12.25f), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(at(masked, 100, 100), kBlack, 0));
+    // An empty mask shows nothing.
+    auto empty = std::make_shared<SegmentBuffer>();
+    RenderQueue queue;
+    queue.beginClip(0, 1.0f, false);
+    queue.addCanvas(0, canvasOf(std::make_shared<SegmentCanvas>(), {empty}));
+    queue.beginClipContent();
+    queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+    queue.endClip();
+    beginFrame();
+    renderer().renderQueue(queue);
+    EXPECT_TRUE(colorNear(at(renderer().readPixels(), 500, 300), kBlack, 0));
+}
+
 TEST_F(RendererTest, AlphaThresholdDecidesWhetherTransparentStencilPixelsCount) {
     RefPtr<Texture2D> stencil(halfOpaquePicture());
     struct Case {

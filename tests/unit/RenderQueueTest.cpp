@@ -24,8 +24,9 @@ public:
     void quad(const Quad& q, Texture2D*) override { out.push_back("q" + std::to_string(q.bl.color.r)); }
     void segments(const SegmentRun& run, const Segment*) override { out.push_back("s" + std::to_string(run.count)); }
     void canvas(const CanvasRun& run) override { out.push_back("c" + std::to_string(run.sources.size())); }
-    void clipBegin(float t, bool inverted, const Rect* rect, const Rect*) override {
-        out.push_back("[" + std::to_string(static_cast<int>(t * 10)) + (inverted ? ",i" : "") + (rect ? "R" : ""));
+    void clipBegin(float t, bool inverted, const Rect* rect, const Rect*, const CanvasRun* mask) override {
+        out.push_back("[" + std::to_string(static_cast<int>(t * 10)) + (inverted ? ",i" : "") + (rect ? "R" : "") +
+                      (mask ? "M" : ""));
     }
     void clipContent() override { out.push_back("|"); }
     void clipEnd() override { out.push_back("]"); }
