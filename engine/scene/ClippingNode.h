@@ -13,6 +13,10 @@
 // leave it; the whole clipped group sorts among its surroundings by the clipping
 // node's own global z.
 //
+// The renderer picks the cheapest equal way to clip: a scissor box for a whole
+// rectangle (a sprite stencil at threshold 1), the baked canvas as a mask for a draw-node
+// stencil over pictures, the stencil buffer otherwise.
+//
 // When every child is a plain draw node (no children, no transform of its own, full
 // opacity, one global z), as on a drawing board's stroke list, they are baked
 // together into one canvas: adding to the newest stroke, undoing the newest (from a
