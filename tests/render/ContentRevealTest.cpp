@@ -24,7 +24,6 @@ struct Lesson {
     std::string name;
 };
 
-void PrintTo(const Lesson& l, std::ostream* os) { *os << l.category << "/" << l.name; }
 
 std::vector<Lesson> lessons() {
     std::string error;
@@ -63,13 +62,10 @@ int strays(const std::vector<bool>& a, const std::vector<bool>& b, int radius, i
     return count;
 }
 
-class ContentRevealTest : public engine::test::RenderTest, public ::testing::WithParamInterface<Lesson> {
+// One test for all lessons: a single GL process (each process start and teardown of the
+// software GL driver costs time, and under the leak checker a little risk).
+class ContentRevealTest : public engine::test::RenderTest {
 protected:
-    void SetUp() override {
-        engine::test::RenderTest::SetUp();
-        if (IsSkipped()) return;
-        lesson_ = std::make_unique<dltest::DemoLessonServices>(context_, DL_RESOURCE_ROOT);
-    }
     void TearDown() override {
         lesson_.reset();
         engine::test::RenderTest::TearDown();
@@ -80,11 +76,13 @@ protected:
         return renderer().readPixels();
     }
 
+    void check(const Lesson& l);
+
     std::unique_ptr<dltest::DemoLessonServices> lesson_;
 };
 
-TEST_P(ContentRevealTest, RevealedPiecesMatchTheLineDrawing) {
-    PresentationModeGame* demo = lesson_->open(GetParam().category, GetParam().name);
+void ContentRevealTest::check(const Lesson& l) {
+    PresentationModeGame* demo = lesson_->open(l.category, l.name);
     ASSERT_NE(demo, nullptr);
     for (int n = 0; n < 60 * 60 && !demo->isFinished(); ++n) lesson_->frame();
     ASSERT_TRUE(demo->isFinished()) << "the demonstration reaches its finish within a minute";
@@ -108,9 +106,15 @@ TEST_P(ContentRevealTest, RevealedPiecesMatchTheLineDrawing) {
     EXPECT_EQ(strays(line, pieces, 2, x, y), 0) << "line drawing the pen never revealed, first at (" << x << ", " << y << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, ContentRevealTest, ::testing::ValuesIn(lessons()),
-                         [](const ::testing::TestParamInfo<Lesson>& param) {
-                             return param.param.category + "_" + param.param.name;
-                         });
+TEST_F(ContentRevealTest, RevealedPiecesMatchTheLineDrawing) {
+    const std::vector<Lesson> all = lessons();
+    ASSERT_EQ(all.size(), 48u);
+    for (const Lesson& l : all) {
+        SCOPED_TRACE(l.category + "/" + l.name);
+        lesson_ = std::make_unique<dltest::DemoLessonServices>(context_, DL_RESOURCE_ROOT);
+        check(l);
+        lesson_.reset();
+    }
+}
 
 }  // namespace
