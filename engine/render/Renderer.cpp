@@ -83,6 +83,11 @@ public:
         q.br = {run.world.apply(Vec2(r.maxX(), r.minY())), {1, 0}, c};
         q.tl = {run.world.apply(Vec2(r.minX(), r.maxY())), {0, 1}, c};
         q.tr = {run.world.apply(Vec2(r.maxX(), r.maxY())), {1, 1}, c};
+        const bool aligned = texelsOnPixels(q, *run.canvas);
+        if (aligned != run.canvas->nearestSampling()) {
+            flush();  // the filter is texture state: quads already batched keep theirs
+            run.canvas->setNearestSampling(aligned);
+        }
         // Canvas texels nothing was drawn on never count for a stencil.
         addQuad(q, run.canvas->texture(), stencilCut(true));
     }
@@ -256,6 +261,17 @@ private:
                                     level->kind == Level::Kind::Mask);
     }
 
+    // True when the canvas quad maps each texel onto exactly one pixel.
+    bool texelsOnPixels(const Quad& q, const SegmentCanvas& canvas) const {
+        if (q.bl.position.y != q.br.position.y || q.bl.position.x != q.tl.position.x) return false;
+        const float x0 = (q.bl.position.x * projection_.sx + projection_.ox + 1.0f) * 0.5f * static_cast<float>(width_);
+        const float y0 = (q.bl.position.y * projection_.sy + projection_.oy + 1.0f) * 0.5f * static_cast<float>(height_);
+        const float x1 = (q.tr.position.x * projection_.sx + projection_.ox + 1.0f) * 0.5f * static_cast<float>(width_);
+        const float y1 = (q.tr.position.y * projection_.sy + projection_.oy + 1.0f) * 0.5f * static_cast<float>(height_);
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        return whole(x0) && whole(y0) && std::fabs((x1 - x0) - static_cast<float>(canvas.texelsWide())) < 1e-3f &&
+               std::fabs((y1 - y0) - static_cast<float>(canvas.texelsHigh())) < 1e-3f;
+    }
     // The pixels whose centres lie inside the rectangle, as the rasteriser covers them.
     Box pixelBox(const Rect& r) const {
         auto px = [&](float x) { return (x * projection_.sx + projection_.ox + 1.0f) * 0.5f * static_cast<float>(width_); };

@@ -74,6 +74,15 @@ SegmentCanvas::~SegmentCanvas() {
     if (texture_) discardGpuTexture(texture_);
 }
 
+void SegmentCanvas::setNearestSampling(bool nearest) {
+    if (!texture_ || nearest == nearest_) return;
+    nearest_ = nearest;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 SegmentCanvas::State SegmentCanvas::stateOf(const std::vector<CanvasSource>& sources) {
     State state;
     for (const CanvasSource& s : sources) {
@@ -138,6 +147,7 @@ bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, b
     if (texture_) discardGpuTexture(texture_);
     texture_ = texture;
     framebuffer_ = framebuffer;
+    nearest_ = false;
     width_ = w;
     height_ = h;
     rect_ = rect;

@@ -52,8 +52,14 @@ public:
     // Nothing to show (no segments at the last sync).
     bool blank() const { return blank_ || texture_ == 0; }
     unsigned texture() const { return texture_; }
-    // The local rectangle the texture covers.
+    // The local rectangle the texture covers, and the texture's size in texels.
     const Rect& rect() const { return rect_; }
+    int texelsWide() const { return width_; }
+    int texelsHigh() const { return height_; }
+    // Renderer use: nearest sampling, for when texels land exactly on pixels (the same
+    // result as linear filtering there, for less work).
+    void setNearestSampling(bool nearest);
+    bool nearestSampling() const { return nearest_; }
 
 private:
     struct Baked {
@@ -83,6 +89,7 @@ private:
     Rect rect_;
     Vec2 density_;
     bool blank_ = true;
+    bool nearest_ = false;
     State baked_;
     std::deque<Snapshot> snapshots_;
 };
