@@ -35,7 +35,7 @@ Surface tabIcon(const std::string& root, const Category& c, bool selected) {
     cairo_t* cr = cairo_create(s.s);
     Surface art = loadPng(root + "/" + PicturePaths::finalPicture(c.folder, c.pictures.front().name));
     cairo_push_group(cr);
-    drawFitted(cr, art.s, 0, 0, 100, 76);
+    drawFitted(cr, art.s, 4, 4, 92, 68);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, selected ? 1.0 : 0.55);
     cairo_destroy(cr);

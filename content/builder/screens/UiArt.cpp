@@ -312,12 +312,26 @@ Surface loadPng(const std::string& path) {
 
 void drawFitted(cairo_t* cr, cairo_surface_t* image, double x, double y, double w, double h) {
     if (!image) return;
-    const double iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
-    const double k = std::min(w / iw, h / ih);
+    // Fit the picture's own extent (its non-transparent pixels), not its whole canvas.
+    cairo_surface_flush(image);
+    const int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+    const unsigned char* d = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int x0 = iw, y0 = ih, x1 = -1, y1 = -1;
+    if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32 && d) {
+        for (int yy = 0; yy < ih; ++yy)
+            for (int xx = 0; xx < iw; ++xx)
+                if (d[yy * stride + xx * 4 + 3] > 0) {
+                    x0 = std::min(x0, xx); y0 = std::min(y0, yy); x1 = std::max(x1, xx); y1 = std::max(y1, yy);
+                }
+    }
+    if (x1 < x0) { x0 = 0; y0 = 0; x1 = iw - 1; y1 = ih - 1; }
+    const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    const double k = std::min(w / bw, h / bh);
     cairo_save(cr);
-    cairo_translate(cr, x + (w - iw * k) / 2, y + (h - ih * k) / 2);
+    cairo_translate(cr, x + (w - bw * k) / 2, y + (h - bh * k) / 2);
     cairo_scale(cr, k, k);
-    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_set_source_surface(cr, image, -x0, -y0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
     cairo_paint(cr);
     cairo_restore(cr);

@@ -34,7 +34,7 @@ Surface colourBlob(int size, Colour colour);
 // Reads a PNG the builder wrote earlier (the lesson pictures). Null surface when missing.
 Surface loadPng(const std::string& path);
 
-// Draws `image` scaled to fit inside the box (x, y, w, h), centred.
+// Draws `image` (its non-transparent part) scaled to fit inside the box (x, y, w, h), centred.
 void drawFitted(cairo_t* cr, cairo_surface_t* image, double x, double y, double w, double h);
 
 // Draws `icon` centred at (cx, cy), `size` across, in the current source colour.
