@@ -46,6 +46,7 @@ void writeScene(JsonWriter& json, const engine::Node& scene) {
 void writeStage(JsonWriter& json, const engine::Stage& stage) {
     json.beginObject();
     json.boolean("frameLoopRunning", stage.isFrameLoopRunning());
+    json.boolean("ended", stage.hasEnded());
     json.integer("frames", static_cast<long long>(stage.frameCount()));
     json.number("frameInterval", static_cast<double>(stage.frameInterval()));
     json.size("designSize", stage.designResolution());

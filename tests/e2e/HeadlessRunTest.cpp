@@ -80,6 +80,7 @@ TEST_F(HeadlessRun, AScriptRunsToItsEndAndWritesItsStates) {
     // What the launch set up.
     const auto& stage = a["stage"];
     EXPECT_TRUE(stage["frameLoopRunning"].GetBool());
+    EXPECT_FALSE(stage["ended"].GetBool());
     EXPECT_EQ(stage["frames"].GetInt(), 30);
     EXPECT_NEAR(stage["frameInterval"].GetDouble(), 1.0 / 60.0, 1e-6);
     EXPECT_DOUBLE_EQ(stage["designSize"][0].GetDouble(), 1136.0);
