@@ -63,11 +63,15 @@ struct AudioEngine::Impl {
         return true;
     }
 
-    // Decoded effect, or null (logged). Without a device returns null but sets found.
-    Mix_Chunk* effect(const std::string& path, bool& found) {
+    // The cached or freshly decoded sound, or null (logged). Without a device nothing
+    // decodes: returns null but sets found when the file is readable. kind names the
+    // sound in log lines ("sound", "music"); decode returns null on failure.
+    template <class Decoded, class Decode>
+    Decoded* load(std::unordered_map<std::string, Decoded*>& cache, const std::string& path, const char* kind,
+                  Decode decode, bool& found) {
         found = false;
-        auto it = effects.find(path);
-        if (it != effects.end()) {
+        auto it = cache.find(path);
+        if (it != cache.end()) {
             found = true;
             return it->second;
         }
@@ -75,41 +79,26 @@ struct AudioEngine::Impl {
         if (full.empty()) return nullptr;
         if (!device) {
             found = readable(full);
-            if (!found) DL_LOGW(kTag, "cannot read sound \"%s\"", path.c_str());
+            if (!found) DL_LOGW(kTag, "cannot read %s \"%s\"", kind, path.c_str());
             return nullptr;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-        if (!chunk) {
-            DL_LOGW(kTag, "cannot load sound \"%s\": %s", path.c_str(), Mix_GetError());
+        Decoded* decoded = decode(full.c_str());
+        if (!decoded) {
+            DL_LOGW(kTag, "cannot load %s \"%s\": %s", kind, path.c_str(), Mix_GetError());
             return nullptr;
         }
-        effects.emplace(path, chunk);
+        cache.emplace(path, decoded);
         found = true;
-        return chunk;
+        return decoded;
+    }
+
+    // Decoded effect, or null (logged). Without a device returns null but sets found.
+    Mix_Chunk* effect(const std::string& path, bool& found) {
+        return load(effects, path, "sound", [](const char* file) { return Mix_LoadWAV(file); }, found);
     }
 
     Mix_Music* track(const std::string& path, bool& found) {
-        found = false;
-        auto it = music.find(path);
-        if (it != music.end()) {
-            found = true;
-            return it->second;
-        }
-        std::string full = resolve(path);
-        if (full.empty()) return nullptr;
-        if (!device) {
-            found = readable(full);
-            if (!found) DL_LOGW(kTag, "cannot read music \"%s\"", path.c_str());
-            return nullptr;
-        }
-        Mix_Music* m = Mix_LoadMUS(full.c_str());
-        if (!m) {
-            DL_LOGW(kTag, "cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
-            return nullptr;
-        }
-        music.emplace(path, m);
-        found = true;
-        return m;
+        return load(music, path, "music", [](const char* file) { return Mix_LoadMUS(file); }, found);
     }
 
     int channelOf(SoundId id) const {
