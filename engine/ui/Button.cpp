@@ -42,31 +42,18 @@ void Button::onEnter() {
 // ---- pictures ----
 
 bool Button::loadNormalPicture(const std::string& name, PictureSource source) {
-    if (name.empty()) return true;
-    SpriteFrame* frame = findPicture(name, source);
-    if (!frame) return false;
-    normal_ = frame;
-    setContentSize(frame->originalSize());
-    refreshLook();
-    return true;
+    return loadStatePicture(normal_, name, source, [this] {
+        setContentSize(normal_->originalSize());
+        refreshLook();
+    });
 }
 
 bool Button::loadPressedPicture(const std::string& name, PictureSource source) {
-    if (name.empty()) return true;
-    SpriteFrame* frame = findPicture(name, source);
-    if (!frame) return false;
-    pressed_ = frame;
-    refreshLook();
-    return true;
+    return loadStatePicture(pressed_, name, source, [this] { refreshLook(); });
 }
 
 bool Button::loadDisabledPicture(const std::string& name, PictureSource source) {
-    if (name.empty()) return true;
-    SpriteFrame* frame = findPicture(name, source);
-    if (!frame) return false;
-    disabled_ = frame;
-    refreshLook();
-    return true;
+    return loadStatePicture(disabled_, name, source, [this] { refreshLook(); });
 }
 
 bool Button::loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
@@ -81,10 +68,7 @@ void Button::refreshLook() {
     SpriteFrame* shown = normal_.get();
     if (!enabled_ && disabled_) shown = disabled_.get();
     else if (enabled_ && highlighted_ && pressed_) shown = pressed_.get();
-    if (shown == spriteFrame()) return;
-    const Size keep = contentSize();
-    setSpriteFrame(shown);
-    Node::setContentSize(keep);
+    showKeepingSize(*this, shown);
 }
 
 // ---- state ----

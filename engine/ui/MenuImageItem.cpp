@@ -17,30 +17,19 @@ MenuImageItem* MenuImageItem::create(const std::string& normal, const std::strin
 }
 
 bool MenuImageItem::loadNormalPicture(const std::string& name, PictureSource source) {
-    if (name.empty()) return true;
-    SpriteFrame* frame = findPicture(name, source);
-    if (!frame) return false;
-    normal_ = frame;
-    setContentSize(frame->originalSize());
-    refreshLook();
-    return true;
+    return loadStatePicture(normal_, name, source, [this] {
+        setContentSize(normal_->originalSize());
+        refreshLook();
+    });
 }
 
 bool MenuImageItem::loadPressedPicture(const std::string& name, PictureSource source) {
-    if (name.empty()) return true;
-    SpriteFrame* frame = findPicture(name, source);
-    if (!frame) return false;
-    pressed_ = frame;
-    refreshLook();
-    return true;
+    return loadStatePicture(pressed_, name, source, [this] { refreshLook(); });
 }
 
 void MenuImageItem::refreshLook() {
     SpriteFrame* shown = selected_ && pressed_ ? pressed_.get() : normal_.get();
-    if (shown == spriteFrame()) return;
-    const Size keep = contentSize();
-    setSpriteFrame(shown);
-    Node::setContentSize(keep);
+    showKeepingSize(*this, shown);
 }
 
 void MenuImageItem::activate() {

@@ -5,6 +5,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -23,6 +24,23 @@ SpriteFrame* findPicture(const std::string& name, PictureSource source) {
         return nullptr;
     }
     return SpriteFrame::create(texture);
+}
+
+bool loadStatePicture(RefPtr<SpriteFrame>& slot, const std::string& name, PictureSource source,
+                      const std::function<void()>& onStored) {
+    if (name.empty()) return true;
+    SpriteFrame* frame = findPicture(name, source);
+    if (!frame) return false;
+    slot = frame;
+    if (onStored) onStored();
+    return true;
+}
+
+void showKeepingSize(Sprite& sprite, SpriteFrame* frame) {
+    if (frame == sprite.spriteFrame()) return;
+    const Size keep = sprite.contentSize();
+    sprite.setSpriteFrame(frame);
+    sprite.Node::setContentSize(keep);
 }
 
 }  // namespace engine
