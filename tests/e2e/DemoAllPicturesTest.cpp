@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ShellRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,18 +25,8 @@ const fs::path kResources = fs::path(DL_TEST_BINARY_DIR).parent_path() / "resour
 // Well beyond the longest demonstration of the lessons (about 30 s).
 constexpr int kDemoSeconds = 120;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using dltest::readAll;
+using dltest::shellQuote;
 
 // The lesson pictures: every picture with stroke data or a checkpoint file, by category.
 std::map<std::string, std::set<std::string>> lessonPictures() {

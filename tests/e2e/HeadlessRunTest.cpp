@@ -12,23 +12,14 @@
 #include <string>
 
 #include "engine/assets/Image.h"
+#include "support/ShellRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using dltest::readAll;
+using dltest::shellQuote;
 
 class HeadlessRun : public ::testing::Test {
 protected:
