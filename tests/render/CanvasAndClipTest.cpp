@@ -9,27 +9,14 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SegmentCanvas.h"
 #include "support/GLTestContext.h"
+#include "support/RenderRecipes.h"
 
 namespace engine {
 namespace {
 
 using test::colorNear;
-
-// A screen pixel in design points (origin bottom-left) of a 1136x640 frame.
-Color4B at(const Image& frame, float x, float y) {
-    const int px = static_cast<int>(x * frame.width() / 1136.0f);
-    const int py = static_cast<int>(y * frame.height() / 640.0f);
-    return frame.pixel(px, frame.height() - 1 - py);
-}
-
-Quad rectQuad(const Rect& r, Color4B color) {
-    Quad q;
-    q.bl = {{r.minX(), r.minY()}, {0, 1}, color};
-    q.br = {{r.maxX(), r.minY()}, {1, 1}, color};
-    q.tl = {{r.minX(), r.maxY()}, {0, 0}, color};
-    q.tr = {{r.maxX(), r.maxY()}, {1, 0}, color};
-    return q;
-}
+using test::pixelAt;
+using test::rectQuad;
 
 CanvasRun canvasOf(const std::shared_ptr<SegmentCanvas>& canvas,
                    const std::vector<std::shared_ptr<SegmentBuffer>>& buffers) {
@@ -59,18 +46,18 @@ TEST_F(RendererTest, SegmentsJoinWithRoundCapsAndAZeroLengthSegmentIsADot) {
         beginFrame();
         renderer().renderQueue(queue);
         const Image frame = renderer().readPixels();
-        EXPECT_TRUE(colorNear(at(frame, 150, 100), {255, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 150, 108), {255, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 150, 112), {0, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 150, 100), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 150, 108), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 150, 112), {0, 0, 0, 255}, 2));
         // Round cap: inside the radius beyond the end, but not the square corner.
-        EXPECT_TRUE(colorNear(at(frame, 93, 100), {255, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 92, 92), {0, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 93, 100), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 92, 92), {0, 0, 0, 255}, 2));
         // The joint at (200, 100) is filled round on its outer side.
-        EXPECT_TRUE(colorNear(at(frame, 205, 95), {255, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 209, 91), {0, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 400, 300), {255, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 406, 306), {255, 0, 0, 255}, 2));
-        EXPECT_TRUE(colorNear(at(frame, 409, 309), {0, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 205, 95), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 209, 91), {0, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 400, 300), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 406, 306), {255, 0, 0, 255}, 2));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 409, 309), {0, 0, 0, 255}, 2));
     }
 }
 
@@ -111,11 +98,11 @@ TEST_F(RendererTest, BlackPictureShowsOnlyWhereTheStencilSegmentsWereDrawn) {
         beginFrame();
         renderer().renderQueue(queue);
         const Image frame = renderer().readPixels();
-        EXPECT_TRUE(colorNear(at(frame, 450, 300), kBlack, 1));
-        EXPECT_TRUE(colorNear(at(frame, 300, 315), kBlack, 1));
-        EXPECT_TRUE(colorNear(at(frame, 450, 325), kGrey, 1));
-        EXPECT_TRUE(colorNear(at(frame, 100, 100), kGrey, 1));
-        EXPECT_TRUE(colorNear(at(frame, 620, 300), kGrey, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 450, 300), kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 300, 315), kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 450, 325), kGrey, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 100, 100), kGrey, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 620, 300), kGrey, 1));
     }
 }
 
@@ -156,8 +143,8 @@ TEST_F(RendererTest, CanvasMaskAndStencilRevealTheSamePixels) {
         }
     EXPECT_GT(shown, 10000);
     EXPECT_LE(differing, shown / 200) << "edge pixels may round differently, nothing more";
-    EXPECT_TRUE(colorNear(at(masked, 200 + 30.5f, 200 - 12.25f), {255, 0, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(masked, 100, 100), kBlack, 0));
+    EXPECT_TRUE(colorNear(pixelAt(masked, 200 + 30.5f, 200 - 12.25f), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(masked, 100, 100), kBlack, 0));
     // An empty mask shows nothing.
     auto empty = std::make_shared<SegmentBuffer>();
     RenderQueue queue;
@@ -168,7 +155,7 @@ TEST_F(RendererTest, CanvasMaskAndStencilRevealTheSamePixels) {
     queue.endClip();
     beginFrame();
     renderer().renderQueue(queue);
-    EXPECT_TRUE(colorNear(at(renderer().readPixels(), 500, 300), kBlack, 0));
+    EXPECT_TRUE(colorNear(pixelAt(renderer().readPixels(), 500, 300), kBlack, 0));
 }
 
 TEST_F(RendererTest, AlphaThresholdDecidesWhetherTransparentStencilPixelsCount) {
@@ -194,9 +181,9 @@ TEST_F(RendererTest, AlphaThresholdDecidesWhetherTransparentStencilPixelsCount) 
         renderer().renderQueue(queue);
         const Image frame = renderer().readPixels();
         const Color4B red{255, 0, 0, 255};
-        EXPECT_TRUE(colorNear(at(frame, 450, 300), c.leftShows ? red : kBlack, 1));
-        EXPECT_TRUE(colorNear(at(frame, 550, 300), c.rightShows ? red : kBlack, 1));
-        EXPECT_TRUE(colorNear(at(frame, 100, 100), c.outsideShows ? red : kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 450, 300), c.leftShows ? red : kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 550, 300), c.rightShows ? red : kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 100, 100), c.outsideShows ? red : kBlack, 1));
     }
 }
 
@@ -229,12 +216,12 @@ TEST_F(RendererTest, NestedClipsIntersectWhicheverWayEachIsDrawn) {
         beginFrame();
         renderer().renderQueue(queue);
         const Image frame = renderer().readPixels();
-        EXPECT_TRUE(colorNear(at(frame, 500, 300), {0, 0, 255, 255}, 1));
-        EXPECT_TRUE(colorNear(at(frame, 300, 300), kBlack, 1));
-        EXPECT_TRUE(colorNear(at(frame, 700, 300), kBlack, 1));
-        EXPECT_TRUE(colorNear(at(frame, 500, 600), {0, 255, 0, 255}, 1));
-        EXPECT_TRUE(colorNear(at(frame, 300, 600), {0, 255, 0, 255}, 1));
-        EXPECT_TRUE(colorNear(at(frame, 700, 600), kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 500, 300), {0, 0, 255, 255}, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 300, 300), kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 700, 300), kBlack, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 500, 600), {0, 255, 0, 255}, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 300, 600), {0, 255, 0, 255}, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 700, 600), kBlack, 1));
     }
 }
 
@@ -270,9 +257,9 @@ TEST_F(RendererTest, RectangleClipsMatchTheStencilPixelForPixel) {
         const Image stenciled = draw(true, pixels);
         ASSERT_EQ(scissored.byteSize(), stenciled.byteSize());
         EXPECT_TRUE(std::equal(scissored.data(), scissored.data() + scissored.byteSize(), stenciled.data()));
-        EXPECT_TRUE(colorNear(at(scissored, 120, 100), {255, 0, 0, 255}, 0));
-        EXPECT_TRUE(colorNear(at(scissored, 200, 100), {0, 255, 0, 255}, 0));
-        EXPECT_TRUE(colorNear(at(scissored, 200, 40), kBlack, 0));
+        EXPECT_TRUE(colorNear(pixelAt(scissored, 120, 100), {255, 0, 0, 255}, 0));
+        EXPECT_TRUE(colorNear(pixelAt(scissored, 200, 100), {0, 255, 0, 255}, 0));
+        EXPECT_TRUE(colorNear(pixelAt(scissored, 200, 40), kBlack, 0));
     }
 }
 
@@ -298,11 +285,11 @@ TEST_F(RendererTest, SiblingClipGroupsNeverSeeEachOthersStencil) {
     beginFrame();
     renderer().renderQueue(queue);
     const Image frame = renderer().readPixels();
-    EXPECT_TRUE(colorNear(at(frame, 500, 200), {255, 255, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 500, 100), {0, 0, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 500, 300), {0, 0, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 500, 500), kBlack, 1)) << "inside the inverted stencil nothing draws";
-    EXPECT_TRUE(colorNear(at(frame, 50, 500), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 500, 200), {255, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 500, 100), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 500, 300), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 500, 500), kBlack, 1)) << "inside the inverted stencil nothing draws";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 50, 500), {0, 0, 255, 255}, 1));
     // The next frame starts from a clean stencil too.
     RenderQueue second;
     second.beginClip(0, 1.0f, false);
@@ -314,8 +301,8 @@ TEST_F(RendererTest, SiblingClipGroupsNeverSeeEachOthersStencil) {
     renderer().renderQueue(second);
     renderer().renderQueue(second);
     const Image again = renderer().readPixels();
-    EXPECT_TRUE(colorNear(at(again, 500, 200), {255, 255, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(again, 500, 100), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(again, 500, 200), {255, 255, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(again, 500, 100), kBlack, 1));
 }
 
 TEST_F(RendererTest, GlobalZOrderSortsAcrossTheQueueButNotOutOfAClipGroup) {
@@ -333,11 +320,11 @@ TEST_F(RendererTest, GlobalZOrderSortsAcrossTheQueueButNotOutOfAClipGroup) {
     beginFrame();
     renderer().renderQueue(queue);
     const Image frame = renderer().readPixels();
-    EXPECT_TRUE(colorNear(at(frame, 200, 200), {255, 0, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 320, 320), {0, 255, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 700, 200), {255, 255, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 425, 425), {255, 0, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 475, 475), {0, 255, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 200, 200), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 320, 320), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 700, 200), {255, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 425, 425), {255, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 475, 475), {0, 255, 255, 255}, 1));
 }
 
 TEST_F(RendererTest, ExactFitPutsTheCanvasCentreAtTheScreenCentre) {
@@ -371,8 +358,8 @@ TEST_F(RendererTest, UndoOfTheLastStrokeComesFromASnapshotAndClearIsFree) {
         renderer().renderQueue(queue);
     }
     const Image before = renderer().readPixels();
-    EXPECT_TRUE(colorNear(at(before, 200, 120), {0, 0, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(before, 200, 110), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(before, 200, 120), {0, 0, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(before, 200, 110), {0, 255, 0, 255}, 1));
     renderer().resetStats();
 
     strokes.pop_back();  // undo
@@ -384,16 +371,16 @@ TEST_F(RendererTest, UndoOfTheLastStrokeComesFromASnapshotAndClearIsFree) {
     EXPECT_EQ(renderer().stats().snapshotRestores, 1u);
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
     EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
-    EXPECT_TRUE(colorNear(at(after, 200, 110), {0, 255, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(after, 200, 100), {255, 0, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(at(after, 200, 121), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(after, 200, 110), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(after, 200, 100), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(after, 200, 121), kBlack, 1));
 
     strokes.clear();
     RenderQueue empty;
     empty.addCanvas(0, canvasOf(canvas, strokes));
     beginFrame();
     renderer().renderQueue(empty);
-    EXPECT_TRUE(colorNear(at(renderer().readPixels(), 200, 100), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(renderer().readPixels(), 200, 100), kBlack, 1));
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
 }
 
@@ -411,16 +398,16 @@ TEST_F(RendererTest, CanvasKeepsItsContentWhenItGrowsAndRebuildsAfterAClear) {
     frameWith();
     stroke->add({{900, 500}, {1000, 500}, 6, {1, 0, 0, 1}});
     Image frame = frameWith();
-    EXPECT_TRUE(colorNear(at(frame, 110, 100), {255, 255, 255, 255}, 1));
-    EXPECT_TRUE(colorNear(at(frame, 950, 500), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 110, 100), {255, 255, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 950, 500), {255, 0, 0, 255}, 1));
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
 
     stroke->clear();
     stroke->add({{500, 300}, {520, 300}, 6, {0, 1, 0, 1}});
     frame = frameWith();
-    EXPECT_TRUE(colorNear(at(frame, 110, 100), kBlack, 1));
-    EXPECT_TRUE(colorNear(at(frame, 950, 500), kBlack, 1));
-    EXPECT_TRUE(colorNear(at(frame, 510, 300), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 110, 100), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 950, 500), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 510, 300), {0, 255, 0, 255}, 1));
 }
 
 }  // namespace

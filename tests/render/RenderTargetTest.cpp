@@ -7,20 +7,13 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderTarget.h"
 #include "support/GLTestContext.h"
+#include "support/RenderRecipes.h"
 
 namespace engine {
 namespace {
 
 using test::colorNear;
-
-Quad rectQuad(const Rect& r, Color4B color) {
-    Quad q;
-    q.bl = {{r.minX(), r.minY()}, {0, 1}, color};
-    q.br = {{r.maxX(), r.minY()}, {1, 1}, color};
-    q.tl = {{r.minX(), r.maxY()}, {0, 0}, color};
-    q.tr = {{r.maxX(), r.maxY()}, {1, 0}, color};
-    return q;
-}
+using test::rectQuad;
 
 class RenderTargetTest : public test::RenderTest {
 protected:
