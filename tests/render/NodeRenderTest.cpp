@@ -15,6 +15,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "support/GLTestContext.h"
+#include "support/PictureRenderTest.h"
 
 namespace engine {
 namespace {
@@ -28,52 +29,9 @@ const Color4B kWhite{255, 255, 255, 255};
 
 // Pictures are written as PNG files into a resource folder of the test's own, so the
 // tests go through the texture cache and the file system as the game does.
-class NodeRenderTest : public test::RenderTest {
+class NodeRenderTest : public test::PictureRenderTest {
 protected:
-    void SetUp() override {
-        test::RenderTest::SetUp();
-        if (IsSkipped()) return;
-        root_ = std::filesystem::path(DL_TEST_BINARY_DIR) / "node-render-test" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "res");
-        std::filesystem::create_directories(root_ / "data");
-        files_ = std::make_unique<FileSystem>(root_.string());
-        files_->addSearchPath("res");
-        files_->setWritablePath((root_ / "data").string());
-        textures_ = std::make_unique<TextureCache>(files_.get(), &mainQueue());
-        frames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_.get());
-        context_.files = files_.get();
-        context_.textures = textures_.get();
-        context_.spriteFrames = frames_.get();
-    }
-    void TearDown() override {
-        test::RenderTest::TearDown();
-        context_.files = nullptr;
-        context_.textures = nullptr;
-        context_.spriteFrames = nullptr;
-    }
-
-    // Writes a picture: `paint(x, y)` gives the colour of each pixel (y down).
-    template <class Paint>
-    void writePicture(const std::string& name, int w, int h, Paint paint) {
-        Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) image.setPixel(x, y, paint(x, y));
-        std::string error;
-        ASSERT_TRUE(writePngFile((root_ / "res" / name).string(), image, &error)) << error;
-    }
-
-    Image frameOf(Node* scene, int w = 1136, int h = 640) {
-        beginFrame(w, h);
-        renderer().render(scene);
-        return renderer().readPixels();
-    }
-
-    std::filesystem::path root_;
-    std::unique_ptr<FileSystem> files_;
-    std::unique_ptr<TextureCache> textures_;
-    std::unique_ptr<SpriteFrameCache> frames_;
+    NodeRenderTest() : PictureRenderTest("node-render-test") {}
 };
 
 TEST_F(NodeRenderTest, BlackTintedPictureInAClipShowsOnlyAlongTheDrawnSegments) {

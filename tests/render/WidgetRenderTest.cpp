@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "support/GLTestContext.h"
+#include "support/PictureRenderTest.h"
 
 namespace engine {
 namespace {
@@ -24,47 +25,9 @@ const Color4B kRed{220, 30, 30, 255};
 const Color4B kBlue{30, 60, 220, 255};
 const Color4B kWhite{255, 255, 255, 255};
 
-class WidgetRenderTest : public test::RenderTest {
+class WidgetRenderTest : public test::PictureRenderTest {
 protected:
-    void SetUp() override {
-        test::RenderTest::SetUp();
-        if (IsSkipped()) return;
-        root_ = std::filesystem::path(DL_TEST_BINARY_DIR) / "widget-render-test" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-        files_ = std::make_unique<FileSystem>(root_.string());
-        textures_ = std::make_unique<TextureCache>(files_.get(), &mainQueue());
-        frames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_.get());
-        context_.files = files_.get();
-        context_.textures = textures_.get();
-        context_.spriteFrames = frames_.get();
-    }
-    void TearDown() override {
-        test::RenderTest::TearDown();
-        context_.files = nullptr;
-        context_.textures = nullptr;
-        context_.spriteFrames = nullptr;
-    }
-
-    void writePicture(const std::string& name, int w, int h, Color4B colour) {
-        Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) image.setPixel(x, y, colour);
-        std::string error;
-        ASSERT_TRUE(writePngFile((root_ / name).string(), image, &error)) << error;
-    }
-
-    Image frameOf(Node* scene) {
-        beginFrame();
-        renderer().render(scene);
-        return renderer().readPixels();
-    }
-
-    std::filesystem::path root_;
-    std::unique_ptr<FileSystem> files_;
-    std::unique_ptr<TextureCache> textures_;
-    std::unique_ptr<SpriteFrameCache> frames_;
+    WidgetRenderTest() : PictureRenderTest("widget-render-test") {}
 };
 
 TEST_F(WidgetRenderTest, LayoutStretchesItsBackgroundPictureOverItsSize) {
