@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
+#include "support/DemoRenderTest.h"
 #include "support/GLTestContext.h"
 #include "unit/DemoLessonServices.h"
 
@@ -64,21 +65,9 @@ int strays(const std::vector<bool>& a, const std::vector<bool>& b, int radius, i
 
 // One test for all lessons: a single GL process (each process start and teardown of the
 // software GL driver costs time, and under the leak checker a little risk).
-class ContentRevealTest : public engine::test::RenderTest {
+class ContentRevealTest : public dltest::DemoRenderTest {
 protected:
-    void TearDown() override {
-        lesson_.reset();
-        engine::test::RenderTest::TearDown();
-    }
-    engine::Image frame() {
-        beginFrame();
-        renderer().render(lesson_->scene.get());
-        return renderer().readPixels();
-    }
-
     void check(const Lesson& l);
-
-    std::unique_ptr<dltest::DemoLessonServices> lesson_;
 };
 
 void ContentRevealTest::check(const Lesson& l) {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "support/DemoRenderTest.h"
 #include "support/GLTestContext.h"
 #include "unit/DemoLessonServices.h"
 
@@ -25,10 +26,10 @@ const Color4B kGrey{128, 128, 128, 255};
 constexpr float kOriginX = PresentationModeGame::kPictureOriginX;
 constexpr float kOriginY = PresentationModeGame::kPictureOriginY;
 
-class DemoRevealTest : public engine::test::RenderTest {
+class DemoRevealTest : public dltest::DemoRenderTest {
 protected:
     void SetUp() override {
-        engine::test::RenderTest::SetUp();
+        dltest::DemoRenderTest::SetUp();
         if (IsSkipped()) return;
         // The polyline fixture ((0,0) -> (100,0) -> (100,100), radius 4, then a marker
         // stroke) with a piece 1 that covers the whole picture box.
@@ -45,22 +46,11 @@ protected:
         lesson_ = std::make_unique<dltest::DemoLessonServices>(context_, root_);
         renderer().setClearColor({0.5f, 0.5f, 0.5f, 1.0f});
     }
-    void TearDown() override {
-        lesson_.reset();
-        engine::test::RenderTest::TearDown();
-    }
-
-    engine::Image frame() {
-        beginFrame();
-        renderer().render(lesson_->scene.get());
-        return renderer().readPixels();
-    }
     // The colour at a point of the picture (stroke coordinates).
     static Color4B at(const engine::Image& image, float x, float y) { return pixelAt(image, kOriginX + x, kOriginY + y); }
 
     fs::path root_;
     engine::ScopedLogCapture log_;  // no pen image, no scene file in this folder
-    std::unique_ptr<dltest::DemoLessonServices> lesson_;
 };
 
 }  // namespace
