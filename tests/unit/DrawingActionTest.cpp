@@ -9,6 +9,7 @@
 #include "game/lessons/MyCardinalSplineTo.h"
 #include "game/lessons/MyMovePoints.h"
 #include "support/EngineFixture.h"
+#include "support/PenChecks.h"
 
 using engine::Color4F;
 using engine::DrawNode;
@@ -42,10 +43,7 @@ protected:
     RefPtr<DrawNode> draw;
 };
 
-void expectAt(Vec2 actual, Vec2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-}
+void expectAt(Vec2 actual, Vec2 expected, const char* what) { dltest::expectPointNear(actual, expected, kTol, what); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/scene/DrawNode.h"
 #include "game/lessons/MoveOvalBy.h"
 #include "support/EngineFixture.h"
+#include "support/PenChecks.h"
 
 using engine::DrawNode;
 using engine::Node;
@@ -49,10 +50,7 @@ protected:
     RefPtr<DrawNode> draw;
 };
 
-void expectAt(Vec2 actual, Vec2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-}
+void expectAt(Vec2 actual, Vec2 expected, const char* what) { dltest::expectPointNear(actual, expected, kTol, what); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "support/PenChecks.h"
 #include "unit/DemoLessonServices.h"
 
 using engine::Segment;
@@ -32,11 +33,7 @@ protected:
     }
     // Frames until the pen stands on `at`; the number played, or -1 after `limit`.
     int framesUntilPenAt(PresentationModeGame* demo, Vec2 at, int limit = 1000) {
-        for (int n = 1; n <= limit; ++n) {
-            lesson.frame();
-            if (demo->pen()->position().distance(at) < kTol) return n;
-        }
-        return -1;
+        return dltest::framesUntilPenAt(lesson, demo, at, kTol, limit);
     }
     static const std::vector<Segment>& segmentsOf(PresentationModeGame* demo, std::size_t piece = 1) {
         return demo->drawNodes().at(piece - 1)->segments();
@@ -48,10 +45,7 @@ protected:
     dltest::DemoLessonServices lesson{ctx};
 };
 
-void expectAt(Vec2 actual, Vec2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-}
+void expectAt(Vec2 actual, Vec2 expected, const char* what) { dltest::expectPointNear(actual, expected, kTol, what); }
 
 }  // namespace
 

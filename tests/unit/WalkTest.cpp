@@ -11,6 +11,7 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
 #include "game/lessons/PenWidthTable.h"
+#include "support/PenChecks.h"
 #include "unit/DemoLessonServices.h"
 
 using engine::Segment;
@@ -25,11 +26,7 @@ const Vec2 kCentre{PresentationModeGame::kPictureCentreX, PresentationModeGame::
 class WalkTest : public ::testing::Test {
 protected:
     int framesUntilPenAt(PresentationModeGame* demo, Vec2 at, int limit = 1000) {
-        for (int n = 1; n <= limit; ++n) {
-            lesson.frame();
-            if (demo->pen()->position().distance(at) < kTol) return n;
-        }
-        return -1;
+        return dltest::framesUntilPenAt(lesson, demo, at, kTol, limit);
     }
 
     engine::Context ctx;
@@ -38,10 +35,7 @@ protected:
     dltest::DemoLessonServices lesson{ctx};
 };
 
-void expectAt(Vec2 actual, Vec2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-}
+void expectAt(Vec2 actual, Vec2 expected, const char* what) { dltest::expectPointNear(actual, expected, kTol, what); }
 
 }  // namespace
 
