@@ -1,6 +1,7 @@
 #include "engine/scene/ColorLayer.h"
 
 #include "engine/render/RenderQueue.h"
+#include "engine/scene/BoxQuad.h"
 
 namespace engine {
 
@@ -26,12 +27,7 @@ void ColorLayer::draw(RenderQueue& queue, const AffineTransform& world, float op
     const Size s = contentSize();
     if (s.width <= 0 || s.height <= 0 || opacity <= 0) return;
     const Color4B c = premultipliedColor(color(), opacity);
-    Quad q;
-    q.bl = {world.apply(Vec2(0, 0)), {0, 0}, c};
-    q.br = {world.apply(Vec2(s.width, 0)), {1, 0}, c};
-    q.tl = {world.apply(Vec2(0, s.height)), {0, 1}, c};
-    q.tr = {world.apply(Vec2(s.width, s.height)), {1, 1}, c};
-    queue.addQuad(globalZOrder(), nullptr, q);
+    queue.addQuad(globalZOrder(), nullptr, boxQuad(world, s, c));
 }
 
 }  // namespace engine

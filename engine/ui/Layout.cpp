@@ -2,6 +2,7 @@
 
 #include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/scene/BoxQuad.h"
 #include "engine/ui/Picture.h"
 
 namespace engine {
@@ -41,13 +42,8 @@ void Layout::visit(RenderQueue& queue, const AffineTransform& parentToWorld, flo
     const AffineTransform world = parentToWorld * nodeToParentTransform();
     const Size s = contentSize();
     const Color4B opaque{255, 255, 255, 255};
-    Quad q;
-    q.bl = {world.apply(Vec2(0, 0)), {0, 0}, opaque};
-    q.br = {world.apply(Vec2(s.width, 0)), {1, 0}, opaque};
-    q.tl = {world.apply(Vec2(0, s.height)), {0, 1}, opaque};
-    q.tr = {world.apply(Vec2(s.width, s.height)), {1, 1}, opaque};
     queue.beginClip(globalZOrder(), 1.0f, false);
-    queue.addQuad(globalZOrder(), nullptr, q);
+    queue.addQuad(globalZOrder(), nullptr, boxQuad(world, s, opaque));
     queue.beginClipContent();
     Node::visit(queue, parentToWorld, parentOpacity);
     queue.endClip();
@@ -67,12 +63,7 @@ void Layout::draw(RenderQueue& queue, const AffineTransform& world, float opacit
     }
     if (!fill_) return;
     const Color4B c = premultipliedColor(fill_->color, opacity * static_cast<float>(fill_->opacity) / 255.0f);
-    Quad q;
-    q.bl = {world.apply(Vec2(0, 0)), {0, 0}, c};
-    q.br = {world.apply(Vec2(s.width, 0)), {1, 0}, c};
-    q.tl = {world.apply(Vec2(0, s.height)), {0, 1}, c};
-    q.tr = {world.apply(Vec2(s.width, s.height)), {1, 1}, c};
-    queue.addQuad(globalZOrder(), nullptr, q);
+    queue.addQuad(globalZOrder(), nullptr, boxQuad(world, s, c));
 }
 
 void Layout::describe(StateWriter& out) const {
