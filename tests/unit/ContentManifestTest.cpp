@@ -15,6 +15,7 @@
 #include "content/builder/lessons/LessonBuilder.h"
 #include "engine/app/Context.h"
 #include "engine/assets/FileSystem.h"
+#include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/AutoreleasePool.h"
@@ -194,6 +195,76 @@ TEST_P(ContentSceneManifestTest, LoadsWithTheEngineWithoutProblems) {
 void PrintTo(const SceneManifest& m, std::ostream* os) { *os << m.file; }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ContentSceneManifestTest, ::testing::ValuesIn(scenes()));
+
+// The width and height of the part of a picture that is plainly drawn (alpha at least
+// half): a colour button's disc without its faint shadow.
+engine::Size visibleSize(const engine::Image& image) {
+    int minX = image.width(), maxX = -1, minY = image.height(), maxY = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y).a >= 128) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    if (maxX < 0) return {0, 0};
+    return {static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+}
+
+// Both boards' colour buttons, as the game compares them with touches (boxes in the scene's
+// coordinates): each shows at least 60 points of disc across and up, and no two boxes meet,
+// nor any button's box meets a colour button's.
+TEST(ContentManifestTest, PaletteButtonsAreLargeAndApart) {
+    engine::FileSystem files(DL_RESOURCE_ROOT);
+    files.addSearchPath("res");
+    engine::TextureCache textures(&files);
+    engine::SpriteFrameCache frames(&textures, &files);
+    engine::Context context;
+    context.files = &files;
+    context.textures = &textures;
+    context.spriteFrames = &frames;
+    engine::ScopedContext scope(context);
+    engine::AutoreleasePool pool;
+    for (const std::string file : {"res/DrawColorLayer.csb", "res/DrawGamesLayer.csb"}) {
+        std::ifstream in(resource(file));
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        ASSERT_FALSE(doc.HasParseError()) << file;
+        const rapidjson::Value* penJson = child(doc["root"], "penNode");
+        ASSERT_NE(penJson, nullptr) << file;
+
+        engine::SceneFileContents contents = engine::readSceneFile(file, engine::SceneParts::Nodes);
+        ASSERT_TRUE(contents.ok) << file;
+        const engine::Node* pens = contents.root->getChildByName("penNode");
+        ASSERT_NE(pens, nullptr) << file;
+        EXPECT_EQ(pens->position().x, 0.0f) << file;
+        EXPECT_EQ(pens->position().y, 0.0f) << file;
+        ASSERT_EQ(pens->children().size(), 20u) << file;
+
+        std::vector<engine::Rect> boxes;
+        for (const engine::Node* b : pens->children()) {
+            const rapidjson::Value* json = child(*penJson, b->name());
+            ASSERT_TRUE(json && json->HasMember("image")) << file << ": " << b->name();
+            const engine::Image image = engine::Image::load(resource((*json)["image"].GetString()));
+            ASSERT_TRUE(image.valid()) << file << ": " << b->name();
+            const engine::Size disc = visibleSize(image);
+            const engine::Rect box = b->boundingBox();
+            EXPECT_GE(disc.width * box.size.width / static_cast<float>(image.width()), 60.0f) << file << ": " << b->name();
+            EXPECT_GE(disc.height * box.size.height / static_cast<float>(image.height()), 60.0f) << file << ": " << b->name();
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                EXPECT_FALSE(box.intersects(boxes[i])) << file << ": " << b->name() << " meets " << pens->children()[i]->name();
+            boxes.push_back(box);
+        }
+        for (const engine::Node* n : contents.root->children()) {
+            if (n->typeName() != "Button" && n->name() != "DrawingBoard") continue;
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                EXPECT_FALSE(n->boundingBox().intersects(boxes[i])) << file << ": " << n->name() << " meets "
+                                                                    << pens->children()[i]->name();
+        }
+    }
+    pool.drain();
+}
 
 TEST(ContentManifestTest, TheLogoTimelineReachesFrame90AndFiresItsEvent) {
     std::ifstream in(resource("Loading/Box.csb"));

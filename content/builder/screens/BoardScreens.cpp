@@ -13,14 +13,19 @@ const Colour kPalette[20] = {{255, 255, 255}, {255, 229, 69}, {255, 198, 25}, {2
 
 namespace {
 
-constexpr int kBlob = 60;
+// A colour button's picture: its disc is kBlob - 2 points across (60, the least a child's
+// control may be), over a drop shadow.
+constexpr int kBlob = 62;
 constexpr double kRightX = LessonScreenLayout::kRightColumnX;
 
-// The 20 colour buttons in four columns of five, left of the picture; named by number.
+// The 20 colour buttons in four columns of five, named by number, left of the picture's
+// frame (which starts at x 255 on both boards): x 0..251, 1 point between boxes, and
+// y 158..500, between undo and clear (top 135) and home (bottom 522). "penNode" stays at
+// the origin: the game compares the buttons' boxes with touches in the scene's coordinates.
 SceneNode colourButtons() {
     SceneNode pens("Node", "penNode");
     for (int i = 0; i < 20; ++i) {
-        const double x = 38 + 62.0 * (i % 4), y = 470 - 70.0 * (i / 4);
+        const double x = 31 + 63.0 * (i % 4), y = 469 - 70.0 * (i / 4);
         pens.add(sprite(std::to_string(i + 1), "res/Img/Board/colour/" + std::to_string(i + 1) + ".png", {x, y}));
     }
     return pens;

@@ -281,8 +281,9 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
 Surface colourBlob(int size, Colour colour) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
     cairo_t* cr = cairo_create(s.s);
-    const double c = size / 2.0, r = size / 2.0 - 3;
-    cairo_arc(cr, c, c + 2, r, 0, 2 * kPi);
+    // The disc touches the top edge and its shadow, 2 points lower, the bottom edge.
+    const double c = size / 2.0, r = size / 2.0 - 1;
+    cairo_arc(cr, c, c + 1, r, 0, 2 * kPi);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
     cairo_fill(cr);
     cairo_arc(cr, c, c - 1, r, 0, 2 * kPi);

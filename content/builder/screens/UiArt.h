@@ -28,7 +28,8 @@ Surface penImage();
 // a darker outline so that it reads on any background.
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline);
 
-// A colour button of the boards: a round paint blob in `colour`.
+// A colour button of the boards: a round paint blob in `colour`, a disc size - 2 points
+// across over its drop shadow.
 Surface colourBlob(int size, Colour colour);
 
 // Reads a PNG the builder wrote earlier (the lesson pictures). Null surface when missing.
