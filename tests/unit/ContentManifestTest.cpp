@@ -90,6 +90,22 @@ TEST(ContentManifestTest, EveryNamedFileExists) {
     for (const std::string& f : files) EXPECT_TRUE(fs::is_regular_file(resource(f))) << f;
 }
 
+// The built resource root with the picture caches, installed as the engine context, as
+// the game loads scene files.
+struct ResourceServices {
+    ResourceServices() {
+        files.addSearchPath("res");
+        context.files = &files;
+        context.textures = &textures;
+        context.spriteFrames = &frames;
+    }
+    engine::FileSystem files{DL_RESOURCE_ROOT};
+    engine::TextureCache textures{&files};
+    engine::SpriteFrameCache frames{&textures, &files};
+    engine::Context context;
+    engine::ScopedContext scope{context};
+};
+
 struct SceneManifest {
     std::string file;
     std::vector<std::string> nodes;  // paths of direct-child names, "a/b"
@@ -153,15 +169,7 @@ TEST_P(ContentSceneManifestTest, HasEveryNodeTheGameLooksUp) {
 // The engine's own loader builds the whole tree without a single problem (every class,
 // property, picture and atlas frame resolves), and finds each named node by name.
 TEST_P(ContentSceneManifestTest, LoadsWithTheEngineWithoutProblems) {
-    engine::FileSystem files(DL_RESOURCE_ROOT);
-    files.addSearchPath("res");
-    engine::TextureCache textures(&files);
-    engine::SpriteFrameCache frames(&textures, &files);
-    engine::Context context;
-    context.files = &files;
-    context.textures = &textures;
-    context.spriteFrames = &frames;
-    engine::ScopedContext scope(context);
+    ResourceServices services;
     engine::AutoreleasePool pool;
     {
         engine::ScopedLogCapture log;
@@ -214,15 +222,7 @@ engine::Size visibleSize(const engine::Image& image) {
 // coordinates): each shows at least 60 points of disc across and up, and no two boxes meet,
 // nor any button's box meets a colour button's.
 TEST(ContentManifestTest, PaletteButtonsAreLargeAndApart) {
-    engine::FileSystem files(DL_RESOURCE_ROOT);
-    files.addSearchPath("res");
-    engine::TextureCache textures(&files);
-    engine::SpriteFrameCache frames(&textures, &files);
-    engine::Context context;
-    context.files = &files;
-    context.textures = &textures;
-    context.spriteFrames = &frames;
-    engine::ScopedContext scope(context);
+    ResourceServices services;
     engine::AutoreleasePool pool;
     for (const std::string file : {"res/DrawColorLayer.csb", "res/DrawGamesLayer.csb"}) {
         std::ifstream in(resource(file));
