@@ -4,38 +4,39 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "settings";
 
-std::optional<std::string> readFile(const std::string& path, bool& missing) {
-    missing = false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        std::error_code ec;
-        missing = !std::filesystem::exists(path, ec) && !ec;
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[8192];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return bytes;
+// Settings are a few short values; anything larger is no settings file.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+// Damaged files kept for a look, newest first; older ones are dropped.
+constexpr int kMaxDamagedCopies = 5;
+
+// The bytes of a regular file (never waits on a FIFO or device in its place).
+// missing: nothing is there (a fresh install). why: the reason when not read.
+std::optional<std::string> readFile(const std::string& path, bool& missing, std::string& why) {
+    FileReadResult r = readRegularFile(path, kMaxFileBytes);
+    missing = r.fault == FileReadFault::Missing;
+    if (!r.bytes) why = r.message;
+    return std::move(r.bytes);
 }
 
-// Parses the file text; nullopt when it is no object of bool, int and string values.
-std::optional<Settings::Entries> parse(const std::string& text, std::string& why) {
+// Parses the file text; nullopt when it is no JSON object. A value of another type
+// than bool, 32-bit integer or string is left out and its key added to `dropped`.
+std::optional<Settings::Entries> parse(const std::string& text, std::string& why,
+                                       std::vector<std::string>& dropped) {
     rapidjson::Document doc;
     // Iterative parsing: a hostile file cannot exhaust the stack with deep nesting.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
@@ -59,12 +60,18 @@ std::optional<Settings::Entries> parse(const std::string& text, std::string& why
             entries.insert_or_assign(std::move(key), v.GetInt());
         else if (v.IsString())
             entries.insert_or_assign(std::move(key), std::string(v.GetString(), v.GetStringLength()));
-        else {
-            why = "the value of \"" + key + "\" is no bool, 32-bit integer or string";
-            return std::nullopt;
-        }
+        else
+            dropped.push_back(std::move(key));
     }
     return entries;
+}
+
+// Printable form of a key for the log (a key may hold any bytes).
+std::string printableKey(const std::string& key) {
+    std::string out;
+    for (char c : key.substr(0, 64)) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+    if (key.size() > 64) out += "...";
+    return out;
 }
 
 std::string serialise(const Settings::Entries& entries) {
@@ -165,13 +172,24 @@ bool Settings::persist() {
 
 void Settings::load() {
     bool missing = false;
-    const auto text = readFile(path_, missing);
+    std::string why;
+    const auto text = readFile(path_, missing, why);
     if (!text && missing) return;  // a fresh install: defaults
-    std::string why = "it cannot be read";
     if (text) {
-        if (auto parsed = parse(*text, why)) {
+        std::vector<std::string> dropped;
+        if (auto parsed = parse(*text, why, dropped)) {
             entries_ = std::move(*parsed);
-            lastGoodText_ = *text;
+            if (dropped.empty()) {
+                lastGoodText_ = *text;
+                return;
+            }
+            // One odd value does not cost the others: keep what reads well, keep the
+            // original aside for a look, and write the kept values back at once.
+            for (const auto& key : dropped)
+                DL_LOGW(kTag, "%s: left out \"%s\", whose value is no bool, 32-bit integer or string",
+                        path_.c_str(), printableKey(key).c_str());
+            moveDamagedAside();
+            persist();
             return;
         }
     }
@@ -179,12 +197,17 @@ void Settings::load() {
     moveDamagedAside();
 
     bool backupMissing = false;
-    const auto backup = readFile(backupPath_, backupMissing);
     std::string backupWhy;
+    const auto backup = readFile(backupPath_, backupMissing, backupWhy);
     if (backup) {
-        if (auto parsed = parse(*backup, backupWhy)) {
+        std::vector<std::string> dropped;
+        if (auto parsed = parse(*backup, backupWhy, dropped)) {
             entries_ = std::move(*parsed);
             DL_LOGW(kTag, "restored the settings from the backup %s", backupPath_.c_str());
+            if (!dropped.empty()) {
+                persist();
+                return;
+            }
             // Put the good copy back in place so the next start reads it directly.
             std::string error;
             if (writeFileAtomically(path_, backup->data(), backup->size(), &error))
@@ -198,21 +221,44 @@ void Settings::load() {
     DL_LOGW(kTag, "the settings start from their defaults");
 }
 
+std::vector<unsigned long long> Settings::damagedCopyNumbers() const {
+    std::vector<unsigned long long> numbers;
+    const std::string fileName = path_.substr(folder_.size());
+    const std::string prefix = fileName + ".damaged-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        numbers.push_back(std::stoull(digits));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 void Settings::moveDamagedAside() {
-    for (int n = 1; n < 10000; ++n) {
-        const std::string aside = path_ + ".damaged-" + std::to_string(n);
+    // Numbered after the newest kept copy, so the numbers tell the order; the oldest
+    // copies go first when there are too many.
+    std::vector<unsigned long long> numbers = damagedCopyNumbers();
+    const unsigned long long next = numbers.empty() ? 1 : numbers.back() + 1;
+    std::size_t drop = 0;
+    while (numbers.size() - drop >= static_cast<std::size_t>(kMaxDamagedCopies)) {
         std::error_code ec;
-        if (std::filesystem::exists(aside, ec) || ec) continue;
-        std::filesystem::rename(path_, aside, ec);
-        if (ec) {
-            DL_LOGE(kTag, "cannot move the damaged %s aside: %s", path_.c_str(), ec.message().c_str());
-        } else {
-            // The next atomic write fsyncs the folder, which makes this rename durable too.
-            DL_LOGW(kTag, "kept the damaged settings file as %s", aside.c_str());
-        }
+        const std::string old = path_ + ".damaged-" + std::to_string(numbers[drop]);
+        std::filesystem::remove(old, ec);
+        if (ec) DL_LOGW(kTag, "cannot drop the old damaged copy %s: %s", old.c_str(), ec.message().c_str());
+        ++drop;
+    }
+    const std::string aside = path_ + ".damaged-" + std::to_string(next);
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        DL_LOGE(kTag, "cannot move the damaged %s aside: %s", path_.c_str(), ec.message().c_str());
         return;
     }
-    DL_LOGE(kTag, "cannot move the damaged %s aside: too many kept copies", path_.c_str());
+    // The next atomic write fsyncs the folder, which makes this rename durable too.
+    DL_LOGW(kTag, "kept the damaged settings file as %s", aside.c_str());
 }
 
 }  // namespace engine

@@ -9,9 +9,14 @@
 //
 // Faults, all logged with the tag "settings", none fatal:
 //  - a missing file reads as defaults;
-//  - a damaged file (no JSON object, or a value of another type) is renamed to
-//    "settings.json.damaged-N" (the first unused N, so nothing is overwritten); the
-//    backup then applies when it is good, else the defaults; the store goes on;
+//  - only a regular file is read, without blocking (a FIFO or a device in its place
+//    counts as damaged), and at most 1 MB of it;
+//  - a value of another type (a float, a 64-bit integer, null, an array) is left out
+//    with a warning naming its key; the other keys keep their values, the original
+//    file is kept aside (below) and the kept values are written back;
+//  - a damaged file (no JSON object) is renamed to "settings.json.damaged-N" (N one
+//    above the newest kept copy; at most 5 copies are kept, the oldest dropped first);
+//    the backup then applies when it is good, else the defaults; the store goes on;
 //  - a failed write (a full disk) keeps the new value in memory and the old file
 //    intact, and set...() returns false; the next change writes everything again.
 //
@@ -24,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +66,8 @@ private:
     void load();
     bool persist();
     void moveDamagedAside();
+    // The N of every "<file>.damaged-N" in the folder, ascending.
+    std::vector<unsigned long long> damagedCopyNumbers() const;
 
     std::string folder_;
     std::string path_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -127,8 +128,7 @@ TEST(SettingsTest, DamagedFileIsKeptAsideAndTheBackupApplies) {
 
 TEST(SettingsTest, DamagedFileWithoutAGoodBackupGivesDefaults) {
     const std::string damagedTexts[] = {
-        "", "\xff\xfe", "null", "{\"a\": 1.5}", "{\"a\": null}", "{\"a\": [true]}", "{\"a\": 4294967296}",
-        std::string(100000, '['),
+        "", "\xff\xfe", "null", "[1]", "{\"a\": 1,", std::string(100000, '['),
     };
     for (const auto& text : damagedTexts) {
         SCOPED_TRACE(text.substr(0, 40));
@@ -144,6 +144,76 @@ TEST(SettingsTest, DamagedFileWithoutAGoodBackupGivesDefaults) {
         EXPECT_TRUE(settings.setBool("soundsOn_Off", false));
         EXPECT_FALSE(Settings(dir.string()).getBool("soundsOn_Off", true));
     }
+}
+
+TEST(SettingsTest, AValueOfAnotherTypeCostsOnlyItsOwnKey) {
+    struct Case {
+        const char* odd;  // the JSON value of "odd"
+    };
+    for (const Case c : {Case{"1.5"}, Case{"4294967296"}, Case{"-9223372036854775808"}, Case{"null"},
+                         Case{"[true]"}, Case{"{\"x\": 1}"}, Case{"2.0"}}) {
+        SCOPED_TRACE(c.odd);
+        const fs::path dir = freshFolder();
+        const std::string text = std::string("{\"soundsOn_Off\": false, \"odd\": ") + c.odd +
+                                 ", \"saveDraw\": 12, \"type_\": \"classification2\"}";
+        writeText(dir / "settings.json", text);
+        engine::ScopedLogCapture log;
+        Settings settings(dir.string());
+        EXPECT_FALSE(settings.getBool("soundsOn_Off", true)) << "a stored \"sound off\" stays off";
+        EXPECT_EQ(settings.getInteger("saveDraw"), 12);
+        EXPECT_EQ(settings.getString("type_"), "classification2");
+        EXPECT_FALSE(settings.has("odd"));
+        EXPECT_EQ(log.count("\"odd\""), 1u);
+        EXPECT_FALSE(log.contains("defaults"));
+        // The original is kept for a look; the file in place holds the kept values.
+        EXPECT_EQ(readText(dir / "settings.json.damaged-1"), text);
+        Settings reopened(dir.string());
+        EXPECT_EQ(reopened.entries(), settings.entries());
+    }
+}
+
+TEST(SettingsTest, ANonRegularFileInItsPlaceIsNeverWaitedOn) {
+    const fs::path dir = freshFolder();
+    ASSERT_EQ(::mkfifo((dir / "settings.json").c_str(), 0644), 0);
+    writeText(dir / "settings.json.bak", "{\"soundsOn_Off\": false}");
+    engine::ScopedLogCapture log;
+    Settings settings(dir.string());  // would block for ever on a FIFO opened for reading
+    EXPECT_TRUE(log.contains("FIFO"));
+    EXPECT_FALSE(settings.getBool("soundsOn_Off", true)) << "the backup applies";
+    EXPECT_TRUE(fs::is_fifo(dir / "settings.json.damaged-1"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "settings.json"));
+
+    // A folder in its place: defaults, and the store still writes.
+    const fs::path other = freshFolder() / "other";
+    fs::create_directories(other / "settings.json");
+    Settings fresh(other.string());
+    EXPECT_TRUE(fresh.entries().empty());
+    EXPECT_TRUE(fresh.setInteger("saveDraw", 3));
+    EXPECT_EQ(Settings(other.string()).getInteger("saveDraw"), 3);
+}
+
+TEST(SettingsTest, OnlyTheNewestDamagedCopiesAreKept) {
+    const fs::path dir = freshFolder();
+    // Many copies from earlier starts, with gaps in their numbers.
+    for (int n : {1, 2, 3, 7, 8, 9, 20})
+        writeText(dir / ("settings.json.damaged-" + std::to_string(n)), "old " + std::to_string(n));
+    writeText(dir / "settings.json.damaged-x", "not ours");
+    for (int round = 0; round < 3; ++round) {
+        const std::string damaged = "{broken " + std::to_string(round);
+        writeText(dir / "settings.json", damaged);
+        Settings settings(dir.string());
+        EXPECT_EQ(readText(dir / ("settings.json.damaged-" + std::to_string(21 + round))), damaged)
+            << "the damaged file is kept, never overwritten";
+    }
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"settings.json.damaged-20", "settings.json.damaged-21",
+                                                      "settings.json.damaged-22", "settings.json.damaged-23",
+                                                      "settings.json.damaged-9", "settings.json.damaged-x"}));
+    // A store that starts from damage still writes.
+    writeText(dir / "settings.json", "{broken again");
+    Settings settings(dir.string());
+    EXPECT_TRUE(settings.setBool("soundsOn_Off", false));
+    EXPECT_FALSE(Settings(dir.string()).getBool("soundsOn_Off", true));
+    EXPECT_EQ(readText(dir / "settings.json.damaged-24"), "{broken again");
 }
 
 // Limits the size of files this process may write, as a full disk would.
