@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture2D.h"

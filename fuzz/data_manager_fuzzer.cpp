@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/store/Settings.h"

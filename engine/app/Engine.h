@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/app/View.h"
 #include "engine/assets/FileSystem.h"

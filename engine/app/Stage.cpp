@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/app/TransitionCrossFade.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/PropertyList.h"
 #include "engine/assets/TextureCache.h"

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/render/GpuGarbage.h"
 
 namespace engine {
 
@@ -22,13 +21,10 @@ Texture2D::Texture2D(Image image, std::string key)
     pixels_.premultiplyAlpha();
 }
 
-Texture2D::~Texture2D() {
-    if (gpuName_ != 0) discardGpuTexture(gpuName_);
-}
+Texture2D::~Texture2D() = default;
 
-void Texture2D::markUploaded(unsigned gpuName) {
-    gpuName_ = gpuName;
-    uploaded_ = true;
+void Texture2D::markUploaded(std::unique_ptr<TextureUpload> upload) {
+    upload_ = std::move(upload);
     pixels_ = Image();
 }
 

@@ -7,6 +7,7 @@
 // picture it loaded. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/assets/Image.h"
@@ -14,6 +15,16 @@
 #include "engine/base/Ref.h"
 
 namespace engine {
+
+// The GPU copy of a texture's pixels. The renderer makes it when it first draws the
+// texture and hands it to the texture, which owns it from then on; destroying it gives
+// the GPU name back to the renderer (which deletes it on the GL thread). Assets never
+// touch the GPU themselves.
+class TextureUpload {
+public:
+    virtual ~TextureUpload() = default;
+    virtual unsigned name() const = 0;
+};
 
 class Texture2D : public Ref {
 public:
@@ -30,9 +41,9 @@ public:
 
     // Renderer use only: the GPU name (0 until uploaded), the pixels still to upload
     // (null once uploaded) and the hand-over after the upload.
-    unsigned gpuName() const { return gpuName_; }
-    const Image* pendingPixels() const { return uploaded_ ? nullptr : &pixels_; }
-    void markUploaded(unsigned gpuName);
+    unsigned gpuName() const { return upload_ ? upload_->name() : 0; }
+    const Image* pendingPixels() const { return upload_ ? nullptr : &pixels_; }
+    void markUploaded(std::unique_ptr<TextureUpload> upload);
 
 protected:
     Texture2D(Image image, std::string key);
@@ -43,8 +54,7 @@ private:
     std::string key_;
     int width_ = 0;
     int height_ = 0;
-    unsigned gpuName_ = 0;
-    bool uploaded_ = false;
+    std::unique_ptr<TextureUpload> upload_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"

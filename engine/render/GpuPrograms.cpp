@@ -1,5 +1,7 @@
 #include "engine/render/GpuPrograms.h"
 
+#include "engine/render/GpuObjects.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -216,14 +218,8 @@ bool GpuPrograms::init(std::string* error) {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
     const std::uint8_t texel[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    white_ = createTexture(1, 1, texel, GL_NEAREST);
     return true;
 }
 

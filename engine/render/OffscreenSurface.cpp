@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GpuGarbage.h"
+#include "engine/render/GpuObjects.h"
 
 namespace engine {
 namespace {
@@ -25,13 +26,7 @@ bool OffscreenSurface::ensure() {
     if (failed_) return false;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture_ = createTexture(width_, height_);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -51,10 +46,9 @@ bool OffscreenSurface::ensure() {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
     }
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const bool complete = framebufferComplete(width_, height_, "render target");
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        DL_LOGE("render", "render target %dx%d incomplete (status 0x%x)", width_, height_, status);
+    if (!complete) {
         failed_ = true;
         glDeleteFramebuffers(1, &framebuffer_);
         glDeleteTextures(1, &texture_);

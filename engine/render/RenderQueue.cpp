@@ -9,6 +9,17 @@
 
 namespace engine {
 
+Vec2 bakeDensity(const AffineTransform& world, Vec2 pixelScale) {
+    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
+    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
+    const bool rotated = std::fabs(world.b) > 1e-6f || std::fabs(world.c) > 1e-6f;
+    if (rotated) {
+        const float s = std::max(sx, sy) * std::max(pixelScale.x, pixelScale.y);
+        return {s, s};
+    }
+    return {sx * pixelScale.x, sy * pixelScale.y};
+}
+
 Color4B premultipliedColor(Color3B tint, float opacity) {
     const float o = std::clamp(opacity, 0.0f, 1.0f);
     auto channel = [o](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * o)); };

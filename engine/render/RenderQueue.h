@@ -70,6 +70,11 @@ struct CanvasRun {
     Vec2 density;  // framebuffer pixels per local point the canvas should offer
 };
 
+// Pixels per local point that drawing through `world` needs on a destination with
+// `pixelScale` pixels per design point (canvases bake at it, segments feather by it).
+// Under rotation the axes mix, so the larger scale serves both.
+Vec2 bakeDensity(const AffineTransform& world, Vec2 pixelScale);
+
 // Receives a queue's commands in execution order (RenderQueue::walk).
 class RenderQueueVisitor {
 public:

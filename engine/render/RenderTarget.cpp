@@ -1,10 +1,9 @@
 #include "engine/render/RenderTarget.h"
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/render/RendererImpl.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
@@ -61,7 +60,7 @@ void RenderTarget::end() {
     queue_ = RenderQueue();
 }
 
-void RenderTarget::draw(Node* node) {
+void RenderTarget::draw(Drawable* node) {
     if (!recording_) {
         DL_LOGW("render", "render target drawn outside begin/end");
         return;

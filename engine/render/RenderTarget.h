@@ -23,12 +23,12 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-class Node;
 class OffscreenSurface;
 
 class RenderTarget : public Ref {
@@ -45,8 +45,9 @@ public:
     void begin();
     // The queue being recorded, for drawing that is not a node (between begin and end).
     RenderQueue& queue() { return queue_; }
-    // Records the subtree as it is now (identity parent transform, full opacity).
-    void draw(Node* node);
+    // Records the subtree (any drawable: a node) as it is now (identity parent
+    // transform, full opacity).
+    void draw(Drawable* node);
     // Hands the recorded pass to the renderer.
     void end();
 

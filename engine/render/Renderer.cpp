@@ -7,40 +7,13 @@
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/GpuGarbage.h"
+#include "engine/render/GpuObjects.h"
 #include "engine/render/RendererImpl.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
 
 constexpr int kStencilBits = 8;
-
-GLuint uploadTexture(Texture2D& texture) {
-    const Image* pixels = texture.pendingPixels();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.pixelsWide(), texture.pixelsHigh(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels ? pixels->data() : nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    texture.markUploaded(name);
-    return name;
-}
-
-// Pixels per local point along each axis of a transform, on a destination with the
-// given pixels per design point.
-Vec2 densityOf(const AffineTransform& world, Vec2 pixelScale) {
-    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
-    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    // Rotation mixes the axes; the larger scale keeps both sharp.
-    const float px = std::max(pixelScale.x, pixelScale.y);
-    const bool rotated = std::fabs(world.b) > 1e-6f || std::fabs(world.c) > 1e-6f;
-    return rotated ? Vec2(std::max(sx, sy) * px, std::max(sx, sy) * px) : Vec2(sx * pixelScale.x, sy * pixelScale.y);
-}
 
 // Executes a queue: batches quads and segments until a state change.
 class Executor : public RenderQueueVisitor {
@@ -66,7 +39,7 @@ public:
         if (mode_ != Mode::Segments || cut_ != stencilCut(true)) flush();
         mode_ = Mode::Segments;
         cut_ = stencilCut(true);
-        const Vec2 d = densityOf(run.world, pixelScale_);
+        const Vec2 d = bakeDensity(run.world, pixelScale_);
         const float feather = 0.5f / std::max(std::min(d.x, d.y), 1e-3f);
         for (std::size_t i = 0; i < run.count; ++i)
             GpuPrograms::appendSegment(segmentVertices_, segments[i], run.world, feather, run.opacity);
@@ -492,7 +465,7 @@ void Renderer::bindFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void Renderer::render(Node* scene) {
+void Renderer::render(Drawable* scene) {
     if (!scene) return;
     frameQueue_.clear();
     frameQueue_.setPixelScale(pixelScale_);

@@ -5,7 +5,7 @@
 // drive it once per frame, on the main thread, with the context current:
 //
 //     renderer->beginFrame(framebufferWidth, framebufferHeight, designSize);
-//     renderer->render(scene);        // any number of times (a transition: two scenes)
+//     renderer->render(scene);        // any drawable (a scene's root), any number of times
 //     renderer->endFrame();           // then the shell presents (swaps)
 //
 // Projection is exact fit: the design canvas covers the whole framebuffer with
@@ -29,11 +29,11 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
 
-class Node;
 class MainThreadQueue;
 
 struct RenderStats {
@@ -67,8 +67,9 @@ public:
     // Starts a frame on the default framebuffer: runs offscreen work, clears colour,
     // depth and stencil. Sizes in pixels; the design size in points.
     void beginFrame(int framebufferWidth, int framebufferHeight, Size designSize);
-    // Visits `scene` (null draws nothing) with the identity transform and draws it.
-    void render(Node* scene);
+    // Lets `scene` (null draws nothing) fill a queue under the identity transform and
+    // draws that queue.
+    void render(Drawable* scene);
     // Draws an already filled queue into the frame.
     void renderQueue(const RenderQueue& queue);
     void endFrame();

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/GpuGarbage.h"
+#include "engine/render/GpuObjects.h"
 #include "engine/render/GpuPrograms.h"
 
 namespace engine {
@@ -43,18 +44,6 @@ int maxTextureSide() {
         return std::clamp(static_cast<int>(v), 256, kMaxSide);
     }();
     return side;
-}
-
-GLuint newTexture(int w, int h) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
 }
 
 // A quad covering `area` (destination points) showing the whole texture.
@@ -122,17 +111,10 @@ bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, b
     const int w = std::max(1, static_cast<int>(std::ceil(rect.size.width * d.x)));
     const int h = std::max(1, static_cast<int>(std::ceil(rect.size.height * d.y)));
 
-    GLuint texture = newTexture(w, h);
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        DL_LOGE("render", "cannot create a %dx%d segment canvas", w, h);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
-        return false;
-    }
+    const TextureFramebuffer made = createTextureFramebuffer(w, h, "segment canvas");
+    if (!made.framebuffer) return false;
+    const GLuint texture = made.texture;
+    const GLuint framebuffer = made.framebuffer;
     glViewport(0, 0, w, h);
     glDisable(GL_BLEND);
     glClearColor(0, 0, 0, 0);
@@ -165,15 +147,10 @@ void SegmentCanvas::takeSnapshot(const State& state, GpuPrograms& gpu, CanvasSta
         snapshot.framebuffer = snapshots_.front().framebuffer;
         snapshots_.pop_front();
     } else {
-        snapshot.texture = newTexture(width_, height_);
-        glGenFramebuffers(1, &snapshot.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, snapshot.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, snapshot.texture, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glDeleteFramebuffers(1, &snapshot.framebuffer);
-            glDeleteTextures(1, &snapshot.texture);
-            return;  // no snapshot: an undo then redraws
-        }
+        const TextureFramebuffer made = createTextureFramebuffer(width_, height_, "canvas snapshot");
+        if (!made.framebuffer) return;  // no snapshot: an undo then redraws
+        snapshot.texture = made.texture;
+        snapshot.framebuffer = made.framebuffer;
     }
     snapshot.state = state;
     // A drawn copy, not glCopyTexSubImage2D: drawing orders itself after the pending

@@ -9,17 +9,6 @@
 
 namespace engine {
 
-Vec2 bakeDensity(const AffineTransform& world, Vec2 pixelScale) {
-    const float sx = std::sqrt(world.a * world.a + world.b * world.b);
-    const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    const bool rotated = std::fabs(world.b) > 1e-6f || std::fabs(world.c) > 1e-6f;
-    if (rotated) {
-        const float s = std::max(sx, sy) * std::max(pixelScale.x, pixelScale.y);
-        return {s, s};
-    }
-    return {sx * pixelScale.x, sy * pixelScale.y};
-}
-
 DrawNode::DrawNode() : buffer_(std::make_shared<SegmentBuffer>()) {}
 
 DrawNode* DrawNode::create(float defaultLineWidth) {

@@ -58,7 +58,4 @@ private:
     float defaultLineWidth_ = 2.0f;
 };
 
-// Pixels per local point a node's drawing needs on a queue's destination.
-Vec2 bakeDensity(const AffineTransform& world, Vec2 pixelScale);
-
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 

@@ -35,6 +35,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Drawable.h"
 #include "engine/timing/Scheduler.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ class StateWriter;
 class Action;
 class ActionManager;
 
-class Node : public Ref {
+class Node : public Ref, public Drawable {
 public:
     // A new, empty, autoreleased node (null only if init() fails).
     static Node* create();
@@ -214,7 +215,7 @@ public:
     // children sorted stably by local z; those with local z < 0 visited first, then
     // draw(), then the rest. Invisible nodes skip their whole subtree.
     // parentOpacity is 0..1.
-    virtual void visit(RenderQueue& queue, const AffineTransform& parentToWorld, float parentOpacity);
+    void visit(RenderQueue& queue, const AffineTransform& parentToWorld, float parentOpacity) override;
     // Emits this node's own drawing. The default draws nothing.
     virtual void draw(RenderQueue& queue, const AffineTransform& world, float opacity);
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"

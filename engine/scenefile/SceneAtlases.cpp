@@ -1,6 +1,6 @@
 #include "engine/scenefile/SceneAtlases.h"
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scenefile/SceneProperties.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Picture.h"
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/WidgetTouch.h"
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Node.h"

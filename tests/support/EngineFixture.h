@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/Image.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/PngWriter.h"
 #include "engine/assets/SpriteFrameCache.h"

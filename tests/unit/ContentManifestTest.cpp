@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/builder/lessons/LessonBuilder.h"
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/PropertyList.h"
 #include "engine/base/Log.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"

@@ -1,4 +1,4 @@
-#include "engine/app/Context.h"
+#include "engine/base/Context.h"
 
 #include <cassert>
 
