@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <string_view>
+
+#include "engine/base/RegularFile.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// Pictures are PNG only: the other decoders would take any damaged file for some format.
+#define STBI_ONLY_PNG
 #define STBI_FAILURE_USERMSG
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -31,9 +35,71 @@
 namespace engine {
 
 namespace {
-// Pictures above this many pixels on a side are refused rather than risking a huge
-// allocation from a damaged header.
+// Images made in code (render targets, blanks) may be this large on a side.
 constexpr int kMaxSide = 16384;
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool chunkTypeIs(const unsigned char* chunk, const char* type) { return std::memcmp(chunk + 4, type, 4) == 0; }
+
+// Checks the PNG framing before the decoder sees the bytes: the signature, an IHDR
+// chunk first, and the picture size. Empty IDAT chunks (legal, but they make the
+// decoder copy from a null buffer) are left out of `cleaned`, which is then used
+// instead of the input; otherwise `cleaned` stays empty.
+bool checkPng(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& cleaned, int& width,
+              int& height, std::string& why) {
+    if (size < sizeof kPngSignature || std::memcmp(bytes, kPngSignature, sizeof kPngSignature) != 0) {
+        why = "no PNG picture (its first bytes are no PNG signature)";
+        return false;
+    }
+    const std::size_t ihdr = sizeof kPngSignature;
+    if (size < ihdr + 8 + 13 + 4 || bigEndian32(bytes + ihdr) != 13 || !chunkTypeIs(bytes + ihdr, "IHDR")) {
+        why = "a damaged PNG picture (no header chunk)";
+        return false;
+    }
+    const std::uint32_t w = bigEndian32(bytes + ihdr + 8);
+    const std::uint32_t h = bigEndian32(bytes + ihdr + 12);
+    if (w == 0 || h == 0) {
+        why = "a damaged PNG picture (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
+        return false;
+    }
+    if (w > static_cast<std::uint32_t>(kMaxPictureSide) || h > static_cast<std::uint32_t>(kMaxPictureSide)) {
+        why = std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than the " +
+              std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) + " a picture may have";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+
+    // Walk the chunks (length, type, data, CRC) as far as they are whole, twice at
+    // most: to look for empty IDAT chunks, and to copy the others when there are any.
+    const auto walk = [&](bool copy) {
+        bool emptyData = false;
+        std::size_t at = ihdr;
+        while (at + 12 <= size) {
+            const std::uint32_t length = bigEndian32(bytes + at);
+            if (length > size - at - 12) break;  // a cut-off chunk: the decoder reports it
+            const std::size_t next = at + 12 + std::size_t{length};
+            const bool empty = length == 0 && chunkTypeIs(bytes + at, "IDAT");
+            emptyData = emptyData || empty;
+            if (copy && !empty) cleaned.insert(cleaned.end(), bytes + at, bytes + next);
+            const bool end = chunkTypeIs(bytes + at, "IEND");
+            at = next;
+            if (end) return emptyData;
+        }
+        if (copy) cleaned.insert(cleaned.end(), bytes + at, bytes + size);
+        return emptyData;
+    };
+    if (!walk(false)) return true;
+    cleaned.assign(bytes, bytes + ihdr);
+    walk(true);
+    return true;
+}
+
 }  // namespace
 
 Image::Image(int width, int height) {
@@ -49,16 +115,22 @@ Image Image::decode(const void* data, std::size_t size, std::string* error) {
         if (error) *error = "empty or oversized image data";
         return image;
     }
-    int w = 0, h = 0, channels = 0;
     const auto* bytes = static_cast<const stbi_uc*>(data);
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 ||
-        h <= 0 || w > kMaxSide || h > kMaxSide) {
-        if (error) *error = std::string("cannot decode image: ") + (stbi_failure_reason() ? stbi_failure_reason() : "bad size");
+    std::vector<unsigned char> cleaned;
+    int w = 0, h = 0, channels = 0;
+    std::string why;
+    if (!checkPng(bytes, size, cleaned, w, h, why)) {
+        if (error) *error = why;
         return image;
+    }
+    if (!cleaned.empty()) {
+        bytes = cleaned.data();
+        size = cleaned.size();
     }
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
-        if (error) *error = std::string("cannot decode image: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        if (error)
+            *error = std::string("a damaged PNG picture (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
         return image;
     }
     image.width_ = w;
@@ -69,19 +141,15 @@ Image Image::decode(const void* data, std::size_t size, std::string* error) {
 }
 
 Image Image::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0 || size > (256 << 20)) {
-        if (error) *error = "cannot read " + path;
+    FileReadResult file = readRegularFile(path, kMaxPictureFileBytes);
+    if (!file.bytes) {
+        if (error) *error = file.message;
         return {};
     }
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) {
-        if (error) *error = "cannot read " + path;
-        return {};
-    }
-    return decode(bytes.data(), bytes.size(), error);
+    std::string why;
+    Image image = decode(file.bytes->data(), file.bytes->size(), &why);
+    if (!image.valid() && error) *error = "'" + path + "' is " + why;
+    return image;
 }
 
 Color4B Image::pixel(int x, int y) const {

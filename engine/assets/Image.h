@@ -14,15 +14,22 @@
 
 namespace engine {
 
+// The largest picture read from a file, in pixels on a side (64 MB decoded).
+inline constexpr int kMaxPictureSide = 4096;
+
 class Image {
 public:
     Image() = default;
     // A blank (all zero) image; sizes of zero or below give an invalid image.
     Image(int width, int height);
 
-    // Decodes PNG (or any format stb_image knows) from memory into straight-alpha RGBA8.
+    // Decodes a PNG picture from memory into straight-alpha RGBA8. Only PNG is
+    // taken (by its signature, whatever a file's name says), and its header is
+    // checked before anything is decoded: a picture wider or taller than
+    // kMaxPictureSide is refused. The error reads after "is" ("no PNG picture ...").
     static Image decode(const void* data, std::size_t size, std::string* error = nullptr);
-    // Reads and decodes a file given by its full path.
+    // Reads (a regular file only, see RegularFile.h) and decodes a file given by its
+    // full path; the error names the file.
     static Image load(const std::string& path, std::string* error = nullptr);
 
     bool valid() const { return width_ > 0 && height_ > 0; }
