@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
                 target->beginWithClear();
                 target->draw(board.get());
                 target->end();
-                target->saveToFile(std::to_string(n + 1) + ".png", [&](bool success, const std::string&) {
+                target->saveToFile(std::to_string(n + 1) + ".png", [&](bool success, const std::string&, const std::string&) {
                     done = true;
                     ok = success;
                 });

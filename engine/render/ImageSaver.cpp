@@ -24,10 +24,11 @@ void ImageSaver::save(Image image, std::string path, Done done, MainThreadQueue*
     wake_.notify_one();
 }
 
-void ImageSaver::reportFailure(const std::string& path, const Done& done, MainThreadQueue* completions) {
+void ImageSaver::reportFailure(const std::string& path, const std::string& error, const Done& done,
+                               MainThreadQueue* completions) {
     if (!done) return;
     MainThreadQueue* queue = completions ? completions : &fallback_;
-    queue->post([done, path] { done(false, path); });
+    queue->post([done, path, error] { done(false, path, error); });
 }
 
 void ImageSaver::waitIdle() {
@@ -57,7 +58,9 @@ void ImageSaver::run() {
         if (!ok) DL_LOGE("render", "saving %s failed: %s", job.path.c_str(), error.c_str());
         if (job.done) {
             MainThreadQueue* queue = job.completions ? job.completions : &fallback_;
-            queue->post([done = std::move(job.done), ok, path = job.path] { done(ok, path); });
+            queue->post([done = std::move(job.done), ok, path = job.path, error = std::move(error)] {
+                done(ok, path, error);
+            });
         }
         {
             std::lock_guard lock(mutex_);

@@ -22,7 +22,7 @@ namespace engine {
 
 class ImageSaver {
 public:
-    using Done = std::function<void(bool ok, const std::string& path)>;
+    using Done = std::function<void(bool ok, const std::string& path, const std::string& error)>;
 
     ImageSaver();
     ~ImageSaver();
@@ -31,9 +31,10 @@ public:
 
     // `bottomUp`: the rows come bottom first (as GL reads them) and are flipped here.
     void save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp = false);
-    // Reports a save that failed before it reached the worker (its completion runs
-    // like a worker's).
-    void reportFailure(const std::string& path, const Done& done, MainThreadQueue* completions);
+    // Reports a save that failed before it reached the worker, with the reason (its
+    // completion runs like a worker's).
+    void reportFailure(const std::string& path, const std::string& error, const Done& done,
+                       MainThreadQueue* completions);
     // Blocks until every job handed in so far is written (or failed).
     void waitIdle();
     std::size_t pending() const;

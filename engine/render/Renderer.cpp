@@ -519,7 +519,8 @@ void Renderer::runOffscreenWork() {
         if (!surface.ensure()) {
             for (auto& save : job.saves) {
                 DL_LOGE("render", "saving %s failed: the render target could not be created", save.path.c_str());
-                impl_->saver->reportFailure(save.path, save.done, save.completions);
+                impl_->saver->reportFailure(save.path, "the render target could not be created", save.done,
+                                            save.completions);
             }
             continue;
         }

@@ -50,8 +50,8 @@ struct RenderStats {
 };
 
 // Called on the main thread once a save has been written (or has failed): whether it
-// succeeded and the full path.
-using SaveCallback = std::function<void(bool ok, const std::string& path)>;
+// succeeded, the full path, and on failure why (empty on success).
+using SaveCallback = std::function<void(bool ok, const std::string& path, const std::string& error)>;
 
 class Renderer {
 public:

@@ -211,7 +211,7 @@ TEST_F(NodeRenderTest, BoardSavedIntoTheWritableFolderReadsBackWithItsAlpha) {
     pen->setVisible(true);  // the save still leaves the pen out
     bool ok = false;
     std::string savedPath;
-    ASSERT_TRUE(target->saveToFile("1.png", [&](bool success, const std::string& path) {
+    ASSERT_TRUE(target->saveToFile("1.png", [&](bool success, const std::string& path, const std::string&) {
         ok = success;
         savedPath = path;
     }));

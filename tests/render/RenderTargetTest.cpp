@@ -38,10 +38,11 @@ TEST_F(RenderTargetTest, SavedPngReadsBackWithTheSamePixelsAndAlpha) {
     const std::string path = (folder() / "roundtrip.png").string();
     std::filesystem::remove(path);
     bool called = false, succeeded = false;
-    ASSERT_TRUE(target->saveToPath(path, [&](bool ok, const std::string& p) {
+    ASSERT_TRUE(target->saveToPath(path, [&](bool ok, const std::string& p, const std::string& error) {
         called = true;
         succeeded = ok;
         EXPECT_EQ(p, path);
+        EXPECT_EQ(error, "");
     }));
     EXPECT_TRUE(renderer().hasOffscreenWork());
     beginFrame();  // draws the pass
@@ -78,15 +79,19 @@ TEST_F(RenderTargetTest, FailedWriteIsLoggedAndReported) {
     target->end();
     ScopedLogCapture log;
     bool called = false, succeeded = true;
-    ASSERT_TRUE(target->saveToPath((folder() / "no-such-folder" / "x.png").string(), [&](bool ok, const std::string&) {
-        called = true;
-        succeeded = ok;
-    }));
+    std::string reason;
+    ASSERT_TRUE(target->saveToPath((folder() / "no-such-folder" / "x.png").string(),
+                                   [&](bool ok, const std::string&, const std::string& error) {
+                                       called = true;
+                                       succeeded = ok;
+                                       reason = error;
+                                   }));
     while (renderer().hasOffscreenWork()) renderer().runOffscreenWork();
     renderer().waitForSaves();
     mainQueue().runPending();
     EXPECT_TRUE(called);
     EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(reason.empty()) << "a failure carries its reason";
     EXPECT_TRUE(log.contains("x.png"));
 }
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/Settings.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using engine::Settings;
@@ -216,33 +215,13 @@ TEST(SettingsTest, OnlyTheNewestDamagedCopiesAreKept) {
     EXPECT_EQ(readText(dir / "settings.json.damaged-24"), "{broken again");
 }
 
-// Limits the size of files this process may write, as a full disk would.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // report EFBIG instead of a signal
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ScopedFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(SettingsTest, FailedWriteKeepsTheValueInMemoryAndTheOldFileIntact) {
     const fs::path dir = freshFolder();
     Settings settings(dir.string());
     ASSERT_TRUE(settings.setInteger("saveDraw", 1));
     const std::string before = readText(dir / "settings.json");
     {
-        ScopedFileSizeLimit full(4);
+        dltest::ScopedFileSizeLimit full(4);
         engine::ScopedLogCapture log;
         EXPECT_FALSE(settings.setString("type_", "classification1"));
         EXPECT_FALSE(settings.setString("type_", "classification1"));  // still unsaved: tried again

@@ -1,0 +1,170 @@
+#include "game/boards/SavedPictures.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+#include "engine/app/Context.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+constexpr const char* kTag = "pictures";
+constexpr const char* kCounterKey = "saveDraw";
+constexpr const char* kShutterSound = "sounds/paizhaosheng.wav";
+
+int counter() {
+    engine::Context& services = engine::context();
+    const int n = services.settings ? services.settings->getInteger(kCounterKey, 0) : 0;
+    return n < 0 ? 0 : n;
+}
+
+// The number a picture file name stands for ("12.png" -> 12), or 0 for any other
+// name (temporary files, "012.png", the settings).
+int numberOfFile(std::string_view name) {
+    constexpr std::string_view suffix = ".png";
+    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) return 0;
+    const std::string_view digits = name.substr(0, name.size() - suffix.size());
+    if (digits.front() == '0' || digits.size() > 10) return 0;
+    long long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n <= INT_MAX ? static_cast<int>(n) : 0;
+}
+
+// The numbers of the picture files in the writable folder, ascending.
+std::vector<int> storedNumbers() {
+    std::vector<int> numbers;
+    engine::FileSystem* files = engine::context().files;
+    if (!files) return numbers;
+    for (const engine::WritableFileInfo& file : files->listWritableFiles())
+        if (const int n = numberOfFile(file.name)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Hides the pen and the visible controls for the drawing into the picture, and shows
+// them again (with "Save" enabled) when it goes, whatever path the save took.
+class ControlsHidden {
+public:
+    ControlsHidden(engine::Button* saveButton, engine::Node* pen, const std::vector<engine::Node*>& controls)
+        : saveButton_(saveButton) {
+        if (saveButton_) saveButton_->setEnabled(false);
+        hide(pen);
+        for (engine::Node* control : controls) hide(control);
+    }
+    ~ControlsHidden() {
+        for (engine::Node* node : hidden_) node->setVisible(true);
+        if (saveButton_) saveButton_->setEnabled(true);
+    }
+    ControlsHidden(const ControlsHidden&) = delete;
+    ControlsHidden& operator=(const ControlsHidden&) = delete;
+
+private:
+    void hide(engine::Node* node) {
+        if (!node || !node->isVisible()) return;
+        node->setVisible(false);
+        hidden_.push_back(node);
+    }
+    engine::Button* saveButton_;
+    std::vector<engine::Node*> hidden_;
+};
+
+}  // namespace
+
+std::string SavedPictures::fileName(int number) { return std::to_string(number) + ".png"; }
+
+std::string SavedPictures::pathOf(int number) {
+    engine::FileSystem* files = engine::context().files;
+    return files ? files->writableFilePath(fileName(number)) : std::string();
+}
+
+int SavedPictures::nextNumber() {
+    const std::vector<int> stored = storedNumbers();
+    const int last = std::max(counter(), stored.empty() ? 0 : stored.back());
+    return last == INT_MAX ? 0 : last + 1;
+}
+
+bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
+                         const std::vector<engine::Node*>& controls, Done done) {
+    engine::Context& services = engine::context();
+    auto refuse = [&done](int number, const std::string& path, const char* reason) {
+        DL_LOGW(kTag, "the drawing was not saved: %s", reason);
+        if (done) done(false, number, path);
+        return false;
+    };
+
+    // The controls are shown again when this scope ends: in the frame of the press.
+    ControlsHidden hidden(saveButton, pen, controls);
+    if (services.audio) services.audio->playEffect(kShutterSound, false, 1.0f, 0.0f, 1.0f);
+
+    if (!board) return refuse(0, {}, "there is no board to draw");
+    if (!services.settings || !services.files) return refuse(0, {}, "there is no settings store or writable folder");
+    if (!services.renderer) return refuse(0, {}, "there is no renderer to draw the picture");
+    const int width = static_cast<int>(std::trunc(visibleSize.width));
+    const int height = static_cast<int>(std::trunc(visibleSize.height));
+    engine::RenderTarget* target = engine::RenderTarget::create(width, height);
+    if (!target) return refuse(0, {}, "no picture of that size can be made");
+    target->beginWithClear();
+    target->draw(board);
+    target->end();
+
+    const int previous = counter();
+    const int number = nextNumber();
+    if (number == 0) return refuse(0, {}, "no picture number is left");
+    if (number != previous + 1)
+        DL_LOGW(kTag, "\"%s\" is %d but pictures up to %d.png exist: this drawing becomes %d.png, past all of them",
+                kCounterKey, previous, number - 1, number);
+    // The counter moves before the file is written, so a number is never given twice.
+    if (!services.settings->setInteger(kCounterKey, number))
+        DL_LOGW(kTag, "\"%s\" = %d could not be stored; the next save still moves past %d.png", kCounterKey, number,
+                number);
+
+    const std::string path = pathOf(number);
+    const bool accepted = target->saveToPath(
+        path, [number, done](bool ok, const std::string& written, const std::string& error) {
+            if (ok)
+                DL_LOGI(kTag, "picture %d saved as %s", number, written.c_str());
+            else
+                DL_LOGW(kTag, "picture %d was not saved: %s", number, error.empty() ? "the write failed" : error.c_str());
+            if (done) done(ok, number, written);
+        });
+    if (!accepted) return refuse(number, path, "the renderer refused the write request");
+    DL_LOGI(kTag, "screenshot success");
+    return true;
+}
+
+std::vector<SavedPicture> SavedPictures::list() {
+    std::vector<SavedPicture> pictures;
+    engine::Context& services = engine::context();
+    // Numbers without a file (deleted, or a failed write) are skipped silently. Files
+    // numbered past the counter (the settings were lost) are listed too.
+    for (const int k : storedNumbers()) {
+        const std::string path = pathOf(k);
+        // Through the texture cache where there is one, so the gallery's picture is the
+        // one loaded here; a damaged file gets one log line there.
+        const bool loads = services.textures ? services.textures->addImage(path) != nullptr
+                                             : engine::Image::load(path).valid();
+        if (loads) pictures.push_back({k, path});
+    }
+    return pictures;
+}
+
+void SavedPictures::remove(int number) {
+    engine::Context& services = engine::context();
+    if (!services.files) return;
+    const std::string path = pathOf(number);
+    if (path.empty()) return;
+    if (services.textures) services.textures->removeTextureForKey(path);
+    if (services.files->removeWritableFile(fileName(number))) DL_LOGI(kTag, "picture %d deleted", number);
+}

@@ -1,0 +1,69 @@
+// SavedPictures: the saved drawings of both boards, numbered PNG files "1.png",
+// "2.png", ... in the writable folder, counted by the integer setting "saveDraw"
+// (the number of the last saved picture; 0 on a fresh install). There is no index:
+// the store is the counter plus the files. Numbers are never reused; deleting a
+// picture leaves a gap.
+//
+//     SavedPictures::save(board, visibleSize, saveButton, pen, {home, save, undo, clear});
+//     for (const SavedPicture& p : SavedPictures::list()) ...;
+//     SavedPictures::remove(4);
+//
+// A save never overwrites a drawing: when files past "saveDraw" exist (the settings
+// were lost or restored from their backup while the pictures stayed), the number moves
+// past every existing picture file first, so numbers still follow the saving order. The file is written atomically on
+// the renderer's worker (no partial N.png is ever seen); a refused request or a failed
+// write is logged (tag "pictures") with its reason and reported to `done`. Either
+// way the board's controls come back in the frame of the press.
+//
+// Main thread only; needs the context's settings, file system and renderer (audio is
+// optional).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Button;
+class Node;
+}  // namespace engine
+
+struct SavedPicture {
+    int number = 0;
+    std::string path;  // the full path in the writable folder
+};
+
+class SavedPictures {
+public:
+    // Called on the main thread when the picture is written (ok) or could not be
+    // (refused at once, or failed on the worker): its number (0 when none was taken)
+    // and the file's full path. Must not reach a board that may be gone by then.
+    using Done = std::function<void(bool ok, int number, const std::string& path)>;
+
+    // Saves `board` as the next numbered picture of `visibleSize` (each side truncated to
+    // a whole number): disables `saveButton`, hides `pen` and every visible control,
+    // plays the camera sound, draws the board with everything still shown into an
+    // offscreen target, takes the next number (storing it under "saveDraw" before the
+    // file is written), asks for the PNG and shows what it hid again. Any of the nodes
+    // may be null. True when the write was requested.
+    static bool save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
+                     const std::vector<engine::Node*>& controls, Done done = {});
+
+    // The number the next save takes: past "saveDraw" and past every picture file
+    // already there; 0 when no number is left.
+    static int nextNumber();
+
+    // The saved pictures whose file exists and loads, in number order: those of
+    // 1.."saveDraw", and any numbered past it (after a lost counter).
+    static std::vector<SavedPicture> list();
+
+    // Drops picture k's image from the texture cache, then deletes its file. "saveDraw"
+    // is not changed; a missing file has no further effect.
+    static void remove(int number);
+
+    // "k.png" and its full path in the writable folder.
+    static std::string fileName(int number);
+    static std::string pathOf(int number);
+};

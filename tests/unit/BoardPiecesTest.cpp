@@ -1,0 +1,227 @@
+// What both drawing boards share: the palette, the colour buttons, the stroke list,
+// and the saved-picture store's numbering, listing and deletion (the saves themselves
+// are drawn by the GL path: tests/render/SavedPicturesTest.cpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/assets/Image.h"
+#include "engine/assets/PngWriter.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Sprite.h"
+#include "game/boards/ColourButtons.h"
+#include "game/boards/Palette.h"
+#include "game/boards/SavedPictures.h"
+#include "game/boards/StrokeList.h"
+#include "unit/DemoLessonServices.h"
+
+namespace fs = std::filesystem;
+using engine::Color4F;
+
+namespace {
+
+::testing::AssertionResult sameColour(Color4F a, Color4F b) {
+    const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    if (d < 1e-6f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r
+                                         << ", " << b.g << ", " << b.b << ", " << b.a << ")";
+}
+
+Color4F bytes(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+}  // namespace
+
+TEST(PaletteTest, TwentyColoursInNumberOrderThroughTheConversion) {
+    EXPECT_TRUE(sameColour(col4FConversioncol4B({255, 51, 0, 255}), {1.0f, 0.2f, 0.0f, 1.0f}));
+    const std::vector<Color4F> palette = boards::makePalette();
+    ASSERT_EQ(palette.size(), 20u);
+    EXPECT_TRUE(sameColour(palette[0], bytes(255, 255, 255)));
+    EXPECT_TRUE(sameColour(palette[4], bytes(246, 142, 86)));   // colour 5
+    EXPECT_TRUE(sameColour(palette[11], bytes(15, 127, 201)));  // colour 12
+    EXPECT_TRUE(sameColour(palette[boards::kStartColour - 1], bytes(38, 28, 33)));
+    EXPECT_TRUE(sameColour(palette[19], bytes(188, 189, 172)));
+    for (const Color4F& c : palette) EXPECT_EQ(c.a, 1.0f);
+}
+
+TEST(PaletteTest, OnlyTheNamesOneToTwentyPickAColour) {
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1}, {"5", 5}, {"20", 20}, {"0", 7}, {"21", 7}, {"-3", 7}, {"", 7},
+        {"7a", 7}, {" 7", 7}, {"x", 7}, {"99999999999", 7},
+    };
+    for (auto [name, expected] : cases) EXPECT_EQ(boards::colourNumberFromName(name, 7), expected) << '"' << name << '"';
+}
+
+class StrokeListTest : public ::testing::Test {
+protected:
+    engine::Context ctx_;
+    engine::ScopedContext scope_{ctx_};
+    engine::AutoreleasePool pool_;
+};
+
+TEST_F(StrokeListTest, UndoRemovesTheNewestTouchAndClearRemovesAll) {
+    engine::RefPtr<engine::ClippingNode> clipper(engine::ClippingNode::create());
+    boards::StrokeList strokes;
+    strokes.setHolder(clipper.get());
+    EXPECT_FALSE(strokes.undo()) << "undo with no strokes does nothing";
+    for (int i = 0; i < 3; ++i) strokes.start()->drawDot({10.0f * i, 0}, 5, {1, 0, 0, 1});
+    pool_.drain();  // the clipper keeps them
+    ASSERT_EQ(clipper->children().size(), 3u);
+    engine::DrawNode* first = strokes.strokes()[0];
+    engine::DrawNode* second = strokes.strokes()[1];
+    EXPECT_TRUE(strokes.undo());
+    EXPECT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(clipper->children(), (std::vector<engine::Node*>{first, second}));
+    EXPECT_EQ(strokes.last(), second);
+
+    strokes.clear();
+    EXPECT_TRUE(strokes.empty());
+    EXPECT_TRUE(clipper->children().empty());
+    // A move after a clear during the touch starts a stroke of its own.
+    strokes.drawSegment({0, 0}, {5, 5}, 5, {0, 0, 1, 1});
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes.last()->segmentCount(), 1u);
+    EXPECT_EQ(clipper->children().size(), 1u);
+}
+
+// Colour buttons in a row at the scene's origin, as the boards' scene files place them.
+class ColourButtonsTest : public ::testing::Test {
+protected:
+    ColourButtonsTest() : lesson_(ctx_, folder()) {}
+    static fs::path folder() {
+        const fs::path root = dltest::freshTestFolder("-res");
+        engine::Image image(60, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) image.setPixel(x, y, {200, 50, 50, 255});
+        for (const char* name : {"a.png", "b.png", "c.png"}) engine::writePngFile((root / name).string(), image);
+        return root;
+    }
+    engine::Sprite* button(const char* name, const char* picture, float x) {
+        engine::Sprite* s = engine::Sprite::create(picture);
+        s->setName(name);
+        s->setPosition(x, 100);
+        penNode_->addChild(s);
+        return s;
+    }
+    engine::Context ctx_;
+    engine::ScopedContext scope_{ctx_};
+    dltest::DemoLessonServices lesson_;
+    engine::RefPtr<engine::Node> penNode_{engine::Node::create()};
+};
+
+TEST_F(ColourButtonsTest, ATouchOnAButtonPicksItsColourAndABadNameKeepsTheColour) {
+    engine::Sprite* five = button("5", "a.png", 100);
+    engine::Sprite* bad = button("twelve", "b.png", 200);
+    engine::Sprite* zero = button("0", "c.png", 300);
+    engine::RefPtr<engine::Sprite> pen(engine::Sprite::create("c.png"));
+    boards::ColourButtons buttons;
+    engine::ScopedLogCapture log;
+    buttons.take(penNode_.get(), "test");
+    EXPECT_EQ(log.count("keeps the current colour"), 2u);
+    ASSERT_EQ(buttons.buttons().size(), 3u);
+
+    int colour = boards::kStartColour;
+    EXPECT_FALSE(buttons.touchBegan({600, 100}, pen.get(), colour));
+    EXPECT_EQ(colour, 19);
+    EXPECT_TRUE(buttons.touchBegan({110, 110}, pen.get(), colour));  // inside button "5"'s box
+    EXPECT_EQ(colour, 5);
+    EXPECT_EQ(pen->spriteFrame(), five->spriteFrame());
+    EXPECT_FLOAT_EQ(five->scaleX(), 0.9f);
+    buttons.touchEnded();
+    EXPECT_FLOAT_EQ(five->scaleX(), 1.0f);
+
+    for (engine::Vec2 at : {engine::Vec2{200, 100}, engine::Vec2{300, 100}}) {
+        EXPECT_FALSE(buttons.touchBegan(at, pen.get(), colour));
+        EXPECT_EQ(colour, 5) << "a button not named 1..20 keeps the colour";
+        EXPECT_EQ(pen->spriteFrame(), five->spriteFrame());
+    }
+    EXPECT_FLOAT_EQ(bad->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(zero->scaleX(), 1.0f);
+
+    boards::ColourButtons none;
+    none.take(nullptr, "test");
+    EXPECT_TRUE(log.contains("no \"penNode\""));
+    EXPECT_FALSE(none.touchBegan({110, 110}, pen.get(), colour));
+}
+
+// The store's numbers, listing and deletion over a real writable folder.
+class SavedPicturesStoreTest : public ::testing::Test {
+protected:
+    SavedPicturesStoreTest() : lesson_(ctx_) {
+        data_ = dltest::freshTestFolder("-data");
+        lesson_.files.setWritablePath(data_.string());
+    }
+    void picture(int k) {
+        engine::Image image(8, 8);
+        ASSERT_TRUE(engine::writePngFile((data_ / (std::to_string(k) + ".png")).string(), image));
+    }
+    void junk(const std::string& name) { std::ofstream(data_ / name) << "not a picture"; }
+    std::vector<int> listed() {
+        std::vector<int> numbers;
+        for (const SavedPicture& p : SavedPictures::list()) {
+            EXPECT_EQ(p.path, (data_ / (std::to_string(p.number) + ".png")).string());
+            numbers.push_back(p.number);
+        }
+        return numbers;
+    }
+    engine::Context ctx_;
+    engine::ScopedContext scope_{ctx_};
+    dltest::DemoLessonServices lesson_;
+    fs::path data_;
+};
+
+TEST_F(SavedPicturesStoreTest, TheNextNumberMovesPastTheCounterAndEveryPictureFile) {
+    struct Case {
+        std::optional<int> counter;  // "saveDraw", absent when empty
+        std::vector<int> files;
+        int next;
+    };
+    const Case cases[] = {
+        {std::nullopt, {}, 1},          // fresh install
+        {5, {1, 2, 4, 5}, 6},           // 3 deleted
+        {5, {}, 6},                     // every picture deleted: numbers are not reused
+        {2, {1, 2, 3, 4}, 5},           // the counter came back from an old backup
+        {std::nullopt, {1, 2, 7}, 8},   // the settings were lost
+        {-4, {}, 1},                    // a damaged counter counts as 0
+        {INT_MAX, {}, 0},               // no number left
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        lesson_.files.setWritablePath(data_.string());
+        if (c.counter) lesson_.settings.setInteger("saveDraw", *c.counter);
+        else lesson_.settings.remove("saveDraw");
+        for (int k : c.files) picture(k);
+        // Names that are not pictures of the store do not count.
+        for (const char* name : {"09.png", "12.png.tmp", "x.png", "99999999999.png", ".png"}) junk(name);
+        EXPECT_EQ(SavedPictures::nextNumber(), c.next) << "counter " << c.counter.value_or(0);
+    }
+}
+
+TEST_F(SavedPicturesStoreTest, ListingSkipsGapsAndDamagedFilesAndDeletingKeepsTheCounter) {
+    lesson_.settings.setInteger("saveDraw", 6);
+    for (int k : {1, 2, 4, 5}) picture(k);
+    junk("6.png");  // damaged
+    junk("settings-copy.json");
+    EXPECT_EQ(listed(), (std::vector<int>{1, 2, 4, 5}));
+    const std::string fourPath = (data_ / "4.png").string();
+    EXPECT_NE(lesson_.textures.textureForKey(fourPath), nullptr) << "the listing loads the pictures it names";
+
+    SavedPictures::remove(4);
+    EXPECT_FALSE(fs::exists(fourPath));
+    EXPECT_EQ(lesson_.textures.textureForKey(fourPath), nullptr) << "no stale copy is left in the cache";
+    EXPECT_EQ(lesson_.settings.getInteger("saveDraw"), 6);
+    EXPECT_EQ(listed(), (std::vector<int>{1, 2, 5}));
+    SavedPictures::remove(4);  // already gone: no effect
+    EXPECT_EQ(listed(), (std::vector<int>{1, 2, 5}));
+
+    for (int k : {1, 2, 5}) SavedPictures::remove(k);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(SavedPictures::nextNumber(), 7);
+}
