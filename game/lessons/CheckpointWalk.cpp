@@ -1,62 +1,59 @@
-// The checkpoint walk of the demonstration (pictures without stroke data): the pen
-// moves in straight lines from checkpoint to checkpoint at a constant speed, group after
-// group, one piece per group; checkpoints named "c" end a pen lift.
+#include "game/lessons/CheckpointWalk.h"
+
 #include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "game/lessons/LessonPicture.h"
 #include "game/lessons/MyMovePoints.h"
-#include "game/lessons/PenWidthTable.h"
-#include "game/lessons/PresentationModeGame.h"
+#include "lesson-format/PenWidths.h"
 
 namespace {
 
 constexpr const char* kTag = "demo";
 constexpr double kPenSpeed = 150.0;   // points per second
-constexpr double kPenExtra = 1.7;     // the walking pen is this much wider than the table says
 const engine::Color4F kStencilGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-void PresentationModeGame::test() {
-    ++pieceCount_;
-    setDrawSize();
+CheckpointWalk::CheckpointWalk(engine::Node* checkpoints, engine::Node* penHolder, engine::Sprite* pen,
+                               LessonPicture& picture, std::function<void()> onFinish)
+    : checkpoints_(checkpoints), penHolder_(penHolder), pen_(pen), picture_(picture), onFinish_(std::move(onFinish)) {}
 
-    engine::ClippingNode* clipper = engine::ClippingNode::create();
-    clipper->setInverted(false);
-    clipper->setAlphaThreshold(1.0f);
-    clipper->setName("clipper");
-    clipper->setPosition(0.0f, 0.0f);
-    engine::Node* stencil = engine::Node::create();
-    engine::DrawNode* draw = engine::DrawNode::create(2.0f);
-    stencil->addChild(draw);
-    clipper->setStencil(stencil);
-    drawNodes_.emplace_back(draw);
-
-    const std::string path = "res/DrawDemo/" + category_ + "/" + pictureName_ + "/" + std::to_string(pieceCount_) + ".png";
-    if (engine::Sprite* piece = engine::Sprite::create(path)) {
-        piece->setColor(engine::Color3B{0, 0, 0});
-        piece->setPosition(kPictureCentreX, kPictureCentreY);
-        clipper->addChild(piece);
-    } else {
-        DL_LOGW(kTag, "no piece image %s: the pen draws this piece unseen", path.c_str());
+void CheckpointWalk::begin(const char* sourcePath) {
+    if (!checkpoints_) return;
+    const auto& groups = checkpoints_->children();
+    if (groups.empty() || groups.front()->children().empty()) {
+        DL_LOGW(kTag, "%s: the first group has no checkpoints", sourcePath);
+        return;
     }
-    addChild(clipper);
-    clippers_.emplace_back(clipper);
+    pen_->setPosition(penPlaceOf(groups.front()->children().front()));
+    test();
+    start_DataEmptyMove();
 }
 
-void PresentationModeGame::setDrawSize() {
-    const int categoryDigit = category_.empty() ? 0 : leadingInteger(category_.substr(category_.size() - 1));
-    if (const auto width = walkPenWidthEntry(categoryDigit, leadingInteger(pictureName_), pieceCount_))
-        penWidth_ = *width;
+engine::Vec2 CheckpointWalk::penPlaceOf(engine::Node* checkpoint) const {
+    // The pen's holder and the checkpoint file share the layer; going through world
+    // coordinates keeps them in step wherever the layer is.
+    return penHolder_->convertToNodeSpace(checkpoint->convertToWorldSpace({0.0f, 0.0f}));
 }
 
-void PresentationModeGame::start_DataEmptyMove() {
-    if (!checkpointNode_) return;
-    engine::Node* group = checkpointNode_->getChildByName(std::to_string(pieceCount_));
+void CheckpointWalk::test() {
+    picture_.addPiece();
+    setDrawSize();
+}
+
+void CheckpointWalk::setDrawSize() {
+    const std::string& name = picture_.name();
+    if (const auto width = lessonformat::tablePenWidth(lessonformat::categoryDigit(picture_.category()),
+                                                       lessonformat::leadingInteger(name), picture_.pieceCount()))
+        penWidth_ = static_cast<float>(*width);
+}
+
+void CheckpointWalk::start_DataEmptyMove() {
+    if (!checkpoints_) return;
+    engine::Node* group = checkpoints_->getChildByName(std::to_string(picture_.pieceCount()));
     if (!group) return;
     const auto& points = group->children();
     const int count = static_cast<int>(points.size());
@@ -73,23 +70,23 @@ void PresentationModeGame::start_DataEmptyMove() {
         }
         const double distance = static_cast<double>(next->position().distance(current->position()));
         MyMovePoints* move =
-            MyMovePoints::create(static_cast<float>(distance / kPenSpeed), target, currentDrawNode());
+            MyMovePoints::create(static_cast<float>(distance / kPenSpeed), target, picture_.currentDrawNode());
         move->setC_color4f(kStencilGreen);
-        move->setS_Size(static_cast<float>(static_cast<double>(penWidth_) + kPenExtra));
+        move->setS_Size(static_cast<float>(static_cast<double>(penWidth_) + lessonformat::kWalkPenExtra));
         pen_->runAction(engine::InSequence::create(move, engine::RunCallback::create([this] { start_DataEmptyMove(); })));
         return;
     }
 
     // The group's last checkpoint (or a group without any): on to the next group.
-    const int groupCount = static_cast<int>(checkpointNode_->childCount());
-    if (pieceCount_ < groupCount) {
+    const int groupCount = static_cast<int>(checkpoints_->childCount());
+    if (picture_.pieceCount() < groupCount) {
         pointIndex_ = 0;
         test();
-        if (engine::Node* nextGroup = checkpointNode_->getChildByName(std::to_string(pieceCount_));
+        if (engine::Node* nextGroup = checkpoints_->getChildByName(std::to_string(picture_.pieceCount()));
             nextGroup && !nextGroup->children().empty())
             pen_->setPosition(penPlaceOf(nextGroup->children().front()));
         start_DataEmptyMove();
     } else {
-        showFinish();
+        onFinish_();
     }
 }

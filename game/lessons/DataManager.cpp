@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/store/Settings.h"
+#include "lesson-format/LessonPaths.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ private:
 }  // namespace
 
 std::string DataManager::filePath(const std::string& category, const std::string& name) {
-    return "res/DrawDemo/" + category + "/date" + name + ".plist";
+    return lessonformat::strokeData(category, name);
 }
 
 DataManager::DataManager(std::string name_) : name(std::move(name_)) {

@@ -11,19 +11,18 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/lessons/CheckpointWalk.h"
 #include "game/lessons/DataManager.h"
+#include "game/lessons/StrokeSequencer.h"
+#include "lesson-format/LessonPaths.h"
 
 namespace {
 
 constexpr const char* kTag = "demo";
-constexpr const char* kPenImage = "res/DrawDemo/05.png";
 constexpr const char* kSceneFile = "res/DemoGamesLayer.csb";
 // The pen's tip: the left edge of the image, a tenth of its height up; above everything.
 const engine::Vec2 kPenAnchor{0.0f, 0.1f};
 constexpr float kPenGlobalZ = 100.0f;
-// The finished line drawing: centred here, slightly larger than the pieces.
-const engine::Vec2 kLineDrawingCentre{576.98f, 312.72f};
-constexpr float kLineDrawingScale = 1.01f;
 
 }  // namespace
 
@@ -34,9 +33,10 @@ PresentationModeGame* PresentationModeGame::createScene(std::string name) {
 }
 
 PresentationModeGame::~PresentationModeGame() {
+    // The drivers go before the strokes they read.
+    sequencer_.reset();
+    walk_.reset();
     delete strokeSource_;
-    drawNodes_.clear();
-    clippers_.clear();
 }
 
 bool PresentationModeGame::init() {
@@ -72,6 +72,9 @@ bool PresentationModeGame::init() {
     addChild(penHolder_);
     penHolder_->addChild(pen_);
 
+    picture_ = std::make_unique<LessonPicture>(
+        this, strokeSource_->empty ? LessonPicture::Style::SceneFile : LessonPicture::Style::StrokeData, category_,
+        pictureName_, kTag);
     if (!strokeSource_->empty)
         buildStrokeDataMode();
     else
@@ -80,12 +83,12 @@ bool PresentationModeGame::init() {
 }
 
 void PresentationModeGame::buildStrokeDataMode() {
+    sequencer_ = std::make_unique<StrokeSequencer>(*strokeSource_, pen_, *picture_, [this] { showFinish(); });
     createDrawNode();
     start_move();
 }
 
 void PresentationModeGame::buildSceneFileMode() {
-    sceneFileMode_ = true;
     removeChild(penHolder_);
     pen_ = makePen();
     penHolder_ = engine::Node::create();
@@ -93,8 +96,9 @@ void PresentationModeGame::buildSceneFileMode() {
     addChild(penHolder_);
     penHolder_->addChild(pen_);
 
-    const std::string path = "res/FollowDrawing/" + category_ + "/FollowDemoDrawing" + pictureName_ + ".csb";
+    const std::string path = lessonformat::checkpointFile(category_, pictureName_);
     checkpointNode_ = engine::loadSceneNode(path);
+    walk_ = std::make_unique<CheckpointWalk>(checkpointNode_, penHolder_, pen_, *picture_, [this] { showFinish(); });
     if (!checkpointNode_) {
         DL_LOGW(kTag, "picture \"%s\" in \"%s\" has neither stroke data nor checkpoints (%s): nothing to show",
                 pictureName_.c_str(), category_.c_str(), path.c_str());
@@ -103,22 +107,14 @@ void PresentationModeGame::buildSceneFileMode() {
     addChild(checkpointNode_);
     checkpointNode_->setPosition(kPictureCentreX, kPictureCentreY);
     checkpointNode_->setVisible(false);
-
-    const auto& groups = checkpointNode_->children();
-    if (groups.empty() || groups.front()->children().empty()) {
-        DL_LOGW(kTag, "%s: the first group has no checkpoints", path.c_str());
-        return;
-    }
-    pen_->setPosition(penPlaceOf(groups.front()->children().front()));
-    test();
-    start_DataEmptyMove();
+    walk_->begin(path.c_str());
 }
 
 engine::Sprite* PresentationModeGame::makePen() const {
-    engine::Sprite* pen = engine::Sprite::create(kPenImage);
+    engine::Sprite* pen = engine::Sprite::create(lessonformat::kPenImage);
     if (!pen) {
         // The demonstration still runs; only the pen is not seen.
-        DL_LOGW(kTag, "no pen image %s", kPenImage);
+        DL_LOGW(kTag, "no pen image %s", lessonformat::kPenImage);
         pen = engine::Sprite::create();
     }
     pen->setAnchorPoint(kPenAnchor);
@@ -126,60 +122,10 @@ engine::Sprite* PresentationModeGame::makePen() const {
     return pen;
 }
 
-std::string PresentationModeGame::pictureFolder() const { return "res/DrawDemo/" + category_ + "/"; }
-
-engine::Sprite* PresentationModeGame::loadPiece(int k) const {
-    const std::string path = pictureFolder() + pictureName_ + "/" + std::to_string(k) + ".png";
-    engine::Sprite* piece = engine::Sprite::create(path);
-    if (!piece) {
-        DL_LOGW(kTag, "no piece image %s: the pen draws this piece unseen", path.c_str());
-        return nullptr;
-    }
-    piece->setColor(engine::Color3B{0, 0, 0});
-    return piece;
-}
-
-engine::DrawNode* PresentationModeGame::currentDrawNode() const {
-    return drawNodes_.empty() ? nullptr : drawNodes_.back().get();
-}
-
-engine::Vec2 PresentationModeGame::penPlaceOf(engine::Node* checkpoint) const {
-    // The pen's holder and the checkpoint file share the layer; going through world
-    // coordinates keeps them in step wherever the layer is.
-    return penHolder_->convertToNodeSpace(checkpoint->convertToWorldSpace({0.0f, 0.0f}));
-}
-
-void PresentationModeGame::createDrawNode() {
-    ++pieceCount_;
-    engine::DrawNode* draw = engine::DrawNode::create(2.0f);
-    drawNodes_.emplace_back(draw);
-    engine::ClippingNode* clipper = engine::ClippingNode::create(draw);
-    clipper->setInverted(false);
-    addChild(clipper);
-    if (engine::Sprite* piece = loadPiece(pieceCount_)) {
-        piece->setAnchorPoint({0.0f, 0.0f});
-        clipper->addChild(piece);
-    }
-    clipper->setPosition(kPictureOriginX, kPictureOriginY);
-    clippers_.emplace_back(clipper);
-}
+void PresentationModeGame::createDrawNode() { picture_->addPiece(); }
 
 void PresentationModeGame::showFinish() {
-    if (finished_) return;
-    finished_ = true;
-
-    const std::string linePath = pictureFolder() + pictureName_ + "_.png";
-    if (engine::Sprite* done = engine::Sprite::create(linePath)) {
-        for (const auto& clipper : clippers_) clipper->setVisible(false);
-        done->setName("done");
-        done->setPosition(kLineDrawingCentre);
-        done->setScale(kLineDrawingScale);
-        done->setColor(engine::Color3B{0, 0, 0});
-        addChild(done);
-    } else {
-        DL_LOGW(kTag, "no line drawing %s: the pieces stay shown", linePath.c_str());
-    }
-    if (!sceneFileMode_) ++pieceCount_;
+    if (!picture_->finish()) return;
 
     // The pen rocks: up and a quarter turn back, then down and upright at once; 3 s a cycle.
     pen_->runAction(engine::RepeatEndlessly::create(engine::InSequence::create(
@@ -199,27 +145,43 @@ void PresentationModeGame::btnEvent(engine::Ref* /*sender*/, engine::TouchEventT
     if (type != engine::TouchEventType::Ended || !nextButton_) return;
     nextButton_->stopAllActions();
     nextButton_->setScale(1.0f);
-    if (!finished_ || revealed_) return;
+    if (!picture_->isFinished() || revealed_) return;
 
-    const std::string finalPath = pictureFolder() + pictureName_ + ".png";
+    const std::string finalPath = lessonformat::finalPicture(category_, pictureName_);
     if (!showSprite_ || !showSprite_->setTexture(finalPath)) {
         DL_LOGW(kTag, "no final picture %s: the line drawing stays", finalPath.c_str());
         return;
     }
     revealed_ = true;
-    if (engine::Node* done = getChildByName("done")) done->setVisible(false);
     nextButton_->setVisible(false);
     nextButton_->setEnabled(false);
     showSprite_->setVisible(true);
-    for (const auto& draw : drawNodes_) draw->removeFromParent();
-    drawNodes_.clear();
+    picture_->clearForFinalPicture();
     pen_->setVisible(false);
-    for (const auto& clipper : clippers_) clipper->setVisible(false);
 }
 
 void PresentationModeGame::drawPenPause() { pen_->pause(); }
 
 void PresentationModeGame::drawPenResume() { pen_->resume(); }
+
+// ---- the drivers' operations ----
+
+void PresentationModeGame::start_move() { if (sequencer_) sequencer_->start_move(); }
+void PresentationModeGame::switch_move() { if (sequencer_) sequencer_->switch_move(); }
+void PresentationModeGame::move_Yuan() { if (sequencer_) sequencer_->move_Yuan(); }
+void PresentationModeGame::move_bian() { if (sequencer_) sequencer_->move_bian(); }
+void PresentationModeGame::move_xiang() { if (sequencer_) sequencer_->move_xiang(); }
+void PresentationModeGame::move_IncompleteRound() { if (sequencer_) sequencer_->move_IncompleteRound(); }
+void PresentationModeGame::start_DataEmptyMove() { if (walk_) walk_->start_DataEmptyMove(); }
+void PresentationModeGame::test() { if (walk_) walk_->test(); }
+void PresentationModeGame::setDrawSize() { if (walk_) walk_->setDrawSize(); }
+
+float PresentationModeGame::penWidth() const { return walk_ ? walk_->penWidth() : CheckpointWalk::kDefaultPenWidth; }
+
+const Date& PresentationModeGame::currentStroke() const {
+    static const Date kEndOfGroup;
+    return sequencer_ ? sequencer_->currentStroke() : kEndOfGroup;
+}
 
 bool PresentationModeGame::onTouchBegan(const engine::Touch&) { return true; }
 void PresentationModeGame::onTouchMoved(const engine::Touch&) {}

@@ -7,13 +7,15 @@
 // piece is done the finished line drawing replaces the pieces, the pen rocks and "Next"
 // pulses; "Next" then shows the final picture.
 //
-// Two drivers, chosen once when the layer is built:
+// The drawn picture (pieces, stencils, the finish) is a LessonPicture. Two drivers,
+// chosen once when the layer is built:
 // - stroke-data mode, when the picture's stroke-data file (DataManager) has strokes: the
-//   stroke sequencer (start_move and the move_* operations) plays groups 1 to 4, one piece
+//   StrokeSequencer (start_move and the move_* operations) plays groups 1 to 4, one piece
 //   each;
-// - scene-file mode otherwise: the pen walks the checkpoints of the picture's checkpoint
-//   file at 150 points per second (start_DataEmptyMove), one piece per group, with the
-//   line width of the built-in table (setDrawSize).
+// - scene-file mode otherwise: the CheckpointWalk takes the pen along the checkpoints of
+//   the picture's checkpoint file at 150 points per second (start_DataEmptyMove), one
+//   piece per group, with the line width of the lesson format's table (setDrawSize).
+// The drivers' operations are also members of the layer, forwarding to the driver.
 //
 // The layer is what the lesson screen embeds (createScene returns the layer, not a scene);
 // it starts demonstrating as soon as it is built and runs while it is in a running scene.
@@ -27,7 +29,7 @@
 // the pen still draws; a missing line drawing leaves the pieces shown at the finish.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/lessons/Date.h"
+#include "game/lessons/LessonPicture.h"
+#include "lesson-format/Placements.h"
 
 namespace engine {
 class Button;
@@ -44,7 +48,9 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+class CheckpointWalk;
 class DataManager;
+class StrokeSequencer;
 
 class PresentationModeGame : public engine::Layer {
 public:
@@ -96,21 +102,22 @@ public:
 
     // ---- for the lesson screen, tests and reviews ----
     engine::Sprite* pen() const { return pen_; }
-    const std::vector<engine::RefPtr<engine::DrawNode>>& drawNodes() const { return drawNodes_; }
-    const std::vector<engine::RefPtr<engine::ClippingNode>>& clippers() const { return clippers_; }
-    int pieceCount() const { return pieceCount_; }
-    float penWidth() const { return penWidth_; }
-    const Date& currentStroke() const { return currentStroke_; }
-    bool isFinished() const { return finished_; }
+    const LessonPicture& picture() const { return *picture_; }
+    const std::vector<engine::RefPtr<engine::DrawNode>>& drawNodes() const { return picture_->drawNodes(); }
+    const std::vector<engine::RefPtr<engine::ClippingNode>>& clippers() const { return picture_->clippers(); }
+    int pieceCount() const { return picture_->pieceCount(); }
+    float penWidth() const;
+    const Date& currentStroke() const;
+    bool isFinished() const { return picture_->isFinished(); }
     bool isRevealed() const { return revealed_; }
-    bool isSceneFileMode() const { return sceneFileMode_; }
+    bool isSceneFileMode() const { return picture_->style() == LessonPicture::Style::SceneFile; }
 
     // Where stroke-data pieces and the pen's holder sit, and where scene-file pieces and
     // the checkpoint file are centred.
-    static constexpr float kPictureOriginX = 269.13f;
-    static constexpr float kPictureOriginY = 82.99f;
-    static constexpr float kPictureCentreX = 573.13f;
-    static constexpr float kPictureCentreY = 309.49f;
+    static constexpr float kPictureOriginX = static_cast<float>(lessonformat::kPictureOrigin.x);
+    static constexpr float kPictureOriginY = static_cast<float>(lessonformat::kPictureOrigin.y);
+    static constexpr float kPictureCentreX = static_cast<float>(lessonformat::kPictureCentre.x);
+    static constexpr float kPictureCentreY = static_cast<float>(lessonformat::kPictureCentre.y);
 
 protected:
     PresentationModeGame() = default;
@@ -119,32 +126,20 @@ private:
     // The end of the last piece: line drawing, rocking pen, pulsing "Next". Runs once.
     void showFinish();
     engine::Sprite* makePen() const;
-    // A new piece sprite tinted black, or null (logged) when the image is missing.
-    engine::Sprite* loadPiece(int k) const;
-    std::string pictureFolder() const;  // "res/DrawDemo/" + category + "/"
-    engine::DrawNode* currentDrawNode() const;
-    // The checkpoint's origin in the pen's holder coordinates.
-    engine::Vec2 penPlaceOf(engine::Node* checkpoint) const;
     void buildStrokeDataMode();
     void buildSceneFileMode();
 
     engine::Node* checkpointNode_ = nullptr;
-    std::vector<engine::RefPtr<engine::DrawNode>> drawNodes_;
-    std::vector<engine::RefPtr<engine::ClippingNode>> clippers_;
     DataManager* strokeSource_ = nullptr;  // owned
     engine::Sprite* pen_ = nullptr;
-    Date currentStroke_;
-    int pointIndex_ = 0;
     std::string category_;
     std::string pictureName_;
-    int pieceCount_ = 0;
     engine::Sprite* showSprite_ = nullptr;
     engine::Button* nextButton_ = nullptr;
-    // Until a table entry applies (a category without entries), the pen draws 7 wide.
-    float penWidth_ = 7.0f;
-
     engine::Node* penHolder_ = nullptr;
-    bool sceneFileMode_ = false;
-    bool finished_ = false;
+
+    std::unique_ptr<LessonPicture> picture_;
+    std::unique_ptr<StrokeSequencer> sequencer_;  // stroke-data mode
+    std::unique_ptr<CheckpointWalk> walk_;        // scene-file mode
     bool revealed_ = false;
 };

@@ -1,17 +1,15 @@
-// The stroke sequencer of the demonstration: stroke records become pen actions, one
-// per unit of a stroke (an oval, an arc, a straight segment, a whole spline), each
-// followed by a callback into the same operation, which starts the next unit or, with
-// none left, fetches the next stroke.
+#include "game/lessons/StrokeSequencer.h"
+
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "game/lessons/DataManager.h"
+#include "game/lessons/LessonPicture.h"
 #include "game/lessons/MoveOvalBy.h"
 #include "game/lessons/MyCardinalSplineTo.h"
 #include "game/lessons/MyMovePoints.h"
-#include "game/lessons/PresentationModeGame.h"
 
 namespace {
 
@@ -23,26 +21,30 @@ constexpr int kLastPiece = 4;
 
 }  // namespace
 
-void PresentationModeGame::start_move() {
-    currentStroke_ = strokeSource_->getDate();
+StrokeSequencer::StrokeSequencer(DataManager& source, engine::Sprite* pen, LessonPicture& picture,
+                                 std::function<void()> onFinish)
+    : source_(source), pen_(pen), picture_(picture), onFinish_(std::move(onFinish)) {}
+
+void StrokeSequencer::start_move() {
+    currentStroke_ = source_.getDate();
     // A group's end starts the next piece; an empty group ends at once and so moves on
     // to the one after it. After the fourth piece, or when the file has no more groups,
     // the picture is finished.
     while (currentStroke_.type == Date::kEndOfGroup) {
-        if (pieceCount_ >= kLastPiece || strokeSource_->groups.empty()) {
-            showFinish();
+        if (picture_.pieceCount() >= kLastPiece || source_.groups.empty()) {
+            onFinish_();
             break;
         }
         pen_->stopAllActions();
         pen_->setScale(1.0f);
         pen_->setRotation(0.0f);
-        createDrawNode();
-        currentStroke_ = strokeSource_->getDate();
+        picture_.addPiece();
+        currentStroke_ = source_.getDate();
     }
     switch_move();
 }
 
-void PresentationModeGame::switch_move() {
+void StrokeSequencer::switch_move() {
     switch (currentStroke_.type) {
     case Date::kCircle:
         move_Yuan();
@@ -83,7 +85,7 @@ OvalConfig ovalOf(const Date& stroke) {
 
 }  // namespace
 
-void PresentationModeGame::move_Yuan() {
+void StrokeSequencer::move_Yuan() {
     if (currentStroke_.points.empty()) {
         start_move();
         return;
@@ -92,13 +94,13 @@ void PresentationModeGame::move_Yuan() {
     MoveOvalBy* turn = MoveOvalBy::create(currentStroke_.time, ovalOf(currentStroke_));
     turn->setS_Size(currentStroke_.size);
     turn->setC_color4f(currentStroke_.colour);
-    turn->setDraw(currentDrawNode());
+    turn->setDraw(picture_.currentDrawNode());
     turn->angleConversion(currentStroke_.angle);
     pen_->runAction(engine::InSequence::create(turn, engine::RunCallback::create([this] { move_Yuan(); })));
     currentStroke_.points.erase(currentStroke_.points.begin());
 }
 
-void PresentationModeGame::move_IncompleteRound() {
+void StrokeSequencer::move_IncompleteRound() {
     if (currentStroke_.points.empty()) {
         start_move();
         return;
@@ -109,7 +111,7 @@ void PresentationModeGame::move_IncompleteRound() {
     MoveOvalBy* turn = MoveOvalBy::create(turnTime, ovalOf(currentStroke_));
     turn->setS_Size(currentStroke_.size);
     turn->setC_color4f(currentStroke_.colour);
-    turn->setDraw(currentDrawNode());
+    turn->setDraw(picture_.currentDrawNode());
     turn->angleConversion(currentStroke_.angle);
     pen_->runAction(
         engine::InSequence::create(turn, engine::RunCallback::create([this] { move_IncompleteRound(); })));
@@ -125,20 +127,20 @@ void PresentationModeGame::move_IncompleteRound() {
     currentStroke_.points.erase(currentStroke_.points.begin());
 }
 
-void PresentationModeGame::move_bian() {
+void StrokeSequencer::move_bian() {
     if (currentStroke_.points.empty()) {
         start_move();
         return;
     }
     pen_->stopAllActions();
-    MyMovePoints* move = MyMovePoints::create(currentStroke_.time, currentStroke_.points.front(), currentDrawNode());
+    MyMovePoints* move = MyMovePoints::create(currentStroke_.time, currentStroke_.points.front(), picture_.currentDrawNode());
     move->setC_color4f(currentStroke_.colour);
     move->setS_Size(currentStroke_.size);
     pen_->runAction(engine::InSequence::create(move, engine::RunCallback::create([this] { move_bian(); })));
     currentStroke_.points.erase(currentStroke_.points.begin());
 }
 
-void PresentationModeGame::move_xiang() {
+void StrokeSequencer::move_xiang() {
     if (currentStroke_.points.empty()) {
         start_move();
         return;
@@ -157,6 +159,6 @@ void PresentationModeGame::move_xiang() {
     MyCardinalSplineTo* spline = MyCardinalSplineTo::create(currentStroke_.time, std::move(controlPoints), 0.0f);
     spline->setS_Size(currentStroke_.size);
     spline->setC_color4f(currentStroke_.colour);
-    spline->setDraw(currentDrawNode());
+    spline->setDraw(picture_.currentDrawNode());
     pen_->runAction(engine::InSequence::create(spline, engine::RunCallback::create([this] { move_xiang(); })));
 }

@@ -144,6 +144,10 @@ TEST(DemoAllPicturesTest, EveryLessonPictureIsDemonstratedToTheFinishAndNextShow
             EXPECT_EQ(texture(show), "res/DrawDemo/" + id + ".png");
             EXPECT_FALSE(visible(named(revealed, "done")));
             EXPECT_FALSE(visible(named(revealed, "Next")));
+            const auto revealedClippers = clippers(revealed);
+            EXPECT_EQ(revealedClippers.size(), clippers(finished).size());
+            for (const rapidjson::Value* clipper : revealedClippers)
+                EXPECT_EQ(stencilSegments(*clipper), 0) << "the drawn strokes are gone";
             ++demonstrated;
         }
     }

@@ -124,6 +124,9 @@ TEST_F(DemoPlayerTest, NextAfterTheFinishShowsTheFinalPictureForGood) {
     ASSERT_NE(button, nullptr);
     while (!demo->isFinished()) lesson_->frame();
     lesson_->advance(0.5f);
+    const std::vector<engine::RefPtr<engine::DrawNode>> drawn = demo->drawNodes();
+    ASSERT_FALSE(drawn.empty());
+    for (const auto& draw : drawn) ASSERT_GT(draw->segmentCount(), 0u);
     tap(kNextAt);
 
     EXPECT_TRUE(demo->isRevealed());
@@ -135,6 +138,8 @@ TEST_F(DemoPlayerTest, NextAfterTheFinishShowsTheFinalPictureForGood) {
     EXPECT_TRUE(picture->isVisible());
     EXPECT_EQ(picture->pictureName().find("classification1/two.png") != std::string::npos, true) << picture->pictureName();
     EXPECT_TRUE(demo->drawNodes().empty());
+    // The stencil draw nodes are the clipping nodes' stencils: their strokes are emptied.
+    for (const auto& draw : drawn) EXPECT_EQ(draw->segmentCount(), 0u);
     EXPECT_FALSE(demo->pen()->isVisible());
     for (const auto& clipper : demo->clippers()) EXPECT_FALSE(clipper->isVisible());
     lesson_->advance(2.0f);

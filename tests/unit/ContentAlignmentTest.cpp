@@ -16,9 +16,9 @@
 
 #include "content/builder/lessons/Layout.h"
 #include "content/builder/lessons/LessonBuilder.h"
-#include "content/builder/lessons/LineWidths.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/PropertyList.h"
+#include "lesson-format/PenWidths.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ std::vector<std::vector<Capsule>> walkCheckpoints(const std::string& json, int c
     }
     const auto& groups = doc["root"]["children"];
     for (rapidjson::SizeType g = 0; g < groups.Size(); ++g) {
-        const float radius = static_cast<float>(content::walkPenWidth(category, picture, static_cast<int>(g) + 1).value_or(7.0) +
-                                                content::kWalkPenExtra);
+        const float radius = static_cast<float>(lessonformat::walkPenWidth(category, picture, static_cast<int>(g) + 1).value_or(7.0) +
+                                                lessonformat::kWalkPenExtra);
         pieces.emplace_back();
         const auto& points = groups[g]["children"];
         for (rapidjson::SizeType i = 0; i + 1 < points.Size(); ++i) {

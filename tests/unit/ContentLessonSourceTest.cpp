@@ -8,8 +8,6 @@
 #include "content/builder/lessons/Checkpoints.h"
 #include "content/builder/lessons/LessonBuilder.h"
 #include "content/builder/lessons/LessonParser.h"
-#include "content/builder/lessons/LineWidths.h"
-#include "game/lessons/PenWidthTable.h"
 
 namespace {
 
@@ -131,17 +129,3 @@ TEST(ContentLessonSourceTest, CheckpointsFollowTheStrokesAndLiftBetweenThem) {
 
 }  // namespace
 
-// The builder draws checkpoint-walk pieces at the widths the game's walk uses: both tables
-// agree on every combination.
-TEST(ContentLessonSourceTest, BuilderAndGameAgreeOnTheWalkWidths) {
-    for (int c = 0; c <= 7; ++c)
-        for (int p = 0; p <= 9; ++p)
-            for (int k = 0; k <= 5; ++k) {
-                const auto builder = content::tablePenWidth(c, p, k);
-                const auto game = walkPenWidthEntry(c, p, k);
-                ASSERT_EQ(builder.has_value(), game.has_value()) << c << "/" << p << "/" << k;
-                if (builder) {
-                    EXPECT_FLOAT_EQ(static_cast<float>(*builder), *game) << c << "/" << p << "/" << k;
-                }
-            }
-}

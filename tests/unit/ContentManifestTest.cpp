@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneFile.h"
+#include "lesson-format/LessonPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +75,7 @@ TEST(ContentManifestTest, EveryNamedFileExists) {
         EXPECT_EQ(cat.folder, "classification" + std::to_string(c + 1));
         ASSERT_GE(cat.pictures.size(), 8u) << cat.folder;
         for (const content::Picture& p : cat.pictures) {
-            using P = content::PicturePaths;
+            namespace P = lessonformat;
             for (const std::string& f : {P::lineDrawing(cat.folder, p.name), P::finalPicture(cat.folder, p.name),
                                          P::colouringArea(cat.folder, p.name), P::checkpointFile(cat.folder, p.name),
                                          P::pictureButton(cat.folder, p.name)})

@@ -10,7 +10,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
-#include "game/lessons/PenWidthTable.h"
+#include "lesson-format/PenWidths.h"
 #include "support/PenChecks.h"
 #include "unit/DemoLessonServices.h"
 
@@ -108,16 +108,20 @@ TEST(PenWidthTableTest, EntriesAndGaps) {
         {5, 6, 4, 3}, {6, 6, 3, 5}, {6, 8, 4, 5}, {5, 9, 1, 0}, {1, 4, 1, 0}, {4, 4, 5, 0}, {4, 4, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto entry = walkPenWidthEntry(c.category, c.picture, c.piece);
+        // The walk takes the entries as 32-bit floats: 3.1 is the float nearest to 3.1.
+        const auto entry = lessonformat::tablePenWidth(c.category, c.picture, c.piece);
         if (c.width == 0.0f)
             EXPECT_FALSE(entry.has_value()) << c.category << "/" << c.picture << "/" << c.piece;
         else
-            EXPECT_EQ(entry.value_or(-1.0f), c.width) << c.category << "/" << c.picture << "/" << c.piece;
+            EXPECT_EQ(static_cast<float>(entry.value_or(-1.0)), c.width) << c.category << "/" << c.picture << "/" << c.piece;
     }
-    EXPECT_EQ(leadingInteger("12"), 12);
-    EXPECT_EQ(leadingInteger("7a"), 7);
-    EXPECT_EQ(leadingInteger("x"), 0);
-    EXPECT_EQ(leadingInteger(""), 0);
+    EXPECT_EQ(lessonformat::leadingInteger("12"), 12);
+    EXPECT_EQ(lessonformat::leadingInteger("7a"), 7);
+    EXPECT_EQ(lessonformat::leadingInteger("x"), 0);
+    EXPECT_EQ(lessonformat::leadingInteger(""), 0);
+    EXPECT_EQ(lessonformat::categoryDigit("classification4"), 4);
+    EXPECT_EQ(lessonformat::categoryDigit("classificationX"), 0);
+    EXPECT_EQ(lessonformat::categoryDigit(""), 0);
 }
 
 TEST_F(WalkTest, PictureWithNeitherStrokeDataNorCheckpointsShowsNothingAndSaysSo) {

@@ -6,6 +6,7 @@
 
 #include "content/builder/common/Output.h"
 #include "content/builder/lessons/LessonBuilder.h"
+#include "lesson-format/LessonPaths.h"
 
 namespace content {
 
@@ -21,8 +22,8 @@ std::vector<std::string> writeContactSheets(const std::string& root, const std::
         cairo_paint(cr);
         for (std::size_t i = 0; i < c.pictures.size(); ++i) {
             const int col = static_cast<int>(i) % kCols, row = static_cast<int>(i) / kCols;
-            const std::string files[2] = {PicturePaths::finalPicture(c.folder, c.pictures[i].name),
-                                          PicturePaths::lineDrawing(c.folder, c.pictures[i].name)};
+            const std::string files[2] = {lessonformat::finalPicture(c.folder, c.pictures[i].name),
+                                          lessonformat::lineDrawing(c.folder, c.pictures[i].name)};
             for (int k = 0; k < 2; ++k) {
                 const std::string path = root + "/" + files[k];
                 cairo_surface_t* img = cairo_image_surface_create_from_png(path.c_str());

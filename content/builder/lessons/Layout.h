@@ -1,61 +1,28 @@
-// Where the game places every lesson image on the 1136 x 640 canvas, and so where the
-// builder has to draw each picture inside its image for all of them to coincide.
-//
-// Picture space: the lesson's own coordinates, in canvas points with the origin at the
-// bottom-left of a 608 x 453 box and y up. Stroke-data coordinates are picture space,
-// and the box's bottom-left corner sits on the canvas at kPictureOrigin.
+// How the builder maps the lesson format's placements onto image pixels. The placements
+// themselves are the game's and the builder's one contract (lesson-format/Placements.h).
 #pragma once
+
+#include "lesson-format/Placements.h"
 
 namespace content {
 
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-inline Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
-
-inline constexpr double kPictureWidth = 608.0;
-inline constexpr double kPictureHeight = 453.0;
-
-// Stroke-data pieces (anchor 0,0) and the pen's holder.
-inline constexpr Point kPictureOrigin{269.13, 82.99};
-// Scene-file pieces (centred) and the checkpoint file. Centre of the picture box.
-inline constexpr Point kPictureCentre{573.13, 309.49};
-// The finished line drawing and the colouring outline: centred here, scaled by 1.01.
-inline constexpr Point kLineDrawingCentre{576.98, 312.72};
-inline constexpr double kLineDrawingScale = 1.01;
-// The colouring area (anchor 0,0).
-inline constexpr Point kColouringAreaOrigin{272.98, 86.22};
-// The trace layer's guide pictures "drawPngSprite_GB"/"1".."4" (centred) sit here,
-// and so the checkpoint file does; the screens' scene files take it from this constant.
-inline constexpr Point kTracePicturePosition = kPictureCentre;
-// The demonstration's final picture ("Show" in "res/DemoGamesLayer.csb"), centred, scale 1.
-inline constexpr Point kFinalPicturePosition = kPictureCentre;
-
-// How an image is shown: its size in pixels (one pixel per point), the canvas point its
-// anchor sits on, the anchor (0..1 of the size) and the scale.
-struct Placement {
-    int width = 0;
-    int height = 0;
-    Point position;
-    Point anchor;
-    double scale = 1.0;
-
-    // Canvas point of the image's bottom-left corner.
-    Point bottomLeft() const {
-        return {position.x - anchor.x * width * scale, position.y - anchor.y * height * scale};
-    }
-};
-
-// Pieces and group pictures: both modes place the 608 x 453 image on the same box.
-inline Placement piecePlacement() { return {608, 453, kPictureOrigin, {0.0, 0.0}, 1.0}; }
-inline Placement sceneFilePiecePlacement() { return {608, 453, kPictureCentre, {0.5, 0.5}, 1.0}; }
-inline Placement lineDrawingPlacement() { return {612, 458, kLineDrawingCentre, {0.5, 0.5}, kLineDrawingScale}; }
-inline Placement colouringAreaPlacement() { return {608, 453, kColouringAreaOrigin, {0.0, 0.0}, 1.0}; }
-inline Placement finalPicturePlacement() { return {608, 453, kFinalPicturePosition, {0.5, 0.5}, 1.0}; }
+using lessonformat::Point;
+using lessonformat::Placement;
+using lessonformat::kPictureWidth;
+using lessonformat::kPictureHeight;
+using lessonformat::kPictureOrigin;
+using lessonformat::kPictureCentre;
+using lessonformat::kLineDrawingCentre;
+using lessonformat::kLineDrawingScale;
+using lessonformat::kColouringAreaOrigin;
+using lessonformat::kTracePicturePosition;
+using lessonformat::kFinalPicturePosition;
+using lessonformat::piecePlacement;
+using lessonformat::sceneFilePiecePlacement;
+using lessonformat::lineDrawingPlacement;
+using lessonformat::colouringAreaPlacement;
+using lessonformat::finalPicturePlacement;
+using lessonformat::pictureToCheckpoint;
 
 // Maps picture space to an image's pixels (x right, y down), as cairo's matrix
 // (xx, yx, xy, yy, x0, y0) would: px = xx*x + x0, py = yy*y + y0.
@@ -75,8 +42,5 @@ inline PixelMapping pictureToPixels(const Placement& p) {
     m.y0 = p.height - (kPictureOrigin.y - bl.y) / p.scale;
     return m;
 }
-
-// Checkpoint positions are relative to the checkpoint file's root at kPictureCentre.
-inline Point pictureToCheckpoint(Point p) { return p + kPictureOrigin - kPictureCentre; }
 
 }  // namespace content

@@ -9,8 +9,8 @@
 #include "content/builder/common/Output.h"
 #include "content/builder/lessons/Checkpoints.h"
 #include "content/builder/lessons/LessonParser.h"
-#include "content/builder/lessons/LineWidths.h"
 #include "content/builder/lessons/StrokeDataFile.h"
+#include "lesson-format/PenWidths.h"
 
 namespace content {
 namespace {
@@ -25,20 +25,7 @@ Colour categoryColour(const std::string& folder) {
     return kColours[(d >= 1 && d <= 6) ? d - 1 : 0];
 }
 
-int categoryDigit(const std::string& folder) {
-    return (!folder.empty() && folder.back() >= '0' && folder.back() <= '9') ? folder.back() - '0' : 0;
-}
-
 }  // namespace
-
-std::string PicturePaths::strokeData(const std::string& c, const std::string& n) { return "res/DrawDemo/" + c + "/date" + n + ".plist"; }
-std::string PicturePaths::piece(const std::string& c, const std::string& n, int k) { return "res/DrawDemo/" + c + "/" + n + "/" + std::to_string(k) + ".png"; }
-std::string PicturePaths::lineDrawing(const std::string& c, const std::string& n) { return "res/DrawDemo/" + c + "/" + n + "_.png"; }
-std::string PicturePaths::finalPicture(const std::string& c, const std::string& n) { return "res/DrawDemo/" + c + "/" + n + ".png"; }
-std::string PicturePaths::colouringArea(const std::string& c, const std::string& n) { return "res/FollowDrawing/" + c + "/" + n + ".png"; }
-std::string PicturePaths::progressImage(const std::string& c, const std::string& n, int i) { return "res/FollowDrawing/" + c + "/" + n + "/" + std::to_string(i) + ".png"; }
-std::string PicturePaths::checkpointFile(const std::string& c, const std::string& n) { return "res/FollowDrawing/" + c + "/FollowDemoDrawing" + n + ".csb"; }
-std::string PicturePaths::pictureButton(const std::string& c, const std::string& n) { return "res/SwitchDemo/" + c + "/" + n + ".png"; }
 
 std::vector<GroupInk> pictureInk(const Category& category, const Picture& picture, std::string& error) {
     std::vector<GroupInk> ink;
@@ -46,7 +33,7 @@ std::vector<GroupInk> pictureInk(const Category& category, const Picture& pictur
     for (std::size_t g = 0; g < picture.groups.size(); ++g) {
         double walkRadius = 0;
         if (walk) {
-            auto w = walkPenWidth(categoryDigit(category.folder), std::stoi(picture.name), static_cast<int>(g) + 1);
+            auto w = lessonformat::walkPenWidth(lessonformat::categoryDigit(category.folder), std::stoi(picture.name), static_cast<int>(g) + 1);
             if (!w) {
                 error = category.sourcePath + ":" + std::to_string(picture.line) + ": picture " + picture.name +
                         ": the game has no line width for piece " + std::to_string(g + 1) +
@@ -95,27 +82,27 @@ std::string buildPicture(const std::string& root, const Category& c, const Pictu
     const std::string& n = p.name;
     auto check = [&error](std::string e) { if (error.empty() && !e.empty()) error = std::move(e); };
 
-    if (p.mode == DemoMode::StrokeData) check(writeOutput(root, PicturePaths::strokeData(cat, n), strokeDataFile(p)));
-    check(writeOutput(root, PicturePaths::checkpointFile(cat, n), checkpointSceneFile(pictureCheckpoints(p), c.title + " " + n)));
+    if (p.mode == DemoMode::StrokeData) check(writeOutput(root, lessonformat::strokeData(cat, n), strokeDataFile(p)));
+    check(writeOutput(root, lessonformat::checkpointFile(cat, n), checkpointSceneFile(pictureCheckpoints(p), c.title + " " + n)));
 
     std::vector<const GroupInk*> all;
     for (std::size_t g = 0; g < ink.size(); ++g) {
         all.push_back(&ink[g]);
         Surface piece = renderInk({&ink[g]}, piecePlacement(), kWhite);
-        check(writePng(root, PicturePaths::piece(cat, n, static_cast<int>(g) + 1), piece.s));
+        check(writePng(root, lessonformat::piece(cat, n, static_cast<int>(g) + 1), piece.s));
         Surface progress = renderProgressImage(ink, static_cast<int>(g));
-        check(writePng(root, PicturePaths::progressImage(cat, n, static_cast<int>(g) + 1), progress.s));
+        check(writePng(root, lessonformat::progressImage(cat, n, static_cast<int>(g) + 1), progress.s));
     }
     Surface line = renderInk(all, lineDrawingPlacement(), kBlack);
-    check(writePng(root, PicturePaths::lineDrawing(cat, n), line.s));
+    check(writePng(root, lessonformat::lineDrawing(cat, n), line.s));
 
     PaintedPicture painted = paintPicture(p, ink, c.sourcePath);
     if (!painted.error.empty()) return painted.error;
-    check(writePng(root, PicturePaths::finalPicture(cat, n), painted.finalPicture.s));
+    check(writePng(root, lessonformat::finalPicture(cat, n), painted.finalPicture.s));
     Surface area = renderColouringArea(painted.area);
-    check(writePng(root, PicturePaths::colouringArea(cat, n), area.s));
+    check(writePng(root, lessonformat::colouringArea(cat, n), area.s));
     Surface button = renderPictureButton(painted.finalPicture.s, categoryColour(cat));
-    check(writePng(root, PicturePaths::pictureButton(cat, n), button.s));
+    check(writePng(root, lessonformat::pictureButton(cat, n), button.s));
     return error;
 }
 

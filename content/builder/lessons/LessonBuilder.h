@@ -8,20 +8,9 @@
 
 #include "content/builder/lessons/Checkpoints.h"
 #include "content/builder/lessons/LessonImages.h"
+#include "lesson-format/LessonPaths.h"
 
 namespace content {
-
-// Resource paths of a picture's files (relative to the resource root).
-struct PicturePaths {
-    static std::string strokeData(const std::string& category, const std::string& name);
-    static std::string piece(const std::string& category, const std::string& name, int k);
-    static std::string lineDrawing(const std::string& category, const std::string& name);
-    static std::string finalPicture(const std::string& category, const std::string& name);
-    static std::string colouringArea(const std::string& category, const std::string& name);
-    static std::string progressImage(const std::string& category, const std::string& name, int i);
-    static std::string checkpointFile(const std::string& category, const std::string& name);
-    static std::string pictureButton(const std::string& category, const std::string& name);
-};
 
 // The pen time by which arc pieces of stroke-data pictures stop short: the cut-off of an
 // arc lands on a frame boundary, up to a frame either side of its end time.

@@ -9,6 +9,7 @@
 #include "content/builder/screens/SceneFile.h"
 #include "content/builder/screens/ScreenWriter.h"
 #include "content/builder/screens/UiArt.h"
+#include "lesson-format/LessonPaths.h"
 
 namespace content {
 namespace {
@@ -17,7 +18,7 @@ using L = LessonScreenLayout;
 
 void sharedControls(ScreenWriter& w) {
     w.roundPair("res/Img/UI/homeBtn", 96, kOrange, Icon::Home);
-    w.png("res/DrawDemo/05.png", penImage());
+    w.png(lessonformat::kPenImage, penImage());
 }
 
 // The demonstration layer: its background, the final picture "Show" (hidden until
@@ -46,7 +47,7 @@ void traceLayer(ScreenWriter& w) {
         marksBg.add(sprite(std::to_string(i), "", at)).set("opacity", "110");
         marks.add(sprite(std::to_string(i), "", at)).visible(false);
     }
-    root.add(sprite("Pen", "res/DrawDemo/05.png", {L::kRightColumnX - 30, 530})).anchor(0, 0.1);
+    root.add(sprite("Pen", lessonformat::kPenImage, {L::kRightColumnX - 30, 530})).anchor(0, 0.1);
     w.scene("res/FollowDrawingLayer.csb", root);
 }
 

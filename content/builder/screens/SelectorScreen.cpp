@@ -1,6 +1,7 @@
 // The picture selector: six category tabs on the right, and for each category a list of
 // its picture buttons, two rows of four.
 #include "content/builder/lessons/LessonBuilder.h"
+#include "lesson-format/LessonPaths.h"
 #include "content/builder/screens/ScreenBuilder.h"
 #include "content/builder/screens/ScreenWriter.h"
 
@@ -33,7 +34,7 @@ Surface tabPicture(bool selected) {
 Surface tabIcon(const std::string& root, const Category& c, bool selected) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 76));
     cairo_t* cr = cairo_create(s.s);
-    Surface art = loadPng(root + "/" + PicturePaths::finalPicture(c.folder, c.pictures.front().name));
+    Surface art = loadPng(root + "/" + lessonformat::finalPicture(c.folder, c.pictures.front().name));
     cairo_push_group(cr);
     drawFitted(cr, art.s, 4, 4, 92, 68);
     cairo_pop_group_to_source(cr);
@@ -79,7 +80,7 @@ void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categorie
         for (std::size_t i = 0; i < c.pictures.size(); ++i) {
             const double x = 112.5 + 225.0 * static_cast<double>(i % 4);
             const double y = i < 4 ? 372 : 128;
-            buttons.add(sprite(c.pictures[i].name, PicturePaths::pictureButton(c.folder, c.pictures[i].name), {x, y}));
+            buttons.add(sprite(c.pictures[i].name, lessonformat::pictureButton(c.folder, c.pictures[i].name), {x, y}));
         }
         root.add(std::move(list));
     }
