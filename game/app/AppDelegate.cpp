@@ -1,18 +1,18 @@
 #include "game/app/AppDelegate.h"
 
-#include "engine/actions/MoveActions.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/store/Settings.h"
+#include "game/app/LoadingLayer.h"
 #include "game/app/StartScreen.h"
 #include "game/lessons/PresentationModeGame.h"
+#include "game/menus/PlayGameLayer.h"
 
 #include <fstream>
 #include <sstream>
@@ -21,20 +21,6 @@ namespace {
 
 constexpr engine::Size kDesignSize{1136.0f, 640.0f};
 constexpr float kFrameInterval = 1.0f / 60.0f;
-
-// Stands in for the logo scene until it exists: a pale canvas with an orange square
-// that drifts from left to right for six seconds, so that a run shows time passing.
-engine::Scene* createPlaceholderScene() {
-    DL_LOGW("launch", "this build has no logo scene yet: a placeholder scene runs first");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::ColorLayer::create({235, 242, 250, 255}));
-    engine::ColorLayer* marker = engine::ColorLayer::create({255, 140, 0, 255}, 100.0f, 100.0f);
-    marker->setName("placeholder");
-    marker->setPosition(100.0f, 270.0f);
-    scene->addChild(marker);
-    marker->runAction(engine::MoveByOffset::create(6.0f, {836.0f, 0.0f}));
-    return scene;
-}
 
 // `--view FILE`: the scene file's node tree on an empty scene, playing the file's
 // timeline (looped) when it has one. FILE is a path on disk, or else a resource name.
@@ -69,7 +55,8 @@ engine::Scene* createViewerScene(const std::string& file) {
 engine::Scene* createStartScreen(const game::StartScreen& screen) {
     if (!screen.category.empty()) engine::context().settings->setString("type_", screen.category);
     switch (screen.kind) {
-        case game::StartScreen::Kind::Logo: return createPlaceholderScene();
+        case game::StartScreen::Kind::Logo: return LoadingLayer::create();
+        case game::StartScreen::Kind::Menu: return PlayGameLayer::createScene();
         case game::StartScreen::Kind::Demo: {
             // The demonstration layer alone, on a scene of its own.
             PresentationModeGame* demo = PresentationModeGame::createScene(screen.picture);
@@ -89,7 +76,7 @@ engine::Scene* createFirstScene() {
     const game::LaunchOverrides& overrides = game::launchOverrides();
     if (!overrides.viewFile.empty()) return createViewerScene(overrides.viewFile);
     if (overrides.startScreen) return createStartScreen(*overrides.startScreen);
-    return createPlaceholderScene();
+    return LoadingLayer::create();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/assets/Image.h"
+#include "support/HeadlessGameRun.h"
 #include "support/ShellRun.h"
 
 namespace fs = std::filesystem;
@@ -20,42 +21,7 @@ namespace {
 
 using dltest::readAll;
 using dltest::shellQuote;
-
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(DL_TEST_BINARY_DIR) / "e2e" / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        out_ = dir_ / "out";
-        data_ = dir_ / "data";
-    }
-
-    // Runs the binary with the script; returns its exit code, keeps stderr in `errors`.
-    int run(const std::string& script, const std::string& extra = "") {
-        const fs::path scriptFile = dir_ / "test.script";
-        std::ofstream(scriptFile) << script;
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string cmd = shellQuote(DL_GAME_BINARY) + " --headless --script " + shellQuote(scriptFile) +
-                                " --out " + shellQuote(out_) + " --data-dir " + shellQuote(data_) + " " + extra +
-                                " 2>" + shellQuote(errFile) + " >/dev/null";
-        const int status = std::system(cmd.c_str());
-        errors = readAll(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    rapidjson::Document state(const std::string& name) {
-        rapidjson::Document d;
-        const std::string text = readAll(out_ / (name + ".json"));
-        d.Parse(text.c_str());
-        EXPECT_FALSE(d.HasParseError()) << name << ": " << text;
-        return d;
-    }
-
-    fs::path dir_, out_, data_;
-    std::string errors;
-};
+using HeadlessRun = dltest::HeadlessGameRun;
 
 }  // namespace
 

@@ -113,9 +113,9 @@ Surface plimo() {
 }
 
 Surface scrap(Colour c) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 28, 18));
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 26));
     cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 1, 1, 26, 16, 4);
+    roundedRectangle(cr, 1, 1, 38, 24, 6);
     cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
     cairo_fill(cr);
     cairo_destroy(cr);
@@ -170,7 +170,9 @@ void buildLogoScreen(ScreenWriter& w) {
     frames.push_back({"box_lid.png", boxLid()});
     frames.push_back({"plimo.png", plimo()});
     writeAtlas(w, "Loading/Plist.plist", "Plist.png", frames);
-    const Colour scraps[4] = {{239, 83, 80}, {255, 202, 40}, {66, 165, 245}, {102, 187, 106}};
+    // Pale paper: the game tints nine scraps in ten with bright colours, which multiply
+    // into these, and leaves the tenth as it is.
+    const Colour scraps[4] = {{255, 255, 255}, {255, 246, 214}, {232, 244, 255}, {255, 232, 240}};
     for (int i = 0; i < 4; ++i) w.png("Loading/Zhi" + std::to_string(i + 1) + ".png", scrap(scraps[i]));
     w.png("Loading/bg.png", background({255, 249, 196}, {255, 236, 179}, false, kOrange));
 

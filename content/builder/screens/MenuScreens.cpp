@@ -106,13 +106,23 @@ void buildMenuScreens(ScreenWriter& w) {
     w.png("res/off1.png", roundButton(96, Colour{158, 158, 158}, Icon::SoundOff, false));
     w.png("res/off2.png", roundButton(96, Colour{158, 158, 158}, Icon::SoundOff, true));
 
-    // The exit dialog; the game centres its root and pops "bg" in.
+    // The exit dialog; the game centres its root and pops "bg" in. A dim veil behind the
+    // panel shows that the menu waits (the game's blocker below it is invisible).
+    {
+        Surface veil(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1136, 640));
+        cairo_t* cr = cairo_create(veil.s);
+        cairo_set_source_rgba(cr, 0.1, 0.05, 0.2, 0.45);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        w.png("res/Edit/dim.png", veil);
+    }
     w.png("res/Edit/bg.png", dialogPanel(540, 340, kBlue));
     w.png("res/Edit/title.png", textPicture(460, 90, "Leave the game?", 46, {255, 213, 79}, kInk));
     w.roundPair("res/Edit/yes", 120, kGreen, Icon::Tick);
     w.roundPair("res/Edit/no", 120, kRed, Icon::Cross);
     {
         SceneNode dialog("Node", "Edit");
+        dialog.add(sprite("dim", "res/Edit/dim.png", {0, 0}));
         SceneNode& bg = dialog.add(sprite("bg", "res/Edit/bg.png", {0, 0}));
         bg.add(sprite("title", "res/Edit/title.png", {270, 240}));
         bg.add(buttonNode("Yes", "res/Edit/yes_r.png", "res/Edit/yes_c.png", {170, 110}));

@@ -1,0 +1,21 @@
+// The scenes the menus lead to, built through their own factories. A screen that is not
+// part of this build yet logs one line (tag "menu") and gives null: the caller then stays
+// where it is, with its button still enabled.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace menus {
+
+// The picture selector in mode "1", "2" or "3", tab "1" selected.
+engine::Scene* createSelectorScene(const std::string& mode);
+// The free drawing board.
+engine::Scene* createFreeDrawingScene();
+// The gallery of saved drawings.
+engine::Scene* createGalleryScene();
+
+}  // namespace menus

@@ -1,0 +1,216 @@
+#include "game/menus/PlayGameLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/app/Context.h"
+#include "engine/app/Stage.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+#include "game/host/PlatformSystem.h"
+#include "game/host/ShowGoogleAdv.h"
+#include "game/host/StoreAddress.h"
+#include "game/menus/MenuNavigation.h"
+#include "game/menus/NodeLookup.h"
+
+namespace {
+
+constexpr const char* kTag = "menu";
+constexpr const char* kMusic = "sounds/GB.mp3";
+constexpr const char* kClick = "sounds/btnReady.mp3";
+constexpr const char* kSoundKey = "soundsOn_Off";
+constexpr const char* kBlockerPicture = "res/Img/ScrivletPalyGames/01.png";
+constexpr const char* kBlockerName = "button";
+
+using Handler = void (PlayGameLayer::*)(engine::Ref*, engine::TouchEventType);
+
+void wire(engine::Button* button, PlayGameLayer* layer, Handler handler) {
+    if (!button) return;
+    button->setTouchHandler(
+        [layer, handler](engine::Button* sender, engine::TouchEventType type) { (layer->*handler)(sender, type); });
+}
+
+}  // namespace
+
+engine::Scene* PlayGameLayer::createScene() {
+    PlayGameLayer* layer = create();
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+PlayGameLayer* PlayGameLayer::create() {
+    auto* layer = new PlayGameLayer();
+    return engine::finishCreate(layer, layer->init());
+}
+
+PlayGameLayer::~PlayGameLayer() {
+    if (rootNode_) rootNode_->removeAllChildren();
+}
+
+bool PlayGameLayer::init() {
+    if (!Layer::init()) return false;
+    exitDialog_ = nullptr;
+    engine::Context& services = engine::context();
+
+    rootNode_ = engine::loadSceneNode(kSceneFile);
+    if (rootNode_) {
+        addChild(rootNode_);
+    } else {
+        DL_LOGW(kTag, "no menu scene %s: the menu shows only its sound switch", kSceneFile);
+    }
+
+    for (int i = 1; i <= 4; ++i)
+        wire(menus::namedChildAs<engine::Button>(rootNode_, std::to_string(i), kSceneFile), this,
+             &PlayGameLayer::playTouchEvent);
+    wire(menus::namedChildAs<engine::Button>(rootNode_, "MoreGame_Button", kSceneFile), this,
+         &PlayGameLayer::playTouchEvent);
+    wire(menus::namedChildAs<engine::Button>(rootNode_, "OpenSavePng", kSceneFile), this,
+         &PlayGameLayer::playTouchEvent);
+
+    if (services.events) {
+        auto* keys = engine::KeyboardListener::create();
+        keys->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
+        services.events->addListener(keys, this);
+    }
+
+    if (services.audio) services.audio->playMusic(kMusic, true);
+
+    if (engine::Node* share = menus::namedChild(rootNode_, "WeiXin_share", kSceneFile)) {
+        share->setLocalZOrder(10);
+        wire(menus::namedChildAs<engine::Button>(share, "CircleFriends", kSceneFile), this,
+             &PlayGameLayer::playTouchEvent);
+        wire(menus::namedChildAs<engine::Button>(share, "Friends", kSceneFile), this, &PlayGameLayer::playTouchEvent);
+    }
+
+    const bool soundOn = services.settings ? services.settings->getBool(kSoundKey, true) : true;
+
+    soundSwitch_ = engine::Button::create("res/on1.png", "res/on2.png", "");
+    if (engine::Node* anchor = menus::namedChild(rootNode_, "WeiXin_Button", kSceneFile))
+        soundSwitch_->setPosition(anchor->positionX() - 30.0f, anchor->positionY());
+    addChild(soundSwitch_);
+    soundSwitch_->setName(kSoundKey);
+    wire(soundSwitch_, this, &PlayGameLayer::sounds_On_Off_TouchEvent);
+
+    applySound(soundOn);
+
+    engine::Node* closeAd = menus::namedChild(rootNode_, "Close_Ad_Button", kSceneFile);
+    if (engine::Node* more = rootNode_ ? rootNode_->getChildByName("MoreGame_Button") : nullptr; more && closeAd)
+        more->setPosition(closeAd->positionX() - 20.0f, closeAd->positionY());
+
+    for (const char* name : {"Close_Ad_Button", "Email_Button", "WeiXin_Button"})
+        if (engine::Node* node = rootNode_ ? rootNode_->getChildByName(name) : nullptr) node->removeFromParent();
+    return true;
+}
+
+void PlayGameLayer::applySound(bool on) {
+    engine::AudioEngine* audio = engine::context().audio;
+    if (on) {
+        if (audio) {
+            audio->setEffectsVolume(1.0f);
+            audio->setMusicVolume(1.0f);
+        }
+        soundSwitch_->loadPictures("res/on1.png", "res/on2.png", "");
+    } else {
+        soundSwitch_->loadPictures("res/off1.png", "res/off2.png", "");
+        if (audio) {
+            audio->setEffectsVolume(0.0f);
+            audio->setMusicVolume(0.0f);
+        }
+    }
+}
+
+void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    auto* button = dynamic_cast<engine::Button*>(sender);
+    if (!button) return;
+    if (engine::AudioEngine* audio = engine::context().audio) audio->playEffect(kClick, false, 1.0f, 0.0f, 1.0f);
+    const std::string& name = button->name();
+    if (name.size() <= 2) {
+        engine::Scene* next = name == "4" ? menus::createFreeDrawingScene() : menus::createSelectorScene(name);
+        if (!next) return;  // logged: the menu stays usable
+        button->setEnabled(false);
+        engine::context().stage->replaceScene(next);
+    } else if (name == "MoreGame_Button") {
+        ShowGoogleAdv::showGoogle();
+        PlatformSystem::getInstance()->onURL(storeDeveloperAddress());
+    } else if (name == "OpenSavePng") {
+        if (engine::Scene* next = menus::createGalleryScene()) {
+            button->setEnabled(false);
+            engine::context().stage->replaceScene(next);
+        }
+    }
+    // Other buttons ("CircleFriends", "Friends"): the click sound alone.
+}
+
+void PlayGameLayer::sounds_On_Off_TouchEvent(engine::Ref* /*sender*/, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    engine::Settings* settings = engine::context().settings;
+    const bool on = !(settings ? settings->getBool(kSoundKey, true) : true);
+    if (settings) settings->setBool(kSoundKey, on);
+    applySound(on);
+}
+
+void PlayGameLayer::onKeyReleased(engine::KeyCode key) {
+    if (key != engine::KeyCode::Back) return;
+    if (exitDialog_) {
+        closeExitDialog();
+        removeChildByName(kBlockerName);
+        return;
+    }
+    openExitDialog();
+}
+
+void PlayGameLayer::openExitDialog() {
+    const engine::Size visible = engine::Scene::visibleSize();
+    // An invisible button over the canvas takes every touch beside the dialog.
+    engine::Button* blocker = engine::Button::create(kBlockerPicture, kBlockerPicture, "");
+    blocker->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    blocker->setName(kBlockerName);
+    blocker->setOpacity(0);
+    addChild(blocker);
+
+    exitDialog_ = engine::loadSceneNode(kDialogFile);
+    if (!exitDialog_) {
+        // Without a dialog the blocker would leave the menu dead: Back still removes both.
+        exitDialog_ = engine::Node::create();
+        DL_LOGW(kTag, "no exit dialog %s: Back closes the empty dialog again", kDialogFile);
+    }
+    exitDialog_->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    addChild(exitDialog_);
+
+    engine::Node* bg = menus::namedChild(exitDialog_, "bg", kDialogFile);
+    if (!bg) return;
+    bg->runAction(engine::InSequence::create(engine::ScaleToFactor::create(0.3f, 1.2f),
+                                             engine::ScaleToFactor::create(0.15f, 0.8f),
+                                             engine::ScaleToFactor::create(0.1f, 1.0f)));
+    if (auto* title = menus::namedChildAs<engine::Sprite>(bg, "title", kDialogFile))
+        title->setTexture("res/Edit/title.png");
+    wire(menus::namedChildAs<engine::Button>(bg, "Yes", kDialogFile), this, &PlayGameLayer::exitBtnEvent);
+    wire(menus::namedChildAs<engine::Button>(bg, "No", kDialogFile), this, &PlayGameLayer::exitBtnEvent);
+}
+
+void PlayGameLayer::closeExitDialog() {
+    if (!exitDialog_) return;
+    exitDialog_->removeFromParent();
+    exitDialog_ = nullptr;
+}
+
+void PlayGameLayer::exitBtnEvent(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    auto* button = dynamic_cast<engine::Button*>(sender);
+    if (!button) return;
+    removeChildByName(kBlockerName);
+    if (button->name() == "Yes") {
+        DL_LOGI(kTag, "the exit dialog was confirmed: the app ends");
+        engine::context().stage->end();
+    } else if (button->name() == "No") {
+        closeExitDialog();
+    }
+}
