@@ -11,6 +11,8 @@
 #include "engine/store/Settings.h"
 #include "game/app/LoadingLayer.h"
 #include "game/app/StartScreen.h"
+#include "game/boards/DrawGames.h"
+#include "game/boards/ScreenshotShows.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/menus/PlayGameLayer.h"
 
@@ -65,6 +67,10 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
             scene->addChild(demo);
             return scene;
         }
+        case game::StartScreen::Kind::Draw:
+            if (engine::Scene* scene = DrawGames::createScene()) return scene;
+            break;
+        case game::StartScreen::Kind::Gallery: return ScreenshotShows::createScene();
         default: break;
     }
     DL_LOGE("launch", "--open: that screen is not in this build yet");

@@ -1,6 +1,10 @@
 #include "game/boards/SavedPictures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <string_view>
@@ -14,6 +18,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/boards/SavedPictureCheck.h"
 
 namespace {
 
@@ -146,25 +151,32 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
 
 std::vector<SavedPicture> SavedPictures::list() {
     std::vector<SavedPicture> pictures;
-    engine::Context& services = engine::context();
     // Numbers without a file (deleted, or a failed write) are skipped silently. Files
-    // numbered past the counter (the settings were lost) are listed too.
+    // numbered past the counter (the settings were lost) are listed too. Each file is
+    // only looked at (boards::checkPictureFile), never decoded: a gallery lists a
+    // child's whole history and loads the pictures it shows.
     for (const int k : storedNumbers()) {
         const std::string path = pathOf(k);
-        // Through the texture cache where there is one, so the gallery's picture is the
-        // one loaded here; a damaged file gets one log line there.
-        const bool loads = services.textures ? services.textures->addImage(path) != nullptr
-                                             : engine::Image::load(path).valid();
-        if (loads) pictures.push_back({k, path});
+        const boards::PictureFileState state = boards::checkPictureFile(path);
+        if (state == boards::PictureFileState::Usable)
+            pictures.push_back({k, path});
+        else if (state != boards::PictureFileState::Missing)
+            DL_LOGW(kTag, "%s is %s: it is not listed, and left as it is", path.c_str(), boards::describe(state));
     }
     return pictures;
 }
 
-void SavedPictures::remove(int number) {
+bool SavedPictures::remove(int number) {
     engine::Context& services = engine::context();
-    if (!services.files) return;
     const std::string path = pathOf(number);
-    if (path.empty()) return;
+    if (path.empty()) return false;
     if (services.textures) services.textures->removeTextureForKey(path);
-    if (services.files->removeWritableFile(fileName(number))) DL_LOGI(kTag, "picture %d deleted", number);
+    // unlink, not remove: a folder of that name is never taken away.
+    if (::unlink(path.c_str()) == 0) {
+        DL_LOGI(kTag, "picture %d deleted", number);
+        return true;
+    }
+    if (errno == ENOENT) return true;  // already gone: nothing more to do
+    DL_LOGW(kTag, "picture %d could not be deleted (%s): %s stays", number, std::strerror(errno), path.c_str());
+    return false;
 }

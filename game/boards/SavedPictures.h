@@ -55,13 +55,16 @@ public:
     // already there; 0 when no number is left.
     static int nextNumber();
 
-    // The saved pictures whose file exists and loads, in number order: those of
-    // 1.."saveDraw", and any numbered past it (after a lost counter).
+    // The saved pictures whose file exists and looks like a whole PNG, in number order:
+    // those of 1.."saveDraw", and any numbered past it (after a lost counter). Files are
+    // only looked at (boards::checkPictureFile), never decoded, so a gallery can list a
+    // child's whole history; a damaged one is logged, left out and never changed.
     static std::vector<SavedPicture> list();
 
     // Drops picture k's image from the texture cache, then deletes its file. "saveDraw"
-    // is not changed; a missing file has no further effect.
-    static void remove(int number);
+    // is not changed. True when the file is gone (also when it was already missing);
+    // false, logged with the reason, when it is still there (a read-only folder).
+    static bool remove(int number);
 
     // "k.png" and its full path in the writable folder.
     static std::string fileName(int number);

@@ -211,14 +211,15 @@ TEST_F(SavedPicturesStoreTest, ListingSkipsGapsAndDamagedFilesAndDeletingKeepsTh
     junk("settings-copy.json");
     EXPECT_EQ(listed(), (std::vector<int>{1, 2, 4, 5}));
     const std::string fourPath = (data_ / "4.png").string();
-    EXPECT_NE(lesson_.textures.textureForKey(fourPath), nullptr) << "the listing loads the pictures it names";
+    EXPECT_EQ(lesson_.textures.size(), 0u) << "the listing only looks at the files; the gallery loads what it shows";
+    ASSERT_NE(lesson_.textures.addImage(fourPath), nullptr);
 
-    SavedPictures::remove(4);
+    EXPECT_TRUE(SavedPictures::remove(4));
     EXPECT_FALSE(fs::exists(fourPath));
     EXPECT_EQ(lesson_.textures.textureForKey(fourPath), nullptr) << "no stale copy is left in the cache";
     EXPECT_EQ(lesson_.settings.getInteger("saveDraw"), 6);
     EXPECT_EQ(listed(), (std::vector<int>{1, 2, 5}));
-    SavedPictures::remove(4);  // already gone: no effect
+    EXPECT_TRUE(SavedPictures::remove(4));  // already gone: no effect
     EXPECT_EQ(listed(), (std::vector<int>{1, 2, 5}));
 
     for (int k : {1, 2, 5}) SavedPictures::remove(k);

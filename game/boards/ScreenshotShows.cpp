@@ -1,0 +1,282 @@
+#include "game/boards/ScreenshotShows.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/actions/Actions.h"
+#include "engine/app/Context.h"
+#include "engine/app/Stage.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuImageItem.h"
+#include "engine/ui/PageView.h"
+#include "game/boards/BoardNavigation.h"
+#include "game/boards/SavedPictures.h"
+#include "game/host/ShowGoogleAdv.h"
+
+namespace {
+
+constexpr const char* kTag = "gallery";
+constexpr const char* kBackground = "res/Img/ScrivletPalyGames/01.png";
+constexpr const char* kArrow = "res/Next1.png";
+constexpr const char* kArrowPressed = "res/Next.png";
+constexpr const char* kHome = "res/Img/UI/homeBtn_r.png";
+constexpr const char* kHomePressed = "res/Img/UI/homeBtn_c.png";
+constexpr const char* kDelete = "res/delete.png";
+constexpr const char* kDeletePressed = "res/delete1.png";
+constexpr const char* kClick = "sounds/btnReady.mp3";
+constexpr const char* kPictureName = "namePathPng";
+constexpr const char* kDeleting = "1";
+
+}  // namespace
+
+engine::Scene* ScreenshotShows::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (ScreenshotShows* gallery = create()) scene->addChild(gallery);
+    return scene;
+}
+
+ScreenshotShows* ScreenshotShows::create() {
+    auto* gallery = new (std::nothrow) ScreenshotShows();
+    if (!gallery) return nullptr;
+    return engine::finishCreate(gallery, gallery->init());
+}
+
+ScreenshotShows::~ScreenshotShows() {
+    self_.reset();
+    // The pictures leave with the gallery; the files stay.
+    if (engine::hasContext() && engine::context().textures)
+        for (auto& [number, slot] : slots_)
+            if (slot.state != Load::Idle) engine::context().textures->removeTextureForKey(slot.path);
+}
+
+bool ScreenshotShows::init() {
+    if (!Layer::init()) return false;
+    engine::Context& services = engine::context();
+    self_ = std::make_shared<ScreenshotShows*>(this);
+    visibleSize_ = engine::Scene::visibleSize();
+    if (services.settings) services.settings->setString("New", "");
+
+    pageView_ = engine::PageView::create();
+    if (!pageView_->setBackgroundPicture(kBackground)) DL_LOGW(kTag, "no background %s", kBackground);
+    pageView_->setContentSize(visibleSize_);
+    pageView_->setPosition(0.0f, 0.0f);
+    pageView_->setAnchorPoint({0.0f, 0.0f});
+    pageView_->removeAllPages();
+    pageView_->setPageTurnedHandler([this](engine::PageView*, int) { updateWindow(); });
+
+    allShow(services.settings ? services.settings->getInteger("saveDraw", 0) : 0);
+    addChild(pageView_);
+
+    const float w = visibleSize_.width, h = visibleSize_.height;
+    engine::Button* next = engine::Button::create(kArrow, kArrowPressed);
+    next->setTouchEnabled(true);
+    next->setPosition(w - next->contentSize().width + 30.0f, h / 2.0f - 20.0f);
+    next->setName("next");
+    next->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { nextBtn(sender, type); });
+    addChild(next);
+
+    engine::Button* previous = engine::Button::create(kArrow, kArrowPressed);
+    previous->setTouchEnabled(true);
+    previous->setPosition(previous->contentSize().width - 30.0f, h / 2.0f - 20.0f);
+    previous->setName("previous");
+    previous->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { shangBtn(sender, type); });
+    previous->setScale(-1.0f);  // mirrored: the arrow points back
+    addChild(previous);
+
+    engine::Button* home = engine::Button::create(kHome, kHomePressed);
+    home->setTouchEnabled(true);
+    // Both offsets use the button's width, as the artwork expects.
+    const float homeWidth = home->contentSize().width;
+    home->setPosition(w - homeWidth / 2.0f - 15.0f, homeWidth / 2.0f + 15.0f);
+    home->setName("home");
+    addChild(home);
+    home->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { returnBtn(sender, type); });
+    return true;
+}
+
+void ScreenshotShows::allShow(int count) {
+    for (const SavedPicture& picture : SavedPictures::list()) {
+        if (picture.number > count)
+            DL_LOGI(kTag, "%s lies past \"saveDraw\" = %d (the settings were lost): it is shown too",
+                    picture.path.c_str(), count);
+        Slot& slot = slots_[picture.number];
+        slot.path = picture.path;
+        slot.page = makePage(picture.number);
+        slot.picture = static_cast<engine::Sprite*>(slot.page->getChildByName(kPictureName));
+        pageView_->addPage(slot.page);
+    }
+    // The page shown first loads now, so the gallery opens with its picture; until one
+    // decodes, damaged pictures drop out in front of it.
+    opening_ = true;
+    while (!slots_.empty()) {
+        const int first = pageView_->pageAt(0)->tag();
+        Slot& slot = slots_.at(first);
+        load(first, slot, true);
+        if (slots_.count(first)) break;  // it decoded
+    }
+    opening_ = false;
+    if (!slots_.empty()) pageView_->jumpToPage(0);
+    updateWindow();
+}
+
+engine::Layout* ScreenshotShows::makePage(int number) {
+    engine::Layout* page = engine::Layout::create(visibleSize_);
+    page->setTag(number);
+
+    engine::Sprite* picture = engine::Sprite::create();
+    picture->setAnchorPoint({0.0f, 0.0f});
+    picture->setPosition(0.0f, 0.0f);
+    picture->setName(kPictureName);
+    page->addChild(picture);
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0.0f, 0.0f);
+    engine::MenuImageItem* remove =
+        engine::MenuImageItem::create(kDelete, kDeletePressed, [this](engine::MenuImageItem* item) { removePageBtn(item); });
+    remove->setTag(number);
+    remove->setName("delete");
+    const engine::Size size = remove->contentSize();
+    remove->setPosition(size.width / 2.0f + 20.0f, size.height / 2.0f + 15.0f);
+    menu->addItem(remove);
+    page->addChild(menu, 1);
+    return page;
+}
+
+void ScreenshotShows::updateWindow() {
+    const int current = pageView_->currentPageIndex();
+    std::vector<int> wanted;
+    for (int i = std::max(current - 1, 0); current >= 0 && i <= current + 1; ++i)
+        if (engine::Layout* page = pageView_->pageAt(static_cast<std::size_t>(i))) wanted.push_back(page->tag());
+    for (auto& [number, slot] : slots_)
+        if (slot.state != Load::Idle && std::find(wanted.begin(), wanted.end(), number) == wanted.end()) unload(slot);
+    for (int number : wanted)
+        if (auto it = slots_.find(number); it != slots_.end() && it->second.state == Load::Idle)
+            load(number, it->second, false);
+}
+
+void ScreenshotShows::load(int number, Slot& slot, bool now) {
+    engine::TextureCache* textures = engine::context().textures;
+    if (!textures) return;
+    slot.state = Load::Loading;
+    if (now) {
+        loaded(number, textures->addImage(slot.path));
+        return;
+    }
+    std::weak_ptr<ScreenshotShows*> self = self_;
+    textures->addImageAsync(slot.path, [self, number](engine::Texture2D* texture) {
+        if (auto gallery = self.lock()) {
+            (*gallery)->loaded(number, texture);
+        } else if (texture && engine::hasContext() && engine::context().textures) {
+            engine::context().textures->removeTexture(texture);  // the gallery has gone
+        }
+    });
+}
+
+void ScreenshotShows::loaded(int number, engine::Texture2D* texture) {
+    auto it = slots_.find(number);
+    if (it == slots_.end() || it->second.state == Load::Idle) {
+        // Deleted, or out of the window, while it loaded.
+        if (texture && engine::context().textures) engine::context().textures->removeTexture(texture);
+        return;
+    }
+    Slot& slot = it->second;
+    if (slot.state == Load::Shown) return;
+    if (!texture) {
+        // Only the first page loads at once, while the gallery is built; that loop
+        // then moves on to the next page itself.
+        dropDamaged(number, !opening_);
+        return;
+    }
+    slot.picture->setTexture(texture);
+    slot.state = Load::Shown;
+}
+
+void ScreenshotShows::unload(Slot& slot) {
+    slot.picture->setSpriteFrame(static_cast<engine::SpriteFrame*>(nullptr));
+    if (engine::context().textures) engine::context().textures->removeTextureForKey(slot.path);
+    slot.state = Load::Idle;
+}
+
+void ScreenshotShows::dropDamaged(int number, bool refresh) {
+    auto it = slots_.find(number);
+    if (it == slots_.end()) return;
+    DL_LOGW(kTag, "%s does not decode: it gets no page, and the file is left as it is", it->second.path.c_str());
+    engine::Layout* page = it->second.page;
+    slots_.erase(it);
+    pageView_->removePage(page);
+    if (refresh) updateWindow();
+}
+
+void ScreenshotShows::playClick() {
+    if (engine::AudioEngine* audio = engine::context().audio) audio->playEffect(kClick, false, 1.0f, 0.0f, 1.0f);
+}
+
+void ScreenshotShows::nextBtn(engine::Ref*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    playClick();
+    pageView_->scrollToPage(pageView_->currentPageIndex() + 1);  // past the last page: no such page, no turn
+}
+
+void ScreenshotShows::shangBtn(engine::Ref*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    playClick();
+    if (pageView_->pageCount() == 0) return;
+    pageView_->scrollToPage(std::max(pageView_->currentPageIndex() - 1, 0));
+}
+
+void ScreenshotShows::returnBtn(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    playClick();
+    engine::Scene* menu = boards::createMainMenuScene();
+    if (!menu) return;  // logged; the gallery stays
+    if (auto* button = dynamic_cast<engine::Button*>(sender)) button->setEnabled(false);
+    ShowGoogleAdv::showGoogle();
+    engine::context().stage->replaceSceneWithCrossFade(menu, kFadeTime);
+}
+
+void ScreenshotShows::removePageBtn(engine::Ref* sender) {
+    playClick();
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) return;
+    engine::Layout* page = nullptr;
+    for (engine::Layout* candidate : pageView_->pages())
+        if (candidate->tag() == item->tag()) page = candidate;
+    if (!page || page->name() == kDeleting) return;  // its deletion is under way
+    page->setName(kDeleting);
+    page->runAction(engine::InSequence::create(engine::BlinkVisibility::create(kBlinkTime, 1),
+                                               engine::RunCallback::create([this, page] { deletePage(page); })));
+}
+
+void ScreenshotShows::deletePage(engine::Layout* page) {
+    const int number = page->tag();
+    if (!SavedPictures::remove(number)) {
+        // Still on disk (logged): the page stays, and another press may try again.
+        page->setName("");
+        return;
+    }
+    slots_.erase(number);
+    page->removeAllChildren();
+    pageView_->removePage(page);
+    updateWindow();
+}
+
+std::vector<int> ScreenshotShows::pageNumbers() const {
+    std::vector<int> numbers;
+    for (engine::Layout* page : pageView_->pages()) numbers.push_back(page->tag());
+    return numbers;
+}
+
+std::vector<int> ScreenshotShows::residentNumbers() const {
+    std::vector<int> numbers;
+    for (const auto& [number, slot] : slots_)
+        if (slot.state != Load::Idle) numbers.push_back(number);
+    return numbers;
+}

@@ -1,0 +1,105 @@
+// ScreenshotShows: the gallery of saved pictures.
+//
+// One page per saved picture (SavedPictures::list()), full screen, in the order they
+// were saved; the arrows and a swipe turn the pages, the delete button on a page
+// blinks it once (0.2 s) and then deletes the picture and its page, and the home
+// button goes to the main menu through a 1-second cross-fade. Opening it stores the
+// empty text under "New".
+//
+// A page is a Layout of the visible size tagged with the picture's number, holding the
+// picture "namePathPng" (anchor (0, 0) at (0, 0)) and a menu with the delete item
+// (tag = number) 20 points from the left and 15 from the bottom. A page named "1" is
+// being deleted; a second press on its delete button does nothing.
+//
+// The gallery holds a child's whole history, so it loads lazily: the listing only
+// looks at each file (a damaged one gets no page and is never changed), and only the
+// shown page and its two neighbours have their texture; a page that leaves that window
+// gives its texture back (sprite and texture cache). The shown page loads at once when
+// the gallery opens, the neighbours on the texture cache's worker. A picture that
+// turns out not to decode loses its page (logged; the file stays). A delete that
+// fails (a read-only folder) leaves the page in place and logs why.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/TouchEventType.h"
+
+namespace engine {
+class Button;
+class Layout;
+class MenuImageItem;
+class PageView;
+class Ref;
+class Scene;
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
+class ScreenshotShows : public engine::Layer {
+public:
+    // A new scene holding a new gallery (a scene without it when the gallery does not
+    // initialise).
+    static engine::Scene* createScene();
+    // The gallery layer, autoreleased; null when it does not initialise.
+    static ScreenshotShows* create();
+    ~ScreenshotShows() override;
+
+    bool init() override;
+    std::string_view typeName() const override { return "ScreenshotShows"; }
+
+    // Builds a page for every listed picture and loads the first page's picture (and,
+    // on the worker, its neighbour's). `count` is "saveDraw"; pictures numbered past it
+    // (the settings were lost while the files stayed) are shown too, and logged.
+    void allShow(int count);
+
+    // Next, previous and home buttons; each acts on "ended".
+    void nextBtn(engine::Ref* sender, engine::TouchEventType type);
+    void shangBtn(engine::Ref* sender, engine::TouchEventType type);
+    void returnBtn(engine::Ref* sender, engine::TouchEventType type);
+    // A delete item was activated.
+    void removePageBtn(engine::Ref* sender);
+
+    static constexpr float kBlinkTime = 0.2f;
+    static constexpr float kFadeTime = 1.0f;
+
+    // ---- for tests and reviews ----
+    engine::PageView* pageView() const { return pageView_; }
+    // The picture numbers of the pages, in page order.
+    std::vector<int> pageNumbers() const;
+    // The picture numbers whose texture the gallery holds now (loaded or on its way).
+    std::vector<int> residentNumbers() const;
+
+private:
+    ScreenshotShows() = default;
+
+    enum class Load { Idle, Loading, Shown };
+    struct Slot {
+        std::string path;
+        engine::Layout* page = nullptr;    // owned by the page view
+        engine::Sprite* picture = nullptr;  // owned by the page
+        Load state = Load::Idle;
+    };
+
+    engine::Layout* makePage(int number);
+    // Gives the pages around the current one their texture and takes it from the rest.
+    void updateWindow();
+    void load(int number, Slot& slot, bool now);
+    void loaded(int number, engine::Texture2D* texture);
+    void unload(Slot& slot);
+    // The picture turned out not to decode: its page goes, its file stays.
+    void dropDamaged(int number, bool refresh);
+    void deletePage(engine::Layout* page);
+    void playClick();
+
+    engine::PageView* pageView_ = nullptr;
+    engine::Size visibleSize_;
+    std::map<int, Slot> slots_;
+    bool opening_ = false;
+    // Loads finishing on the worker reach this gallery only while it lives.
+    std::shared_ptr<ScreenshotShows*> self_;
+};
