@@ -15,10 +15,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
-#include "game/boards/BoardNavigation.h"
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/menus/NodeLookup.h"
+#include "game/menus/PlayGameLayer.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ constexpr float kPanelGlobalZ = 1000.0f;
 constexpr float kSizeItemGlobalZ = 1100.0f;
 constexpr float kPenGlobalZ = 1200.0f;
 constexpr int kSizeItems = 8;
-
-// A direct child of the scene root by name and class; null, logged, when it is missing.
-template <class T>
-T* namedChild(engine::Node* root, const char* name) {
-    engine::Node* node = root->getChildByName(name);
-    T* typed = dynamic_cast<T*>(node);
-    if (!typed) DL_LOGW(kTag, "%s has no %s \"%s\": that part of the board is left out", kSceneFile,
-                        node ? "node of the right kind named" : "node", name);
-    return typed;
-}
 
 }  // namespace
 
@@ -87,14 +78,14 @@ bool DrawGames::init() {
     sizeButton_ = takeButton("penSize");
     for (const char* name : {"Save", "Return", "Home", "remove"}) takeButton(name);
 
-    drawingBoard_ = namedChild<engine::Sprite>(sceneRoot_, "DrawingBoard");
+    drawingBoard_ = menus::namedChildAs<engine::Sprite>(sceneRoot_, "DrawingBoard", kSceneFile);
     engine::Sprite* stencil = nullptr;
     if (drawingBoard_ && drawingBoard_->spriteFrame()) {
         stencil = engine::Sprite::createWithSpriteFrame(drawingBoard_->spriteFrame());
         stencil->setPosition(0.0f, 0.0f);
     }
 
-    if (auto* tools = namedChild<engine::Sprite>(sceneRoot_, "tools");
+    if (auto* tools = menus::namedChildAs<engine::Sprite>(sceneRoot_, "tools", kSceneFile);
         tools && tools->spriteFrame()) {
         toolsCopy_ = engine::Sprite::createWithSpriteFrame(tools->spriteFrame());
         toolsCopy_->setPosition(tools->position());
@@ -107,13 +98,13 @@ bool DrawGames::init() {
     clipper_->setAlphaThreshold(1.0f);
     strokes_.setHolder(clipper_);
 
-    pen_ = namedChild<engine::Sprite>(sceneRoot_, "Pen");
+    pen_ = menus::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
     if (pen_) pen_->setGlobalZOrder(kPenGlobalZ);
 
-    colourButtons_.take(namedChild<engine::Node>(sceneRoot_, "penNode"), kTag);
+    colourButtons_.take(menus::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
     for (engine::Node* button : colourButtons_.buttons()) button->setGlobalZOrder(kColourButtonGlobalZ);
 
-    panel_ = namedChild<engine::Node>(sceneRoot_, "Panel");
+    panel_ = menus::namedChild(sceneRoot_, "Panel", kSceneFile);
     if (panel_) {
         panel_->setGlobalZOrder(kPanelGlobalZ);
         for (engine::Node* item : panel_->children()) item->setGlobalZOrder(kSizeItemGlobalZ);
@@ -129,7 +120,7 @@ bool DrawGames::init() {
 }
 
 engine::Button* DrawGames::takeButton(const char* name) {
-    auto* button = namedChild<engine::Button>(sceneRoot_, name);
+    auto* button = menus::namedChildAs<engine::Button>(sceneRoot_, name, kSceneFile);
     if (!button) return nullptr;
     button->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
     controls_.push_back(button);
@@ -245,8 +236,11 @@ void DrawGames::save(engine::Button* sender) {
 }
 
 void DrawGames::goHome(engine::Button* sender) {
-    engine::Scene* menu = boards::createMainMenuScene();
-    if (!menu) return;  // logged; the board stays, Home stays enabled
+    engine::Scene* menu = PlayGameLayer::createScene();
+    if (!menu) {
+        DL_LOGW(kTag, "Home: the main menu could not be built; the board stays");
+        return;
+    }
     sender->setEnabled(false);
     ShowGoogleAdv::showGoogle();
     engine::context().stage->replaceScene(menu);

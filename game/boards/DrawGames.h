@@ -93,7 +93,7 @@ private:
     bool insidePanel(engine::Vec2 location) const;
     // Shows a pen-size item's selected ("N.png") or not-selected ("0N.png") picture.
     static void showSizeItem(engine::Node* item, bool selected);
-    // Home: the main menu, when this build has one.
+    // Home: an ad request, then the main menu.
     void goHome(engine::Button* sender);
     void save(engine::Button* sender);
 

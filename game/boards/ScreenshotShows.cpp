@@ -17,9 +17,9 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuImageItem.h"
 #include "engine/ui/PageView.h"
-#include "game/boards/BoardNavigation.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/menus/PlayGameLayer.h"
 
 namespace {
 
@@ -235,8 +235,11 @@ void ScreenshotShows::shangBtn(engine::Ref*, engine::TouchEventType type) {
 void ScreenshotShows::returnBtn(engine::Ref* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
     playClick();
-    engine::Scene* menu = boards::createMainMenuScene();
-    if (!menu) return;  // logged; the gallery stays
+    engine::Scene* menu = PlayGameLayer::createScene();
+    if (!menu) {
+        DL_LOGW(kTag, "home: the main menu could not be built; the gallery stays");
+        return;
+    }
     if (auto* button = dynamic_cast<engine::Button*>(sender)) button->setEnabled(false);
     ShowGoogleAdv::showGoogle();
     engine::context().stage->replaceSceneWithCrossFade(menu, kFadeTime);

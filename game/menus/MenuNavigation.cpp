@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/boards/DrawGames.h"
+#include "game/boards/ScreenshotShows.h"
 
 namespace menus {
 namespace {
@@ -15,8 +17,8 @@ engine::Scene* notInThisBuild(const char* screen) {
 
 engine::Scene* createSelectorScene(const std::string& /*mode*/) { return notInThisBuild("picture selector"); }
 
-engine::Scene* createFreeDrawingScene() { return notInThisBuild("free drawing board"); }
+engine::Scene* createFreeDrawingScene() { return DrawGames::createScene(); }
 
-engine::Scene* createGalleryScene() { return notInThisBuild("gallery"); }
+engine::Scene* createGalleryScene() { return ScreenshotShows::createScene(); }
 
 }  // namespace menus

@@ -288,12 +288,3 @@ TEST_F(ScreenshotShowsTest, ADeleteThatFailsLeavesThePageAndSaysWhy) {
         EXPECT_TRUE(fs::exists(file(1)));
     }
 }
-
-TEST_F(ScreenshotShowsTest, HomeWithoutAMainMenuSaysSoAndStays) {
-    savePictures({1}, 1);
-    ASSERT_NE(open(), nullptr);
-    engine::ScopedLogCapture log;
-    press("home");
-    EXPECT_EQ(log.count("main menu"), 1u);
-    EXPECT_TRUE(button("home")->isEnabled());
-}
