@@ -174,12 +174,117 @@ void SegmentCanvas::restore(const Snapshot& snapshot, GpuPrograms& gpu) {
     gpu.drawQuads(quad, 1, snapshot.texture, Projection::ofRect(rect_), kNoAlphaCut);
 }
 
-void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu,
-                         CanvasStats& stats) {
-    // The sources that contribute, in order, beside their baked form.
+std::vector<const SegmentBuffer*> SegmentCanvas::buffersOf(const std::vector<CanvasSource>& sources) {
     std::vector<const SegmentBuffer*> buffers;
     for (const CanvasSource& s : sources)
         if (s.buffer && std::min(s.count, s.buffer->size()) > 0) buffers.push_back(s.buffer.get());
+    return buffers;
+}
+
+SegmentCanvas::State SegmentCanvas::startingPoint(const State& target, bool sharper, GpuPrograms& gpu,
+                                                  CanvasStats& stats, bool& fromScratch) {
+    fromScratch = true;
+    if (!texture_ || sharper) return {};
+    if (!blank_ && canGrowInto(baked_, target)) {
+        fromScratch = false;
+        return baked_;
+    }
+    // The snapshot that leaves the least to draw.
+    const Snapshot* best = nullptr;
+    std::size_t bestSegments = 0;
+    for (const Snapshot& s : snapshots_) {
+        if (!canGrowInto(s.state, target)) continue;
+        std::size_t n = 0;
+        for (const Baked& b : s.state) n += b.count;
+        if (!best || n > bestSegments) {
+            best = &s;
+            bestSegments = n;
+        }
+    }
+    if (!best) return {};
+    restore(*best, gpu);
+    fromScratch = false;
+    ++stats.snapshotRestores;
+    return best->state;
+}
+
+bool SegmentCanvas::pendingBounds(const std::vector<const SegmentBuffer*>& buffers, const State& target,
+                                  const State& base, Rect& bounds) {
+    bool any = false;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        const auto& segs = buffers[i]->segments();
+        for (std::size_t k = i < base.size() ? base[i].count : 0; k < target[i].count; ++k) {
+            if (!finite(segs[k])) continue;
+            const Rect b = segs[k].bounds();
+            bounds = any ? bounds.unionWith(b) : b;
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool SegmentCanvas::makeRoom(bool fromScratch, bool any, const Rect& bounds, Vec2 density, bool sharper,
+                             GpuPrograms& gpu, CanvasStats& stats) {
+    if (!fromScratch) {
+        if (!any || contains(rect_, bounds)) return true;
+        ++stats.grows;
+        return allocate(snapOut(rect_.unionWith(bounds)), density_, gpu, true);
+    }
+    if (texture_ && !blank_) ++stats.rebuilds;  // drawn content is redrawn
+    const bool reuse = texture_ && !sharper;
+    Rect rect = snapOut(bounds);
+    if (reuse && contains(rect_, bounds)) rect = rect_;  // keep the old texture
+    if (!(reuse && rect == rect_)) return allocate(rect, reuse ? density_ : density, gpu, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void SegmentCanvas::bindForBaking() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SegmentCanvas::bake(const std::vector<const SegmentBuffer*>& buffers, const State& target, const State& base,
+                         GpuPrograms& gpu, CanvasStats& stats) {
+    bindForBaking();
+    const Projection projection = Projection::ofRect(rect_);
+    const float feather = 0.5f / std::min(density_.x, density_.y);
+    std::vector<SegmentVertex> vertices;
+    auto flush = [&] {
+        gpu.drawSegments(vertices.data(), vertices.size() / 4, projection, kNoAlphaCut);
+        vertices.clear();
+    };
+    const AffineTransform identity;
+    State done(base);
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        std::size_t k = i < base.size() ? base[i].count : 0;
+        if (k == 0 && i > 0 && i + kSnapshotRing >= target.size()) {
+            // A new source begins: remember the canvas without it, for undo.
+            flush();
+            takeSnapshot(done, gpu, stats);
+            bindForBaking();
+        }
+        const auto& segs = buffers[i]->segments();
+        for (; k < target[i].count; ++k) {
+            if (!finite(segs[k])) continue;
+            GpuPrograms::appendSegment(vertices, segs[k], identity, feather, 1.0f);
+            ++stats.segmentsBaked;
+        }
+        if (i < done.size()) done[i] = target[i];
+        else done.push_back(target[i]);
+    }
+    flush();
+}
+
+void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu,
+                         CanvasStats& stats) {
+    // The sources that contribute, in order, beside their baked form.
+    const std::vector<const SegmentBuffer*> buffers = buffersOf(sources);
     const State target = stateOf(sources);
     density.x = std::max(density.x, 1e-3f);
     density.y = std::max(density.y, 1e-3f);
@@ -195,106 +300,18 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density,
         blank_ = true;
         return;
     }
-
     // Where to start from: what the texture holds, else a matching snapshot, else nothing.
     bool fromScratch = true;
-    State base;
-    if (texture_ && !sharper) {
-        if (!blank_ && canGrowInto(baked_, target)) {
-            base = baked_;
-            fromScratch = false;
-        } else {
-            const Snapshot* best = nullptr;
-            std::size_t bestSegments = 0;
-            for (const Snapshot& s : snapshots_) {
-                if (!canGrowInto(s.state, target)) continue;
-                std::size_t n = 0;
-                for (const Baked& b : s.state) n += b.count;
-                if (!best || n > bestSegments) {
-                    best = &s;
-                    bestSegments = n;
-                }
-            }
-            if (best) {
-                restore(*best, gpu);
-                base = best->state;
-                fromScratch = false;
-                ++stats.snapshotRestores;
-            }
-        }
-    }
-
-    // Bounds of what is still to draw.
-    auto startOf = [&](std::size_t i) { return i < base.size() ? base[i].count : std::size_t{0}; };
-    bool any = false;
+    const State base = startingPoint(target, sharper, gpu, stats, fromScratch);
     Rect bounds;
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        const auto& segs = buffers[i]->segments();
-        for (std::size_t k = startOf(i); k < target[i].count; ++k) {
-            if (!finite(segs[k])) continue;
-            const Rect b = segs[k].bounds();
-            bounds = any ? bounds.unionWith(b) : b;
-            any = true;
-        }
+    const bool any = pendingBounds(buffers, target, base, bounds);
+    if (fromScratch && !any) {
+        baked_ = target;
+        blank_ = true;
+        return;
     }
-
-    if (fromScratch) {
-        if (!any) {
-            baked_ = target;
-            blank_ = true;
-            return;
-        }
-        if (texture_ && !blank_) ++stats.rebuilds;  // drawn content is redrawn
-        const Vec2 d = texture_ && !sharper ? density_ : density;
-        Rect rect = snapOut(bounds);
-        if (texture_ && !sharper && contains(rect_, bounds)) rect = rect_;  // reuse the old texture
-        if (rect == rect_ && texture_ && !sharper) {
-            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-            glViewport(0, 0, width_, height_);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-        } else if (!allocate(rect, d, gpu, false)) {
-            return;
-        }
-    } else if (any && !contains(rect_, bounds)) {
-        ++stats.grows;
-        if (!allocate(snapOut(rect_.unionWith(bounds)), density_, gpu, true)) return;
-    }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, width_, height_);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Projection projection = Projection::ofRect(rect_);
-    const float feather = 0.5f / std::min(density_.x, density_.y);
-    std::vector<SegmentVertex> vertices;
-    auto flush = [&] {
-        gpu.drawSegments(vertices.data(), vertices.size() / 4, projection, kNoAlphaCut);
-        vertices.clear();
-    };
-    const AffineTransform identity;
-    State done(base);
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        std::size_t k = startOf(i);
-        if (k == 0 && i > 0 && i + kSnapshotRing >= target.size()) {
-            // A new source begins: remember the canvas without it, for undo.
-            flush();
-            takeSnapshot(done, gpu, stats);
-            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-            glViewport(0, 0, width_, height_);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        const auto& segs = buffers[i]->segments();
-        for (; k < target[i].count; ++k) {
-            if (!finite(segs[k])) continue;
-            GpuPrograms::appendSegment(vertices, segs[k], identity, feather, 1.0f);
-            ++stats.segmentsBaked;
-        }
-        if (i < done.size()) done[i] = target[i];
-        else done.push_back(target[i]);
-    }
-    flush();
+    if (!makeRoom(fromScratch, any, bounds, density, sharper, gpu, stats)) return;
+    bake(buffers, target, base, gpu, stats);
     baked_ = target;
     blank_ = false;
 }

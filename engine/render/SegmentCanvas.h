@@ -75,7 +75,24 @@ private:
         State state;
     };
 
+    // The steps of sync(), in order.
+    static std::vector<const SegmentBuffer*> buffersOf(const std::vector<CanvasSource>& sources);
     static State stateOf(const std::vector<CanvasSource>& sources);
+    // What the texture can be brought to hold without redrawing: what it holds, or a
+    // snapshot (restored into it); empty with `fromScratch` when it must be redrawn.
+    State startingPoint(const State& target, bool sharper, GpuPrograms& gpu, CanvasStats& stats, bool& fromScratch);
+    // The local bounds of the segments still to draw on top of `base`; false when none.
+    static bool pendingBounds(const std::vector<const SegmentBuffer*>& buffers, const State& target,
+                              const State& base, Rect& bounds);
+    // A texture that covers `bounds`: cleared or made anew for a redraw, grown (keeping
+    // its content) for new segments outside it. False when the GPU refused.
+    bool makeRoom(bool fromScratch, bool any, const Rect& bounds, Vec2 density, bool sharper, GpuPrograms& gpu,
+                  CanvasStats& stats);
+    // Draws the segments of `target` beyond `base` into the texture, taking snapshots
+    // as new sources begin.
+    void bake(const std::vector<const SegmentBuffer*>& buffers, const State& target, const State& base,
+              GpuPrograms& gpu, CanvasStats& stats);
+    void bindForBaking();
     static bool canGrowInto(const State& base, const State& target);
     bool allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent);
     void takeSnapshot(const State& state, GpuPrograms& gpu, CanvasStats& stats);

@@ -8,13 +8,9 @@
 namespace engine {
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->setStencil(stencil);
-    node->autorelease();
+    auto* made = new ClippingNode();
+    ClippingNode* node = finishCreate(made, made->init());
+    if (node) node->setStencil(stencil);
     return node;
 }
 

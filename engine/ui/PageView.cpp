@@ -15,8 +15,6 @@ namespace {
 constexpr const char* kSnapKey = "ui.pageSnap";
 constexpr const char* kDragClockKey = "ui.dragClock";
 
-float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
-
 }  // namespace
 
 // The strip holds the pages side by side. Every way a page leaves it (removePage(),
@@ -167,17 +165,11 @@ void PageView::snapTo(float target, float seconds) {
         return;
     }
     snapping_ = true;
-    snapFrom_ = strip_->positionX();
-    snapTo_ = target;
-    snapTime_ = seconds;
-    snapElapsed_ = 0.0;
+    snap_.start(strip_->positionX(), target, seconds, true);
     schedule(
         [this](float dt) {
-            snapElapsed_ += static_cast<double>(dt);
-            // Frame steps are floats: the last one must not fall a hair short of the end.
-            const float t = snapElapsed_ + 1e-6 >= snapTime_ ? 1.0f : static_cast<float>(snapElapsed_ / snapTime_);
-            strip_->setPositionX(snapFrom_ + (snapTo_ - snapFrom_) * easeOut(t));
-            if (t >= 1.0f) stopSnap();
+            strip_->setPositionX(snap_.advance(dt));
+            if (snap_.finished()) stopSnap();
         },
         0.0f, kRepeatForever, 0.0f, kSnapKey);
 }

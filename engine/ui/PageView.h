@@ -26,6 +26,7 @@
 #include "engine/ui/DragTracker.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TouchInterceptor.h"
+#include "engine/ui/Tween.h"
 
 namespace engine {
 
@@ -119,10 +120,7 @@ private:
     Vec2 childStart_;
 
     bool snapping_ = false;
-    float snapFrom_ = 0.0f;
-    float snapTo_ = 0.0f;
-    double snapTime_ = 0.0;
-    double snapElapsed_ = 0.0;
+    Tween snap_;
 
     std::function<void(PageView*, int)> onTurned_;
 };

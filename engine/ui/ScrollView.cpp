@@ -20,8 +20,6 @@ constexpr float kFlingStopSpeed = 20.0f;
 constexpr float kFlingFriction = 3.0f;
 
 // Slows down towards the end.
-float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
-
 }  // namespace
 
 class ScrollView::Container final : public Layout {
@@ -75,10 +73,10 @@ bool ScrollView::init() {
     listener_->onTouchEnded = [this](const Touch& t) {
         if (!dragging_) return;
         tracker_.record(along(t.location()));
-        release(true);
+        endDrag(true);
     };
     listener_->onTouchCancelled = [this](const Touch&) {
-        if (dragging_) release(false);
+        if (dragging_) endDrag(false);
     };
     return true;
 }
@@ -201,22 +199,12 @@ void ScrollView::animateTo(float target, float seconds, bool eased) {
         return;
     }
     autoScrolling_ = true;
-    animFrom_ = offset();
-    animTo_ = target;
-    animTime_ = seconds;
-    animElapsed_ = 0.0;
-    animEased_ = eased;
+    scroll_.start(offset(), target, seconds, eased);
     schedule(
         [this](float dt) {
-            animElapsed_ += static_cast<double>(dt);
-            // Frame steps are floats: the last one must not fall a hair short of the end.
-            const float t = animElapsed_ + 1e-6 >= animTime_ ? 1.0f : static_cast<float>(animElapsed_ / animTime_);
-            if (t >= 1.0f) {
-                stopAutoScroll();
-                setOffset(animTo_);
-                return;
-            }
-            setOffset(animFrom_ + (animTo_ - animFrom_) * (animEased_ ? easeOut(t) : t));
+            const float value = scroll_.advance(dt);
+            if (scroll_.finished()) stopAutoScroll();
+            setOffset(value);
         },
         0.0f, kRepeatForever, 0.0f, kAutoScrollKey);
 }
@@ -250,7 +238,7 @@ void ScrollView::dragBy(Vec2 delta) {
     setOffset(next);
 }
 
-void ScrollView::release(bool mayFling) {
+void ScrollView::endDrag(bool mayFling) {
     dragging_ = false;
     unschedule(kDragClockKey);
     const float now = offset();
@@ -310,7 +298,7 @@ bool ScrollView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
             childTouch_ = childDragging_ = false;
             if (wasDragging) {
                 if (phase == TouchPhase::Ended) tracker_.record(along(touch.location()));
-                release(phase == TouchPhase::Ended);
+                endDrag(phase == TouchPhase::Ended);
             } else if (wasTouched) {
                 unschedule(kDragClockKey);
             }

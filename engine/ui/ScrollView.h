@@ -31,6 +31,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/DragTracker.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Tween.h"
 #include "engine/ui/TouchInterceptor.h"
 
 namespace engine {
@@ -118,7 +119,7 @@ private:
     void dragBy(Vec2 delta);
     // The finger let go: spring back from past an end, or fling on when it was fast
     // (and `mayFling`: a cancelled touch does not fling).
-    void release(bool mayFling);
+    void endDrag(bool mayFling);
     // The coordinate along the scroll direction.
     float along(Vec2 p) const;
     void startDragClock(Vec2 at);
@@ -145,11 +146,7 @@ private:
     float flingSpeed_ = 0.0f;
 
     bool autoScrolling_ = false;
-    float animFrom_ = 0.0f;
-    float animTo_ = 0.0f;
-    double animTime_ = 0.0;
-    double animElapsed_ = 0.0;
-    bool animEased_ = false;
+    Tween scroll_;
 
     std::function<void(ScrollView*)> onScrolled_;
 };
