@@ -15,6 +15,7 @@
 #include "game/boards/ScreenshotShows.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/menus/PlayGameLayer.h"
+#include "game/menus/SwitchDemoGames.h"
 
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,7 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
     switch (screen.kind) {
         case game::StartScreen::Kind::Logo: return LoadingLayer::create();
         case game::StartScreen::Kind::Menu: return PlayGameLayer::createScene();
+        case game::StartScreen::Kind::Selector: return SwitchDemoGames::createScene(screen.mode);
         case game::StartScreen::Kind::Demo: {
             // The demonstration layer alone, on a scene of its own.
             PresentationModeGame* demo = PresentationModeGame::createScene(screen.picture);

@@ -4,21 +4,28 @@
 #include "engine/scene/Scene.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
+#include "game/menus/SwitchDemoGames.h"
 
 namespace menus {
 namespace {
 
 engine::Scene* notInThisBuild(const char* screen) {
-    DL_LOGI("menu", "the %s is not in this build yet: the menu stays", screen);
+    DL_LOGI("menu", "the %s is not in this build yet: the screen stays", screen);
     return nullptr;
 }
 
 }  // namespace
 
-engine::Scene* createSelectorScene(const std::string& /*mode*/) { return notInThisBuild("picture selector"); }
+engine::Scene* createSelectorScene(const std::string& mode) { return SwitchDemoGames::createScene(mode); }
 
 engine::Scene* createFreeDrawingScene() { return DrawGames::createScene(); }
 
 engine::Scene* createGalleryScene() { return ScreenshotShows::createScene(); }
+
+engine::Scene* createLessonScene(const std::string& /*picture*/, LessonStart /*start*/) {
+    return notInThisBuild("lesson screen");
+}
+
+engine::Scene* createColouringScene(const std::string& /*picture*/) { return notInThisBuild("colouring board"); }
 
 }  // namespace menus

@@ -18,4 +18,11 @@ engine::Scene* createFreeDrawingScene();
 // The gallery of saved drawings.
 engine::Scene* createGalleryScene();
 
+// How the lesson screen opens: on the demonstration, or with the trace in place.
+enum class LessonStart { Demonstration, Trace };
+// The lesson screen for a picture of the category stored under "type_".
+engine::Scene* createLessonScene(const std::string& picture, LessonStart start);
+// The colouring board for a picture of the category stored under "type_".
+engine::Scene* createColouringScene(const std::string& picture);
+
 }  // namespace menus

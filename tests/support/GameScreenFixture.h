@@ -55,6 +55,11 @@ protected:
         stop();
         start(std::move(resources), /*keepData=*/true);
     }
+    // The same with an empty writable folder (a fresh install), for case tables.
+    void reinstall() {
+        stop();
+        start({});
+    }
 
     engine::Stage& stage() { return engine_->stage(); }
     engine::Context& services() { return engine_->services(); }

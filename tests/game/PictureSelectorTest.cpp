@@ -1,0 +1,235 @@
+// The picture selector over the built resources: tab switches, taps told from scrolls
+// through the real list widget, the category setting, the return through setType(), the
+// rating gate and "Home".
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "game/menus/CommentsLayer.h"
+#include "game/menus/PlayGameLayer.h"
+#include "game/menus/SwitchDemoGames.h"
+#include "support/GameScreenFixture.h"
+#include "support/ShellRun.h"
+
+namespace {
+
+using engine::Vec2;
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+std::string pictureOf(engine::SpriteFrame* frame) {
+    return frame && frame->texture() ? frame->texture()->key() : std::string();
+}
+
+const Vec2 kListPlace{30, 40};
+const Vec2 kParked{2500, 2500};
+
+class PictureSelectorTest : public dltest::GameScreenFixture {
+protected:
+    SwitchDemoGames* open(const std::string& mode = "1") {
+        run(SwitchDemoGames::createScene(mode));
+        frame();
+        return layer<SwitchDemoGames>();
+    }
+    SwitchDemoGames* selector() { return layer<SwitchDemoGames>(); }
+    engine::Node* root() { return selector()->children().front(); }
+    engine::Button* tab(const std::string& n) { return findAs<engine::Button>(n, root()->getChildByName("btn")); }
+    engine::ScrollView* list(const std::string& n) {
+        return dynamic_cast<engine::ScrollView*>(root()->getChildByName(n));
+    }
+    void tapTab(const std::string& n) {
+        engine::Button* t = tab(n);
+        tap(t->convertToWorldSpace({t->contentSize().width * 0.4f, t->contentSize().height / 2}));
+        advance(0.3f);
+    }
+    // Picture k (from 0) of the shown list, and its world centre.
+    engine::Node* picture(int k) {
+        engine::Node* buttons = selector()->currentList()->getChildByName("Panel")->getChildByName("buttonVector");
+        return buttons->children().at(static_cast<std::size_t>(k));
+    }
+    Vec2 centre(engine::Node* n) { return n->convertToWorldSpace({n->contentSize().width / 2, n->contentSize().height / 2}); }
+    std::string type() { return services().settings->getString("type_"); }
+    void expectSelected(const std::string& n) {
+        for (int i = 1; i <= 6; ++i) {
+            const std::string name = std::to_string(i);
+            const bool on = name == n;
+            SCOPED_TRACE("tab " + name);
+            engine::Button* t = tab(name);
+            EXPECT_FLOAT_EQ(t->positionX(), on ? SwitchDemoGames::kSelectedTabX : SwitchDemoGames::kTabX);
+            EXPECT_TRUE(endsWith(pictureOf(t->normalPicture()), on ? "addUI/z_0014_08.png" : "addUI/z_0013_08_1.png"));
+            auto* icon = dynamic_cast<engine::Sprite*>(t->children().front());
+            ASSERT_NE(icon, nullptr);
+            EXPECT_TRUE(endsWith(icon->texture()->key(), "addUI/" + name + (on ? "_r.png" : "_c.png")));
+            const Vec2 at = list(name)->position();
+            EXPECT_EQ(at.x, on ? kListPlace.x : kParked.x);
+            EXPECT_EQ(at.y, on ? kListPlace.y : kParked.y);
+        }
+        EXPECT_EQ(selector()->selectedTab(), tab(n));
+        EXPECT_EQ(selector()->currentList(), list(n));
+        EXPECT_FALSE(list(n)->swallowsTouches());
+    }
+};
+
+TEST_F(PictureSelectorTest, ItStartsOnTabOneAndSwitchesTabsAndListsBackAndForth) {
+    open();
+    expectSelected("1");
+    tapTab("2");
+    expectSelected("2");
+    tapTab("1");
+    expectSelected("1");
+    tapTab("6");
+    expectSelected("6");
+    // The selected tab again: it slides out and straight back; the list stays.
+    tapTab("6");
+    expectSelected("6");
+    EXPECT_FALSE(services().settings->has("type_"));  // switching writes nothing
+    EXPECT_TRUE(services().audio->record().effects.empty());
+}
+
+// Sideways movement between press and release decides; vertical movement does not count.
+TEST_F(PictureSelectorTest, ATapIsToldFromAScrollByTwentyPointsSideways) {
+    struct Case { float dx, dy; int steps; bool opens; } cases[] = {
+        {0, 0, 1, true}, {10, 0, 5, true}, {20, 0, 1, true}, {20, 0, 8, true}, {-20, 0, 8, true},
+        {20.5f, 0, 1, false}, {20.5f, 0, 8, false}, {-20.5f, 0, 4, false}, {60, 0, 10, false},
+        {0, 40, 8, true}, {12, 40, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy << " in " << c.steps);
+        reinstall();
+        open();
+        engine::Node* cat = picture(0);
+        const Vec2 from = centre(cat) - Vec2{c.dx / 2, c.dy / 2};
+        drag(from, from + Vec2{c.dx, c.dy}, c.steps);
+        EXPECT_EQ(selector()->pictureName() == cat->name(), c.opens);
+        EXPECT_EQ(services().settings->has("type_"), c.opens);
+        EXPECT_FLOAT_EQ(cat->scale(), 1.0f);
+        EXPECT_FLOAT_EQ(selector()->dragDistance(), 0.0f);
+    }
+}
+
+TEST_F(PictureSelectorTest, PressOnOnePictureAndReleaseOnAnotherOrOnEmptySpaceOpensNothing) {
+    open();
+    engine::Node* a = picture(0);
+    engine::Node* b = picture(4);  // below a: vertical movement alone
+    down(centre(a));
+    EXPECT_FLOAT_EQ(a->scale(), 0.9f);
+    up(centre(b));
+    EXPECT_FLOAT_EQ(a->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(b->scale(), 1.0f);
+    EXPECT_TRUE(selector()->pictureName().empty());
+
+    down(centre(a));
+    up({centre(a).x, 290});  // between the rows
+    EXPECT_TRUE(selector()->pictureName().empty());
+
+    // A press on empty space does not arm the picture pressed before.
+    down({centre(a).x, 290});
+    up(centre(a));
+    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_FALSE(services().settings->has("type_"));
+}
+
+TEST_F(PictureSelectorTest, APickStoresTheCategoryAndAReturnShowsItAgain) {
+    open("3");
+    tapTab("4");
+    engine::Node* p = picture(2);
+    const std::string name = p->name();
+    tap(centre(p));
+    EXPECT_EQ(type(), "classification4");
+    EXPECT_EQ(selector()->pictureName(), name);
+
+    // What a screen does on its way back.
+    SwitchDemoGames* back = SwitchDemoGames::createSwitchDemo("3");
+    ASSERT_NE(back, nullptr);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(back);
+    back->setType();
+    stage().replaceScene(scene);
+    frame();
+    advance(0.3f);
+    ASSERT_EQ(selector(), back);
+    expectSelected("4");
+    EXPECT_EQ(back->mode(), "3");
+}
+
+TEST_F(PictureSelectorTest, SetTypeWithAValueNamingNoTabKeepsTheSelection) {
+    for (const char* value : {"", "classification", "classification0", "classification7", "classification12x", "x"}) {
+        SCOPED_TRACE(value);
+        reinstall();
+        SwitchDemoGames* s = open();
+        tapTab("3");
+        services().settings->setString("type_", value);
+        engine::ScopedLogCapture log;
+        s->setType();
+        advance(0.3f);
+        expectSelected("3");
+        EXPECT_TRUE(log.contains("names no tab"));
+    }
+    SwitchDemoGames* s = selector();
+    services().settings->remove("type_");
+    s->setType();
+    advance(0.3f);
+    expectSelected("3");
+}
+
+TEST_F(PictureSelectorTest, TheThirdPickShowsTheRatingPromptInEveryMode) {
+    for (const char* mode : {"1", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        reinstall();
+        open(mode);
+        for (int pick = 1; pick <= 3; ++pick) {
+            tap(centre(picture(pick)));
+            EXPECT_EQ(layer<CommentsLayer>() != nullptr, pick == 3);
+            EXPECT_EQ(selector()->pictureName(), picture(pick)->name());
+        }
+        EXPECT_EQ(type(), "classification1");
+        // While the prompt is up the list takes nothing.
+        tap(centre(picture(5)));
+        EXPECT_EQ(selector()->pictureName(), picture(3)->name());
+        tapNode("cancel");
+        EXPECT_EQ(layer<CommentsLayer>(), nullptr);
+        EXPECT_EQ(services().settings->getInteger("GameCount"), 2);
+    }
+}
+
+TEST_F(PictureSelectorTest, HomeMakesOneAdRequestAndOneSceneChange) {
+    SwitchDemoGames* s = open();
+    const Vec2 home = centreOf("Home");
+    down(home);
+    up(home);
+    tap(home);  // before the change takes effect nothing more happens
+    EXPECT_EQ(hostCalls("displayInterstitial"), 1u);
+    EXPECT_NE(layer<PlayGameLayer>(), nullptr);
+    EXPECT_NE(selector(), s);
+}
+
+TEST_F(PictureSelectorTest, ADamagedSceneFileIsLoggedAndTheSelectorStillComesUp) {
+    const std::filesystem::path resources = copyOfResources();
+    const std::filesystem::path file = resources / "res" / "SwitchDemoGamesLayer.csb";
+    std::string text = dltest::readAll(file);
+    for (const char* name : {"\"Home\"", "\"buttonVector\""}) {
+        const std::size_t at = text.find(name);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(name).size(), "\"Renamed\"");
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    restart(resources);
+    engine::ScopedLogCapture log;
+    SwitchDemoGames* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(log.contains("res/SwitchDemoGamesLayer.csb: no node \"Home\""));
+    EXPECT_TRUE(log.contains("res/SwitchDemoGamesLayer.csb: no node \"buttonVector\""));
+    tap({140, 230});  // list 1 has no pictures now: nothing opens
+    EXPECT_TRUE(s->pictureName().empty());
+    tapTab("2");
+    expectSelected("2");
+    tap(centre(picture(0)));
+    EXPECT_EQ(type(), "classification2");
+}
+
+}  // namespace
