@@ -11,6 +11,7 @@
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -40,20 +41,15 @@ bool confined(std::string_view name, const char* what) {
     return false;
 }
 
+// Resource and writable files are read whole; none of the game's comes near this.
+constexpr std::size_t kMaxReadBytes = 64u << 20;
+
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string bytes;
-    char buffer[16384];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        DL_LOGW(kTag, "cannot read %s", path.c_str());
-        return std::nullopt;
-    }
-    return bytes;
+    // Regular files only, opened without blocking: a FIFO swapped in after the lookup
+    // is refused rather than waited on.
+    FileReadResult r = readRegularFile(path, kMaxReadBytes);
+    if (!r.bytes) DL_LOGW(kTag, "%s", r.message.c_str());
+    return std::move(r.bytes);
 }
 
 bool isRegularFile(const std::string& path) {

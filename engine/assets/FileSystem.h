@@ -63,7 +63,8 @@ public:
     std::string fullPathForFilename(std::string_view relative) const;
     bool exists(std::string_view relative) const { return !fullPathForFilename(relative).empty(); }
     // The bytes of the file found for `relative`; nullopt when none is found, the
-    // name is refused or the file cannot be read (logged).
+    // name is refused or the file cannot be read (logged). Only regular files of at
+    // most 64 MB are read, never waiting on a FIFO or device (RegularFile.h).
     std::optional<std::string> readFile(std::string_view relative) const;
 
     // The writable folder, ending in '/'. Created (with its parents) on the first

@@ -5,6 +5,7 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/timeline/Timeline.h"
@@ -30,10 +31,12 @@ constexpr float kFrameInterval = 1.0f / 60.0f;
 // Null (logged) when it cannot be read or built.
 engine::Scene* createViewerScene(const std::string& file) {
     engine::SceneFileContents contents;
-    if (std::ifstream in(file, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        contents = engine::readSceneText(text.str(), file, engine::SceneParts::NodesAndAnyTimeline);
+    engine::FileReadResult text = engine::readRegularFile(file);
+    if (text.bytes) {
+        contents = engine::readSceneText(*text.bytes, file, engine::SceneParts::NodesAndAnyTimeline);
+    } else if (text.fault != engine::FileReadFault::Missing) {
+        DL_LOGE("launch", "--view: %s", text.message.c_str());
+        return nullptr;
     } else {
         contents = engine::readSceneFile(file, engine::SceneParts::NodesAndAnyTimeline);
     }

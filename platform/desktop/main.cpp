@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/base/RegularFile.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/host/HostCall.h"
 #include "game/app/AppDelegate.h"
@@ -39,13 +38,18 @@ int failure(const std::string& message) {
     return kExitFailure;
 }
 
-bool readTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+// Scripts and viewed scene files: regular files of a bounded size only, so that a
+// folder, a FIFO or /dev/zero given by mistake is refused at once with a clear message.
+constexpr std::size_t kMaxInputFileBytes = 16u << 20;
+
+bool readTextFile(const std::string& path, std::string& out, std::string& why) {
+    engine::FileReadResult r = engine::readRegularFile(path, kMaxInputFileBytes);
+    if (!r.bytes) {
+        why = r.message;
+        return false;
+    }
+    out = std::move(*r.bytes);
+    return true;
 }
 
 // Shots and states are refused at parse time when there is nowhere to put them.
@@ -90,8 +94,8 @@ int main(int argc, char** argv) {
     // Everything that can be checked before a window exists is checked first.
     std::vector<platform::ScriptCommand> script;
     if (!o.script.empty()) {
-        std::string text;
-        if (!readTextFile(o.script, text)) return usageError("cannot read the script '" + o.script + "'");
+        std::string text, why;
+        if (!readTextFile(o.script, text, why)) return usageError("cannot read the script: " + why);
         platform::ParsedScript ps = platform::parseScript(text);
         if (!ps.ok()) {
             std::fprintf(stderr, "%s\n", platform::formatScriptError(o.script, *ps.error).c_str());
@@ -116,7 +120,13 @@ int main(int argc, char** argv) {
         if (!screen) return usageError(error);
         game::launchOverrides().startScreen = std::move(screen);
     }
-    if (!o.view.empty()) game::launchOverrides().viewFile = o.view;
+    if (!o.view.empty()) {
+        // A path that names no file is looked up among the resources at launch.
+        const engine::FileReadResult r = engine::readRegularFile(o.view, kMaxInputFileBytes);
+        if (!r.bytes && r.fault != engine::FileReadFault::Missing)
+            return usageError("cannot read the scene file: " + r.message);
+        game::launchOverrides().viewFile = o.view;
+    }
 
     // Headless runs repeat exactly: without --seed they use a fixed seed.
     const std::uint32_t seed = o.seed ? *o.seed : (o.headless ? 1u : static_cast<std::uint32_t>(std::time(nullptr)));

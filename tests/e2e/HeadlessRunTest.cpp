@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -230,4 +231,57 @@ TEST_F(HeadlessRun, ADemonstrationStrokeResumesWhereItStoodAfterTheBackground) {
     EXPECT_EQ(away, before);
     EXPECT_EQ(resumed, straight);
     EXPECT_TRUE(state("resumed")["tree"] == state("straight")["tree"]);
+}
+
+TEST_F(HeadlessRun, ScriptsAndViewedFilesThatAreNoOrdinaryFilesExitTwoAtOnce) {
+    fs::create_directories(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+    std::ofstream(dir_ / "huge.script") << "wait 0\n";
+    fs::resize_file(dir_ / "huge.script", 17u << 20);  // sparse: no disk is spent
+    struct Case {
+        std::string option;  // --script or --view
+        fs::path file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--script", dir_ / "folder", "is no regular file (a folder)"},
+        {"--script", "/dev/zero", "is no regular file (a character device)"},
+        {"--script", dir_ / "fifo", "is no regular file (a FIFO)"},
+        {"--script", dir_ / "huge.script", "is larger than"},
+        {"--script", dir_ / "missing.script", "does not exist"},
+        {"--view", "/dev/zero", "is no regular file (a character device)"},
+        {"--view", dir_ / "folder", "is no regular file (a folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.file.string());
+        const fs::path errFile = dir_ / "stderr.txt";
+        // `timeout`: a regression would otherwise read or wait for ever.
+        const std::string cmd = "timeout 60 " + shellQuote(DL_GAME_BINARY) + " --headless " + c.option + " " +
+                                shellQuote(c.file) + " --data-dir " + shellQuote(data_) + " 2>" +
+                                shellQuote(errFile) + " >/dev/null";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string said = readAll(errFile);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find(c.file.string()), std::string::npos) << said;
+    }
+}
+
+TEST_F(HeadlessRun, AFifoInPlaceOfTheSettingsFileDoesNotStopTheGame) {
+    fs::create_directories(data_);
+    ASSERT_EQ(::mkfifo((data_ / "settings.json").c_str(), 0644), 0);
+    const fs::path scriptFile = dir_ / "fifo.script";
+    std::ofstream(scriptFile) << "wait 0.5\nstate a\n";
+    // `timeout`: the old build waited for a writer for ever.
+    const std::string cmd = "timeout 60 " + shellQuote(DL_GAME_BINARY) + " --headless --script " +
+                            shellQuote(scriptFile) + " --out " + shellQuote(out_) + " --data-dir " +
+                            shellQuote(data_) + " 2>" + shellQuote(dir_ / "stderr.txt") + " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    errors = readAll(dir_ / "stderr.txt");
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << errors;
+    EXPECT_NE(errors.find("FIFO"), std::string::npos) << errors;
+    EXPECT_EQ(state("a")["frame"].GetInt(), 30);
+    EXPECT_TRUE(fs::is_fifo(data_ / "settings.json.damaged-1"));
 }
