@@ -14,5 +14,9 @@ mkdir -p "$out"
 rm -rf "$out/data"
 echo "No display found: running a headless tour instead; screenshots go to $out"
 "$game" --headless --fast --script "$here/tour.script" --out "$out" --data-dir "$out/data"
+# The more-games catalogue: landscape, then portrait on a portrait screen.
+"$game" --headless --fast --open more --script "$here/tour-more.script" --out "$out" --data-dir "$out/data"
+"$game" --headless --fast --open more-vertical --size 640x1136 --script "$here/tour-more-vertical.script" \
+  --out "$out" --data-dir "$out/data"
 exec "$game" --headless --fast --open demo:classification1/1 --script "$here/tour-demo.script" \
   --out "$out" --data-dir "$out/data"

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/timeline/Timeline.h"
@@ -14,6 +15,8 @@
 #include "game/app/StartScreen.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
+#include "game/kit/MoreScene.h"
+#include "game/kit/MoreScene_Vertical.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/SwitchDemoGames.h"
@@ -55,6 +58,26 @@ engine::Scene* createViewerScene(const std::string& file) {
     return scene;
 }
 
+// `--open more` / `--open more-vertical`: the catalogue pushed over an empty scene, so
+// that its close button pops back to it. The portrait screen gets a portrait canvas
+// (640 x 1136), as on the phones it was made for.
+engine::Scene* createCatalogueStart(bool portrait) {
+    engine::Stage* stage = engine::context().stage;
+    if (portrait) stage->setDesignResolution({640.0f, 1136.0f}, engine::ResolutionPolicy::ExactFit);
+    engine::Scene* below = engine::Scene::create();
+    below->addChild(engine::ColorLayer::create({235, 242, 250, 255}));
+    engine::Scene* catalogue = portrait ? static_cast<engine::Scene*>(MoreScene_Vertical::create())
+                                        : static_cast<engine::Scene*>(MoreScene::create());
+    if (!catalogue) {
+        DL_LOGE("launch", "--open: the catalogue screen could not be built");
+        return nullptr;
+    }
+    // Pushed by the first frame, once the empty scene runs.
+    engine::RefPtr<engine::Scene> kept(catalogue);
+    below->scheduleOnce([kept](float) { engine::context().stage->pushScene(kept.get()); }, 0.0f, "open catalogue");
+    return below;
+}
+
 // `--open SCREEN`. A category given there is stored under "type_" first, as the
 // selector does before it opens a picture. Null (logged) for a screen this build
 // cannot show yet.
@@ -76,6 +99,8 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
             if (engine::Scene* scene = DrawGames::createScene()) return scene;
             break;
         case game::StartScreen::Kind::Gallery: return ScreenshotShows::createScene();
+        case game::StartScreen::Kind::More: return createCatalogueStart(false);
+        case game::StartScreen::Kind::MoreVertical: return createCatalogueStart(true);
         default: break;
     }
     DL_LOGE("launch", "--open: that screen is not in this build yet");

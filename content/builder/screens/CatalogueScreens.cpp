@@ -71,14 +71,15 @@ Surface gradient(int w, int h, Colour top, Colour bottom) {
     return s;
 }
 
-// A catalogue card: white with a coloured rim.
-Surface card(int w, int h, Colour colour) {
+// A catalogue card: white with a coloured rim, `left` points of clear margin at its left
+// (the portrait list places its cards 5 points past its left edge).
+Surface card(int w, int h, Colour colour, int left) {
     Surface s = newSurface(w, h);
     cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 3, 6, w - 6, h - 8, 20);
+    roundedRectangle(cr, 3 + left, 6, w - 6 - left, h - 8, 20);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.16);
     cairo_fill(cr);
-    roundedRectangle(cr, 3, 3, w - 6, h - 9, 20);
+    roundedRectangle(cr, 3 + left, 3, w - 6 - left, h - 9, 20);
     source(cr, lighter(colour, 0.88));
     cairo_fill_preserve(cr);
     source(cr, colour);
@@ -228,7 +229,7 @@ struct Orientation {
     std::string folder;       // "MoreGames" or "MoreGames_Vertical"
     std::string bgSuffix;     // "_Bg.png" or "_bg.png"
     int width, height;        // the canvas
-    int cardW, cardH, iconSize, buttonW, buttonH;
+    int cardW, cardH, cardLeft, iconSize, buttonW, buttonH;
     double fontSize, nameWidth;
     Point iconAt, nameAt, buttonAt;
     int tabW, tabH;
@@ -253,15 +254,16 @@ void buildOrientation(ScreenWriter& w, const Orientation& o) {
     Catalogue c{{}, w};
     const std::string img = o.folder + "/Img/";
     const Colour cards[3] = {kOrange, kBlue, kGreen};
-    for (int i = 0; i < 3; ++i) c.both(img + std::to_string(11 + i) + ".png", card(o.cardW, o.cardH, cards[i]));
+    for (int i = 0; i < 3; ++i) c.both(img + std::to_string(11 + i) + ".png", card(o.cardW, o.cardH, cards[i], o.cardLeft));
     for (int n = 1; n <= 8; ++n) c.both(o.folder + "/Icons/" + std::to_string(n) + ".png", gameIcon(o.iconSize, n));
     c.both(img + "download_text_e.png", caption(o.buttonW - 20, o.buttonH / 2, true));
     c.both(img + "download_text_c.png", caption(o.buttonW - 20, o.buttonH / 2, false));
     c.both(img + "dian1.png", dot(20, {180, 190, 200}));
     c.both(img + "dian2.png", dot(26, kOrange));
-    // Page arrows point left; the game mirrors or turns them for the other ways.
-    c.both(img + "page1.png", pillButton(70, 110, kPurple, Icon::ArrowLeft, false));
-    c.both(img + "page2.png", pillButton(70, 110, kPurple, Icon::ArrowLeft, true));
+    // Page arrows point left; the game mirrors or turns them for the other ways. 60 wide,
+    // so that the landscape ones at x 35 and 1100 keep clear of the cards.
+    c.both(img + "page1.png", pillButton(60, 100, kPurple, Icon::ArrowLeft, false));
+    c.both(img + "page2.png", pillButton(60, 100, kPurple, Icon::ArrowLeft, true));
     const Colour tabColours[4] = {kPurple, kOrange, kBlue, kGreen};
     for (std::size_t t = 0; t < o.tabs.size(); ++t) {
         const Colour colour = tabColours[(t + (o.tabs.size() == 3 ? 1 : 0)) % 4];
@@ -305,13 +307,16 @@ void buildOrientation(ScreenWriter& w, const Orientation& o) {
 }  // namespace
 
 void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir) {
-    Orientation landscape{"MoreGames", "_Bg.png", 1136, 640, 320, 100, 76, 90, 64, 18, 150,
-                          {52, 50}, {164, 50}, {266, 48}, 230, 72,
+    // Landscape cards: icon, a name of up to 150 points and the download button side by
+    // side, apart.
+    Orientation landscape{"MoreGames", "_Bg.png", 1136, 640, 320, 100, 0, 64, 80, 64, 18, 150,
+                          {44, 50}, {154, 50}, {270, 48}, 230, 72,
                           {{"ChildrenGame", "Children"}, {"YoungChildrenLearn", "Learning"}, {"PuzzleGames", "Puzzles"}},
                           {{318, 570}, {568, 570}, {818, 570}}, {62, 578}, {568, 470},
                           "MoreGames/Img/ChildrenGame_Bg.png", "11.png"};
-    Orientation portrait{"MoreGames_Vertical", "_bg.png", 640, 1136, 620, 134, 104, 128, 80, 26, 250,
-                         {76, 67}, {290, 67}, {534, 64}, 148, 72,
+    // Portrait cards are as wide as the list, their body inset so that it shows whole.
+    Orientation portrait{"MoreGames_Vertical", "_bg.png", 640, 1136, 628, 134, 9, 104, 128, 80, 26, 250,
+                         {80, 67}, {300, 67}, {544, 64}, 148, 72,
                          {{"All", "All"}, {"ChildrenGame", "Kids"}, {"PuzzleGames", "Puzzles"}, {"YoungChildrenLearn", "Learn"}},
                          {{90, 930}, {244, 930}, {398, 930}, {552, 930}}, {62, 1074}, {360, 1074},
                          "MoreGames_Vertical/Img/PuzzleGames_bg.png", "13.png"};

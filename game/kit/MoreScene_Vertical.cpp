@@ -1,0 +1,182 @@
+#include "game/kit/MoreScene_Vertical.h"
+
+#include <algorithm>
+
+#include "engine/app/Context.h"
+#include "engine/app/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Layout.h"
+#include "game/host/PlatformSystem.h"
+#include "game/kit/CH.h"
+#include "game/kit/CatalogueCards.h"
+
+namespace {
+
+constexpr const char* kTag = "catalogue";
+constexpr const char* kSceneFile = "MoreGames_Vertical/MoreScene.csb";
+constexpr engine::Size kListSize{628.0f, 825.0f};
+constexpr float kRowHeight = 134.0f;
+constexpr float kRowGap = 15.0f;
+
+struct Category {
+    const char* button;  // the category button's name
+    const char* list;    // the list's name
+    const char* background;
+};
+constexpr Category kCategories[4] = {
+    {"All", "all", "MoreGames_Vertical/Img/PuzzleGames_bg.png"},
+    {"ChildrenGame", "childrenGame", "MoreGames_Vertical/Img/ChildrenGame_bg.png"},
+    {"PuzzleGames", "puzzleGames", "MoreGames_Vertical/Img/PuzzleGames_bg.png"},
+    {"YoungChildrenLearn", "youngChildrenLearn", "MoreGames_Vertical/Img/YoungChildrenLearn_bg.png"},
+};
+
+}  // namespace
+
+MoreScene_Vertical* MoreScene_Vertical::create() {
+    auto* scene = new MoreScene_Vertical();
+    return engine::finishCreate(scene, scene->init());
+}
+
+bool MoreScene_Vertical::init() {
+    if (!Scene::init()) return false;
+    // 1.
+    visibleSize_ = engine::Scene::visibleSize();
+    data_ = MoreScene_Date::getInstance();
+    root_ = engine::loadSceneNode(kSceneFile);
+    if (!root_) return false;
+    addChild(root_, 0);
+    bg_ = kit::childAs<engine::Sprite>(root_, "bg", kSceneFile);
+    engine::Node* cardTemplate = kit::childNamed(root_, "test", kSceneFile);
+
+    // 2. Four lists; "all" is shown.
+    std::vector<kit::game*>* lists[4] = {data_->getAllGame_V(), data_->getChildrenGame_V(), data_->getPuzzleGames_V(),
+                                    data_->getYoungChildrenLearn_V()};
+    const char* cards[4] = {"MoreGames_Vertical/Img/13.png", "MoreGames_Vertical/Img/11.png",
+                            "MoreGames_Vertical/Img/12.png", "MoreGames_Vertical/Img/13.png"};
+    MyListView** slots[4] = {&all_, &childrenGame_, &puzzleGames_, &youngChildrenLearn_};
+    for (int i = 0; i < 4; ++i) {
+        MyListView* list = MyListView::create();
+        list->setName(kCategories[i].list);
+        list->setDirection(engine::ScrollDirection::Vertical);
+        list->setBounceEnabled(true);
+        list->setContentSize(kListSize);
+        list->setPosition(i == 0 ? kShownX : 3000.0f, -0.68f);
+        addChild(list);
+        init_AllListView(list, lists[i], cardTemplate, cards[i]);
+        *slots[i] = list;
+    }
+    current_ = all_;
+
+    // 3. Buttons.
+    const bool chinese = kit::usesChinese(languageCode_);
+    if (auto* ret = kit::childAs<engine::Button>(root_, "Return", kSceneFile))
+        ret->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { close_Btn(b, t); });
+    for (const Category& c : kCategories) {
+        auto* button = kit::childAs<engine::Button>(root_, c.button, kSceneFile);
+        if (!button) continue;
+        button->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { gameTypeBtn(b, t); });
+        if (!chinese) {
+            const std::string img = std::string("MoreGames_Vertical/Img/") + c.button;
+            button->loadPictures(img + "1e.png", img + "2e.png", img + "2e.png");
+        }
+        categoryButtons_.push_back(button);
+    }
+    markChosenCategory("All");
+
+    // 4. Scroll arrows; the picture points left and is turned up and down.
+    const struct {
+        const char* name;
+        engine::Vec2 at;
+        float rotation;
+    } arrows[2] = {{"proPage", {311.9f, 820.0f}, 90.0f}, {"nextPage", {311.9f, 32.0f}, -90.0f}};
+    for (const auto& a : arrows) {
+        engine::Button* arrow =
+            engine::Button::create("MoreGames_Vertical/Img/page1.png", "MoreGames_Vertical/Img/page2.png");
+        arrow->setName(a.name);
+        arrow->setPosition(a.at);
+        arrow->setRotation(a.rotation);
+        arrow->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { proOrNextPageEvent(b, t); });
+        addChild(arrow);
+    }
+    return true;
+}
+
+void MoreScene_Vertical::init_AllListView(MyListView* list, std::vector<kit::game*>* entries, engine::Node* cardTemplate,
+                                          const std::string& cardPicture) {
+    if (!list || !entries || entries->empty()) return;
+    if (!cardTemplate) {
+        DL_LOGW(kTag, "%s: no card template: the catalogue shows no cards", kSceneFile);
+        return;
+    }
+    const kit::CardStyle style{"MoreGames_Vertical/", 26.0f, 250.0f};
+    const bool chinese = kit::usesChinese(languageCode_);
+    const float n = static_cast<float>(entries->size());
+    const float height = kRowHeight * n + kRowGap * n + 30.0f;
+    engine::Layout* container = engine::Layout::create({kListSize.width, height});
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        engine::Button* download = nullptr;
+        engine::Sprite* card = kit::buildCard(*(*entries)[i], cardTemplate, cardPicture, style, chinese, &download);
+        if (!card) continue;
+        const engine::Size size = card->contentSize();
+        const float fi = static_cast<float>(i);
+        card->setPosition(size.width / 2.0f - 5.0f, height - (fi * size.height + kRowGap * fi) - size.height / 2.0f - 40.0f);
+        container->addChild(card);
+        if (download) {
+            download->setTag(static_cast<int>(i));
+            download->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { download_Btn(b, t); });
+        }
+    }
+    list->pushBackItem(container);
+}
+
+void MoreScene_Vertical::close_Btn(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    sender->setEnabled(false);
+    engine::context().stage->popScene();
+}
+
+void MoreScene_Vertical::proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || !current_) return;
+    const int p = current_->getVerticalPercent();
+    const int target = sender->name() == "proPage" ? std::max(p - 10, 0) : std::min(p + 10, 100);
+    current_->scrollToPercentVertical(static_cast<float>(target), kScrollSeconds, true);
+}
+
+void MoreScene_Vertical::gameTypeBtn(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Began) return;
+    MyListView* lists[4] = {all_, childrenGame_, puzzleGames_, youngChildrenLearn_};
+    for (int i = 0; i < 4; ++i) {
+        if (sender->name() != kCategories[i].button) continue;
+        if (current_) current_->setPositionX(kHiddenX);
+        current_ = lists[i];
+        if (bg_) bg_->setTexture(kCategories[i].background);
+        current_->setPositionX(kShownX);
+        markChosenCategory(kCategories[i].button);
+        return;
+    }
+}
+
+// On release, not on touch-down: a finger that starts a scroll on a card's button
+// must not open the store.
+void MoreScene_Vertical::download_Btn(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    std::vector<kit::game*>* entries = entriesOf(current_);
+    if (!entries) return;
+    const int index = sender->tag();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries->size()) return;
+    PlatformSystem::getInstance()->onURL((*entries)[static_cast<std::size_t>(index)]->url_i);
+}
+
+std::vector<kit::game*>* MoreScene_Vertical::entriesOf(const MyListView* list) const {
+    if (!list) return nullptr;
+    if (list->name() == "childrenGame") return data_->getChildrenGame_V();
+    if (list->name() == "youngChildrenLearn") return data_->getYoungChildrenLearn_V();
+    if (list->name() == "puzzleGames") return data_->getPuzzleGames_V();
+    if (list->name() == "all") return data_->getAllGame_V();
+    return nullptr;
+}
+
+void MoreScene_Vertical::markChosenCategory(const std::string& name) {
+    for (engine::Button* b : categoryButtons_) b->setEnabled(b->name() != name);
+}
