@@ -13,6 +13,7 @@
 #include "game/host/PlatformSystem.h"
 #include "game/host/StoreAddress.h"
 #include "game/menus/NodeLookup.h"
+#include "game/menus/ParentalGate.h"
 
 namespace {
 
@@ -98,8 +99,14 @@ void CommentsLayer::myBtnCallback(engine::Ref* sender, engine::TouchEventType ty
     if (type != engine::TouchEventType::Ended) return;
     auto* button = dynamic_cast<engine::Button*>(sender);
     if (button && button->name() == "rate") {
-        PlatformSystem::getInstance()->onURL(storeDetailsAddress());
-        if (engine::Settings* settings = engine::context().settings) settings->setBool(kDoneKey, true);
+        // A way out of the app: behind the grown-ups' check in a gated build (the window
+        // stays open under it until the check is passed or cancelled).
+        ParentalGate::guard([self = engine::RefPtr<CommentsLayer>(this)] {
+            PlatformSystem::getInstance()->onURL(storeDetailsAddress());
+            if (engine::Settings* settings = engine::context().settings) settings->setBool(kDoneKey, true);
+            self->close();
+        });
+        return;
     }
     close();
 }

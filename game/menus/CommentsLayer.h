@@ -6,7 +6,8 @@
 // threshold, and from then on every request shows the window. The window dims the scene
 // (black at alpha 150), swallows every touch outside its buttons, and closes when
 // "cancel" or "rate" is released; "rate" first opens this app's store page and stores
-// "isDone". The caller's callback runs as the window closes.
+// "isDone" (in a gated build only after the grown-ups' check of ParentalGate.h; the window
+// stays open under the check). The caller's callback runs as the window closes.
 //
 // A named child missing from "commentsWindow/CommentsWindow.csb" is logged (file and
 // node) and its step skipped; with no buttons at all a touch anywhere closes the window,

@@ -17,6 +17,7 @@
 #include "game/host/StoreAddress.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/NodeLookup.h"
+#include "game/menus/ParentalGate.h"
 
 namespace {
 
@@ -138,8 +139,11 @@ void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType t
         button->setEnabled(false);
         engine::context().stage->replaceScene(next);
     } else if (name == "MoreGame_Button") {
-        ShowGoogleAdv::showGoogle();
-        PlatformSystem::getInstance()->onURL(storeDeveloperAddress());
+        // A way out of the app: behind the grown-ups' check in a gated build.
+        ParentalGate::guard([] {
+            ShowGoogleAdv::showGoogle();
+            PlatformSystem::getInstance()->onURL(storeDeveloperAddress());
+        });
     } else if (name == "OpenSavePng") {
         if (engine::Scene* next = menus::createGalleryScene()) {
             button->setEnabled(false);

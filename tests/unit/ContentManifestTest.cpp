@@ -131,6 +131,7 @@ std::vector<SceneManifest> scenes() {
                                     "WeiXin_share/Friends", "WeiXin_Button", "Close_Ad_Button", "Email_Button"}},
         {"res/Edit/Edit.csb", {"bg/title", "bg/Yes", "bg/No"}},
         {"commentsWindow/CommentsWindow.csb", {"cancel", "rate", "title"}},
+        {"res/ParentalGate/ParentalGate.csb", {"hold", "fill", "cancel"}},
         {"Loading/LoadingLayer.csb", {"Box/Plimo", "Box/OuterBoxNode"}},
         {"MoreGames/MoreScene.csb", {"bg", "test/icon", "test/name", "test/download_btn/text", "Return", "ChildrenGame",
                                      "PuzzleGames", "YoungChildrenLearn"}},

@@ -93,6 +93,7 @@ std::vector<std::string> buildScreens(const std::string& root, const std::vector
     buildBoardScreens(w);
     buildMenuScreens(w);
     buildLogoScreen(w);
+    buildParentalGate(w);
     buildCatalogue(w, sourcesDir);
     return w.errors;
 }

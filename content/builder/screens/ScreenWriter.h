@@ -51,6 +51,8 @@ void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categorie
 void buildBoardScreens(ScreenWriter& w);
 void buildMenuScreens(ScreenWriter& w);
 void buildLogoScreen(ScreenWriter& w);
+// The grown-ups' check of gated builds (built into every resource root).
+void buildParentalGate(ScreenWriter& w);
 // The more-games catalogue; its data files are read from SOURCES/screens/catalogue/.
 void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir);
 
