@@ -13,6 +13,7 @@
 #include "engine/store/Settings.h"
 #include "game/app/LoadingLayer.h"
 #include "game/app/StartScreen.h"
+#include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
 #include "game/kit/MoreScene.h"
@@ -101,6 +102,9 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
         case game::StartScreen::Kind::Gallery: return ScreenshotShows::createScene();
         case game::StartScreen::Kind::More: return createCatalogueStart(false);
         case game::StartScreen::Kind::MoreVertical: return createCatalogueStart(true);
+        case game::StartScreen::Kind::Colour:
+            if (engine::Scene* board = DrawColorGames::createScene(screen.picture)) return board;
+            break;
         default: break;
     }
     DL_LOGE("launch", "--open: that screen is not in this build yet");

@@ -24,18 +24,23 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(DL_TEST_BINARY_DIR) / "e2e" / (std::string(info->test_suite_name()) + "." + info->name());
+        std::error_code ec;  // a failed run may have left a folder read-only
+        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         out_ = dir_ / "out";
         data_ = dir_ / "data";
     }
 
-    // Runs the binary with the script; returns its exit code, keeps stderr in `errors`.
-    int run(const std::string& script, const std::string& extra = "") {
+    // Runs the binary with the script (and `extra` options), behind `wrapper` (a command
+    // prefix, e.g. one that drops privileges); returns its exit code, keeps stderr in
+    // `errors`.
+    int run(const std::string& script, const std::string& extra = "", const std::string& wrapper = "") {
         const fs::path scriptFile = dir_ / "test.script";
         std::ofstream(scriptFile) << script;
         const fs::path errFile = dir_ / "stderr.txt";
-        const std::string cmd = dltest::shellQuote(DL_GAME_BINARY) + " --headless --script " + dltest::shellQuote(scriptFile) +
+        const std::string cmd = wrapper + " " + dltest::shellQuote(DL_GAME_BINARY) + " --headless --script " + dltest::shellQuote(scriptFile) +
                                 " --out " + dltest::shellQuote(out_) + " --data-dir " + dltest::shellQuote(data_) + " " + extra +
                                 " 2>" + dltest::shellQuote(errFile) + " >/dev/null";
         const int status = std::system(cmd.c_str());

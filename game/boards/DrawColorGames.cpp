@@ -1,0 +1,198 @@
+#include "game/boards/DrawColorGames.h"
+
+#include "engine/app/Context.h"
+#include "engine/app/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+#include "game/boards/Palette.h"
+#include "game/boards/SavedPictures.h"
+#include "game/host/ShowGoogleAdv.h"
+
+namespace {
+
+constexpr const char* kTag = "colour";
+constexpr const char* kSceneFile = "res/DrawColorLayer.csb";
+// The pen is drawn above everything.
+constexpr float kPenGlobalZ = 1000.0f;
+// The lesson pictures' box, where paint stays when the area image is missing.
+constexpr float kPictureWidth = 608.0f;
+constexpr float kPictureHeight = 453.0f;
+
+}  // namespace
+
+engine::Scene* DrawColorGames::createScene(std::string name) { return createScene(std::move(name), false); }
+
+engine::Scene* DrawColorGames::createScene(std::string name, bool openedFromTrace) {
+    DrawColorGames* board = build(std::move(name), openedFromTrace);
+    if (!board) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(board);
+    return scene;
+}
+
+DrawColorGames* DrawColorGames::build(std::string name, bool openedFromTrace) {
+    auto* board = new DrawColorGames();
+    board->pictureName_ = std::move(name);
+    board->openedFromTrace_ = openedFromTrace;
+    return engine::finishCreate(board, board->init());
+}
+
+DrawColorGames::~DrawColorGames() = default;
+
+bool DrawColorGames::init() {
+    if (!Layer::init()) return false;
+    engine::Context& services = engine::context();
+    palette_ = boards::makePalette();
+    colourNumber_ = boards::kStartColour;
+    visibleSize_ = services.stage ? services.stage->visibleSize() : engine::Scene::visibleSize();
+
+    if (services.events) {
+        auto* listener = engine::TouchListener::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
+        listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
+        listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
+        listener->onTouchCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
+        services.events->addListener(listener, this);
+    }
+
+    sceneRoot_ = engine::loadSceneNode(kSceneFile);
+    if (sceneRoot_) {
+        addChild(sceneRoot_);
+        home_ = takeButton(sceneRoot_, "Home");
+        save_ = takeButton(sceneRoot_, "Save");
+        undo_ = takeButton(sceneRoot_, "Return");
+        clear_ = takeButton(sceneRoot_, "remove");
+        pen_ = dynamic_cast<engine::Sprite*>(sceneRoot_->getChildByName("Pen"));
+        colourButtons_.take(sceneRoot_->getChildByName("penNode"), kTag);
+    } else {
+        DL_LOGE(kTag, "no scene file %s: the board has no buttons", kSceneFile);
+    }
+    if (!pen_) {
+        DL_LOGW(kTag, "%s has no picture \"Pen\": the pen is not shown", kSceneFile);
+        pen_ = engine::Sprite::create();
+        addChild(pen_);
+    }
+    pen_->setGlobalZOrder(kPenGlobalZ);
+
+    category_ = services.settings ? services.settings->getString("type_") : std::string();
+    buildPicture();
+    return true;
+}
+
+engine::Button* DrawColorGames::takeButton(engine::Node* root, const char* name) {
+    auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));
+    if (!button) {
+        DL_LOGW(kTag, "%s has no button \"%s\"", kSceneFile, name);
+        return nullptr;
+    }
+    button->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
+    return button;
+}
+
+void DrawColorGames::buildPicture() {
+    // The stencil: the area image, whose lower-left corner sits at the clipper's origin;
+    // only its pixels with alpha above 0 let paint through.
+    const std::string areaPath = "res/FollowDrawing/" + category_ + "/" + pictureName_ + ".png";
+    engine::Node* stencil = engine::Sprite::create(areaPath);
+    if (!stencil) {
+        DL_LOGW(kTag, "no colouring area %s: paint stays inside the picture's box", areaPath.c_str());
+        stencil = engine::ColorLayer::create(engine::Color4B{255, 255, 255, 255}, kPictureWidth, kPictureHeight);
+    }
+    stencil->setAnchorPoint({0.0f, 0.0f});
+    clipper_ = engine::ClippingNode::create(stencil);
+    clipper_->setInverted(false);
+    clipper_->setAlphaThreshold(0.0f);
+    clipper_->setPosition(kAreaX, kAreaY);
+    addChild(clipper_);
+    strokes_.setHolder(clipper_);
+
+    // The outline above the paint: the line drawing, else the group pictures that exist.
+    const std::string folder = "res/DrawDemo/" + category_ + "/";
+    auto place = [this](engine::Sprite* part) {
+        part->setPosition(kOutlineX, kOutlineY);
+        part->setScale(kOutlineScale);
+        part->setColor(engine::Color3B{0, 0, 0});
+        addChild(part);
+        outline_.push_back(part);
+    };
+    const std::string linePath = folder + pictureName_ + "_.png";
+    if (engine::Sprite* line = engine::Sprite::create(linePath)) {
+        place(line);
+        return;
+    }
+    std::string shown;
+    for (int i = 1; i <= 4; ++i) {
+        if (engine::Sprite* part = engine::Sprite::create(folder + pictureName_ + "/" + std::to_string(i) + ".png")) {
+            place(part);
+            shown += (shown.empty() ? "" : ", ") + std::to_string(i);
+        }
+    }
+    if (shown.empty())
+        DL_LOGW(kTag, "no outline %s nor any group picture: nothing lies above the paint", linePath.c_str());
+    else
+        DL_LOGI(kTag, "no outline %s: group pictures %s stand in for it", linePath.c_str(), shown.c_str());
+}
+
+bool DrawColorGames::onTouchBegan(const engine::Touch& touch) {
+    strokes_.start();
+    pen_->setPosition(touch.location());
+    colourButtons_.touchBegan(touch.location(), pen_, colourNumber_);
+    return true;
+}
+
+void DrawColorGames::onTouchMoved(const engine::Touch& touch) {
+    pen_->setPosition(touch.location());
+    const engine::Vec2 world = pen_->parent() ? pen_->parent()->convertToWorldSpace(pen_->position()) : pen_->position();
+    const engine::Vec2 p = clipper_->convertToNodeSpace(world);
+    strokes_.drawSegment(p - touch.delta(), p, kPaintRadius, palette_[static_cast<std::size_t>(colourNumber_ - 1)]);
+}
+
+void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { colourButtons_.touchEnded(); }
+
+void DrawColorGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    auto* button = dynamic_cast<engine::Button*>(sender);
+    if (!button) return;
+    const std::string& name = button->name();
+    if (name == "Return") {
+        strokes_.undo();
+    } else if (name == "remove") {
+        strokes_.clear();
+    } else if (name == "Save") {
+        save(button);
+    } else if (name == "Home") {
+        goHome(button);
+    }
+}
+
+std::vector<engine::Node*> DrawColorGames::controls() const {
+    std::vector<engine::Node*> nodes;
+    for (engine::Node* n : {static_cast<engine::Node*>(home_), static_cast<engine::Node*>(save_),
+                            static_cast<engine::Node*>(undo_), static_cast<engine::Node*>(clear_)})
+        if (n) nodes.push_back(n);
+    return nodes;
+}
+
+void DrawColorGames::save(engine::Button* sender) {
+    // Everything of the board is in the picture except the pen and the controls.
+    SavedPictures::save(this, visibleSize_, sender, pen_, controls());
+}
+
+void DrawColorGames::goHome(engine::Button* sender) {
+    sender->setEnabled(false);
+    ShowGoogleAdv::showGoogle();
+    const std::string mode = openedFromTrace_ ? "1" : "3";
+    // The picture selector is not in this build yet: the board stays, Home stays usable.
+    DL_LOGW(kTag, "Home: the picture selector (mode %s, %s) is not in this build yet", mode.c_str(), category_.c_str());
+    sender->setEnabled(true);
+}

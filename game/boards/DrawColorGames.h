@@ -1,0 +1,106 @@
+// DrawColorGames: the colouring board. The child paints one lesson picture with the
+// 20-colour palette; paint shows only inside the picture's colouring area, because the
+// strokes are drawn through a clipper whose stencil is the area image, and the
+// picture's black outline lies above the paint. "Return" undoes the newest touch,
+// "remove" clears every touch, "Save" writes the board as the next numbered picture
+// (SavedPictures), "Home" goes back to the picture selector: in mode "1" when the board
+// was opened from a finished trace, in mode "3" when it was opened from the selector.
+//
+// Resources, with category = the setting "type_" and name = the picture: the area
+// image "res/FollowDrawing/<category>/<name>.png", the outline
+// "res/DrawDemo/<category>/<name>_.png" (else its group pictures
+// "res/DrawDemo/<category>/<name>/<i>.png", i = 1..4), and "res/DrawColorLayer.csb" with
+// "Home", "Save", "Return", "remove", "Pen" and "penNode" (the colour buttons "1".."20").
+// A missing picture is logged (tag "colour") and the board still comes up: without an
+// area image paint stays inside the picture's box; without an outline nothing lies above
+// the paint. The buttons keep working.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/TouchEventType.h"
+#include "game/boards/ColourButtons.h"
+#include "game/boards/StrokeList.h"
+
+namespace engine {
+class Button;
+class ClippingNode;
+class Ref;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class DrawColorGames : public engine::Layer {
+public:
+    // A new scene holding the board for picture `name` of the category stored under
+    // "type_"; null when the board does not initialise.
+    static engine::Scene* createScene(std::string name);
+    // The same; `openedFromTrace` decides where "Home" leads (true: the lessons'
+    // selector, mode "1").
+    static engine::Scene* createScene(std::string name, bool openedFromTrace);
+    ~DrawColorGames() override;
+
+    bool init() override;
+    std::string_view typeName() const override { return "DrawColorGames"; }
+
+    // The layer's touch listener: every touch is claimed and starts a stroke.
+    virtual bool onTouchBegan(const engine::Touch& touch);
+    virtual void onTouchMoved(const engine::Touch& touch);
+    virtual void onTouchEnded(const engine::Touch& touch);
+
+    // "Home", "Save", "Return" and "remove", on "ended", by the sender's name.
+    void btnEvent(engine::Ref* sender, engine::TouchEventType type);
+
+    // ---- for tests and reviews ----
+    const boards::StrokeList& strokes() const { return strokes_; }
+    int colourNumber() const { return colourNumber_; }
+    bool openedFromTrace() const { return openedFromTrace_; }
+    engine::ClippingNode* clipper() const { return clipper_; }
+    engine::Sprite* pen() const { return pen_; }
+    const std::string& pictureName() const { return pictureName_; }
+    // The outline's pictures above the paint (the line drawing, or the group pictures).
+    const std::vector<engine::Sprite*>& outline() const { return outline_; }
+
+    // Where the area image's lower-left corner and the outline's centre sit.
+    static constexpr float kAreaX = 272.98f;
+    static constexpr float kAreaY = 86.22f;
+    static constexpr float kOutlineX = 576.98f;
+    static constexpr float kOutlineY = 312.72f;
+    static constexpr float kOutlineScale = 1.01f;
+    // The paint: a line 10 points wide with round ends.
+    static constexpr float kPaintRadius = 5.0f;
+
+protected:
+    DrawColorGames() = default;
+
+private:
+    static DrawColorGames* build(std::string name, bool openedFromTrace);
+    void buildPicture();
+    engine::Button* takeButton(engine::Node* root, const char* name);
+    void goHome(engine::Button* sender);
+    void save(engine::Button* sender);
+    std::vector<engine::Node*> controls() const;
+
+    std::vector<engine::Color4F> palette_;
+    boards::ColourButtons colourButtons_;
+    boards::StrokeList strokes_;
+    engine::Sprite* pen_ = nullptr;
+    engine::Node* sceneRoot_ = nullptr;
+    engine::ClippingNode* clipper_ = nullptr;
+    std::string pictureName_;
+    int colourNumber_ = 19;
+    engine::Size visibleSize_;
+    bool openedFromTrace_ = false;
+
+    std::string category_;
+    std::vector<engine::Sprite*> outline_;
+    engine::Button* home_ = nullptr;
+    engine::Button* save_ = nullptr;
+    engine::Button* undo_ = nullptr;
+    engine::Button* clear_ = nullptr;
+};

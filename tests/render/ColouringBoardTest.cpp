@@ -1,0 +1,337 @@
+// The colouring board over the built resources, drawn by the real GL path: paint shows
+// only inside the picture's area and under its outline, undo and clear, the saved
+// picture, the failed save, and missing picture files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/Image.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/boards/DrawColorGames.h"
+#include "game/boards/Palette.h"
+#include "support/DemoRenderTest.h"
+#include "support/FileSizeLimit.h"
+#include "support/GLTestContext.h"
+
+namespace fs = std::filesystem;
+using engine::Color4B;
+using engine::Vec2;
+using engine::test::colorNear;
+using engine::test::pixelAt;
+
+namespace {
+
+const fs::path kResources = DL_RESOURCE_ROOT;
+constexpr const char* kCategory = "classification1";
+constexpr const char* kPicture = "1";
+const Color4B kOrange5{246, 142, 86, 255};
+const Color4B kBlue10{117, 203, 255, 255};
+const Color4B kGreen15{101, 165, 18, 255};
+
+// A point of a picture file (pixel x, y, rows top first) on the canvas, given where the
+// file's lower-left corner lies and its scale.
+Vec2 canvasPoint(int x, int y, int height, Vec2 lowerLeft, float scale = 1.0f) {
+    return {lowerLeft.x + (static_cast<float>(x) + 0.5f) * scale,
+            lowerLeft.y + (static_cast<float>(height - y) - 0.5f) * scale};
+}
+
+// True when every pixel within r of (x, y) has alpha passing the test.
+template <class Test>
+bool around(const engine::Image& image, int x, int y, int r, Test test) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if (!test(image.pixel(x + dx, y + dy).a)) return false;
+    return true;
+}
+
+class ColouringBoardTest : public dltest::DemoRenderTest {
+protected:
+    void SetUp() override {
+        dltest::DemoRenderTest::SetUp();
+        if (IsSkipped()) return;
+        lesson_ = std::make_unique<dltest::DemoLessonServices>(context_, resources());
+        data_ = dltest::freshTestFolder("-data");
+        lesson_->files.setWritablePath(data_.string());
+    }
+    virtual fs::path resources() { return kResources; }
+
+    DrawColorGames* open(const std::string& picture = kPicture, bool fromTrace = false,
+                         const std::string& category = kCategory) {
+        lesson_->settings.setString("type_", category);
+        engine::Scene* scene = DrawColorGames::createScene(picture, fromTrace);
+        if (!scene) return nullptr;
+        lesson_->scene = scene;
+        scene->onEnter();
+        return dynamic_cast<DrawColorGames*>(scene->children().front());
+    }
+    engine::Button* button(DrawColorGames* board, const char* name) {
+        for (engine::Node* child : board->children())
+            if (auto* b = dynamic_cast<engine::Button*>(child->getChildByName(name))) return b;
+        return nullptr;
+    }
+    engine::Node* colourButton(DrawColorGames* board, const char* name) {
+        for (engine::Node* child : board->children())
+            if (engine::Node* pens = child->getChildByName("penNode")) return pens->getChildByName(name);
+        return nullptr;
+    }
+    void touch(engine::TouchPhase phase, Vec2 at) { lesson_->events.dispatchTouch(phase, 1, at); }
+    // The pen stays where the last touch ended; off the canvas it hides nothing.
+    static void parkPen(DrawColorGames* board) { board->pen()->setPosition(-100, -100); }
+    // A tap on a colour button's centre.
+    void pickColour(DrawColorGames* board, const char* name) {
+        engine::Node* b = colourButton(board, name);
+        ASSERT_NE(b, nullptr);
+        touch(engine::TouchPhase::Began, b->position());
+        touch(engine::TouchPhase::Ended, b->position());
+    }
+    // One touch that scribbles over `at`: down 12 points to its left, moves of 2 points
+    // to 12 points to its right.
+    void scribble(Vec2 at) {
+        touch(engine::TouchPhase::Began, at + Vec2{-12, 0});
+        for (float dx = -10; dx <= 12; dx += 2) touch(engine::TouchPhase::Moved, at + Vec2{dx, 0});
+        touch(engine::TouchPhase::Ended, at + Vec2{12, 0});
+    }
+    // A tap on a button, through the dispatcher as a finger would.
+    void press(engine::Button* b) {
+        const Vec2 at = b->convertToWorldSpace({b->contentSize().width / 2, b->contentSize().height / 2});
+        touch(engine::TouchPhase::Began, at);
+        touch(engine::TouchPhase::Ended, at);
+    }
+
+    // Points picked from the picture's own files: inside the area away from any line,
+    // inside the picture's box but outside the area, and in the middle of a line.
+    struct Points {
+        Vec2 inside, inside2, inside3, outside, onOutline;
+    };
+    static Points pointsOf(const std::string& picture) {
+        const engine::Image area = engine::Image::load(
+            (kResources / "res" / "FollowDrawing" / kCategory / (picture + ".png")).string());
+        const engine::Image line =
+            engine::Image::load((kResources / "res" / "DrawDemo" / kCategory / (picture + "_.png")).string());
+        EXPECT_TRUE(area.valid() && line.valid());
+        const Vec2 areaCorner{DrawColorGames::kAreaX, DrawColorGames::kAreaY};
+        const float s = DrawColorGames::kOutlineScale;
+        const Vec2 lineCorner{DrawColorGames::kOutlineX - line.width() * s / 2,
+                              DrawColorGames::kOutlineY - line.height() * s / 2};
+        // The line drawing's pixel under a canvas point.
+        auto lineAlphaAround = [&](Vec2 p, int r, auto test) {
+            const int x = static_cast<int>((p.x - lineCorner.x) / s);
+            const int y = line.height() - 1 - static_cast<int>((p.y - lineCorner.y) / s);
+            return around(line, x, y, r, test);
+        };
+        std::vector<Vec2> insides;
+        Points points{};
+        bool outside = false, onLine = false;
+        for (int y = 30; y < area.height() - 30; y += 7) {
+            for (int x = 30; x < area.width() - 30; x += 7) {
+                const Vec2 p = canvasPoint(x, y, area.height(), areaCorner);
+                if (insides.size() < 3 && around(area, x, y, 16, [](int a) { return a == 255; }) &&
+                    lineAlphaAround(p, 18, [](int a) { return a == 0; })) {
+                    if (insides.empty() || (p - insides.back()).length() > 60) insides.push_back(p);
+                }
+                if (!outside && around(area, x, y, 16, [](int a) { return a == 0; }) &&
+                    lineAlphaAround(p, 18, [](int a) { return a == 0; })) {
+                    points.outside = p;
+                    outside = true;
+                }
+            }
+        }
+        for (int y = 20; y < line.height() - 20 && !onLine; ++y)
+            for (int x = 20; x < line.width() - 20 && !onLine; ++x)
+                if (around(line, x, y, 5, [](int a) { return a == 255; })) {
+                    points.onOutline = canvasPoint(x, y, line.height(), lineCorner, s);
+                    onLine = true;
+                }
+        EXPECT_EQ(insides.size(), 3u);
+        EXPECT_TRUE(outside && onLine);
+        if (insides.size() == 3) {
+            points.inside = insides[0];
+            points.inside2 = insides[1];
+            points.inside3 = insides[2];
+        }
+        return points;
+    }
+
+    fs::path data_;
+};
+
+}  // namespace
+
+TEST_F(ColouringBoardTest, PaintShowsOnlyInsideTheAreaAndUnderTheOutline) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    const engine::Image before = frame();
+    const Color4B paper = pixelAt(before, at.outside.x, at.outside.y);
+    EXPECT_TRUE(colorNear(pixelAt(before, at.inside.x, at.inside.y), paper, 0)) << "white paper under the area";
+    EXPECT_TRUE(colorNear(pixelAt(before, at.onOutline.x, at.onOutline.y), {0, 0, 0, 255}, 0));
+
+    pickColour(board, "5");
+    EXPECT_EQ(board->colourNumber(), 5);
+    for (Vec2 p : {at.inside, at.outside, at.onOutline}) scribble(p);
+    parkPen(board);
+    const engine::Image after = frame();
+    EXPECT_TRUE(colorNear(pixelAt(after, at.inside.x, at.inside.y), kOrange5, 1)) << "inside the area: paint";
+    EXPECT_TRUE(colorNear(pixelAt(after, at.outside.x, at.outside.y), paper, 0)) << "outside the area: none";
+    EXPECT_TRUE(colorNear(pixelAt(after, at.onOutline.x, at.onOutline.y), {0, 0, 0, 255}, 0))
+        << "the outline lies above the paint";
+}
+
+TEST_F(ColouringBoardTest, ReturnUndoesOneTouchAndRemoveClearsAll) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    const Color4B paper = pixelAt(frame(), at.inside.x, at.inside.y);
+    engine::Button* undo = button(board, "Return");
+    engine::Button* clear = button(board, "remove");
+    ASSERT_TRUE(undo && clear);
+    press(undo);  // nothing to undo: nothing happens
+    EXPECT_TRUE(board->strokes().empty());
+
+    // Before any colour is picked, paint is colour 19.
+    scribble(at.inside);
+    pickColour(board, "10");
+    scribble(at.inside2);
+    pickColour(board, "15");
+    scribble(at.inside3);
+    parkPen(board);
+    engine::Image painted = frame();
+    EXPECT_TRUE(colorNear(pixelAt(painted, at.inside.x, at.inside.y), {38, 28, 33, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(painted, at.inside2.x, at.inside2.y), kBlue10, 1));
+    EXPECT_TRUE(colorNear(pixelAt(painted, at.inside3.x, at.inside3.y), kGreen15, 1));
+
+    const std::size_t touches = board->strokes().size();
+    press(undo);
+    EXPECT_EQ(board->strokes().size(), touches - 1);
+    painted = frame();
+    EXPECT_TRUE(colorNear(pixelAt(painted, at.inside3.x, at.inside3.y), paper, 0)) << "the last touch's paint is gone";
+    EXPECT_TRUE(colorNear(pixelAt(painted, at.inside2.x, at.inside2.y), kBlue10, 1)) << "the others stay";
+    EXPECT_TRUE(colorNear(pixelAt(painted, at.inside.x, at.inside.y), {38, 28, 33, 255}, 1));
+
+    press(clear);
+    EXPECT_TRUE(board->strokes().empty());
+    EXPECT_TRUE(board->clipper()->children().empty());
+    painted = frame();
+    for (Vec2 p : {at.inside, at.inside2, at.inside3}) EXPECT_TRUE(colorNear(pixelAt(painted, p.x, p.y), paper, 0));
+}
+
+TEST_F(ColouringBoardTest, ATouchOnAColourButtonPaintsItsMovesInTheNewColour) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    engine::Node* five = colourButton(board, "5");
+    ASSERT_NE(five, nullptr);
+    const Points at = pointsOf(kPicture);
+    touch(engine::TouchPhase::Began, five->position());
+    EXPECT_EQ(board->colourNumber(), 5);
+    EXPECT_FLOAT_EQ(five->scaleX(), 0.9f);
+    EXPECT_EQ(board->pen()->spriteFrame(), dynamic_cast<engine::Sprite*>(five)->spriteFrame()) << "the pen shows colour 5";
+    // The same touch travels to the picture and paints there in colour 5.
+    for (float t = 0; t <= 1.0f; t += 0.02f) touch(engine::TouchPhase::Moved, five->position() + (at.inside - five->position()) * t);
+    EXPECT_FLOAT_EQ(five->scaleX(), 0.9f);
+    touch(engine::TouchPhase::Ended, at.inside);
+    EXPECT_FLOAT_EQ(five->scaleX(), 1.0f);
+    parkPen(board);
+    EXPECT_TRUE(colorNear(pixelAt(frame(), at.inside.x, at.inside.y), kOrange5, 1));
+}
+
+TEST_F(ColouringBoardTest, SaveWritesThePaintedBoardWithoutPenOrControls) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    pickColour(board, "5");
+    scribble(at.inside);
+    // The pen rests over the unpainted part of the area.
+    touch(engine::TouchPhase::Began, at.inside2);
+    touch(engine::TouchPhase::Ended, at.inside2);
+    engine::Button* save = button(board, "Save");
+    engine::Button* home = button(board, "Home");
+    ASSERT_TRUE(save && home);
+    const engine::Image screen = frame();
+    EXPECT_FALSE(colorNear(pixelAt(screen, at.inside2.x, at.inside2.y), {255, 255, 255, 255}, 10)) << "the pen shows";
+
+    press(save);
+    EXPECT_TRUE(save->isVisible() && save->isEnabled() && home->isVisible() && board->pen()->isVisible())
+        << "the controls come back in the same frame";
+    EXPECT_EQ(lesson_->settings.getInteger("saveDraw"), 1);
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+
+    const engine::Image saved = engine::Image::load((data_ / "1.png").string());
+    ASSERT_TRUE(saved.valid());
+    EXPECT_EQ(saved.width(), 1136);
+    EXPECT_EQ(saved.height(), 640);
+    auto savedAt = [&](Vec2 p) { return saved.pixel(static_cast<int>(p.x), 639 - static_cast<int>(p.y)); };
+    EXPECT_TRUE(colorNear(savedAt(at.inside), kOrange5, 1)) << "the paint is in the picture";
+    EXPECT_TRUE(colorNear(savedAt(at.onOutline), {0, 0, 0, 255}, 0)) << "so is the outline";
+    EXPECT_TRUE(colorNear(savedAt(at.inside2), {255, 255, 255, 255}, 0)) << "the pen is not";
+    // Where the controls were, the background shows.
+    const engine::Image background =
+        engine::Image::load((kResources / "res" / "Img" / "Board" / "colour_bg.png").string());
+    ASSERT_TRUE(background.valid());
+    for (engine::Button* control : {home, save, button(board, "Return"), button(board, "remove")}) {
+        const Vec2 p = control->position();
+        EXPECT_TRUE(colorNear(savedAt(p), background.pixel(static_cast<int>(p.x), 639 - static_cast<int>(p.y)), 2))
+            << control->name();
+        EXPECT_FALSE(colorNear(pixelAt(screen, p.x, p.y), savedAt(p), 2)) << control->name() << " shows on screen";
+    }
+    // The colour buttons are part of the picture.
+    const Vec2 five = colourButton(board, "5")->position();
+    EXPECT_TRUE(colorNear(savedAt(five), pixelAt(screen, five.x, five.y), 2));
+}
+
+TEST_F(ColouringBoardTest, AFullDiskSaveLogsWhyAndBringsTheControlsBack) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    scribble(pointsOf(kPicture).inside);
+    engine::Button* save = button(board, "Save");
+    ASSERT_NE(save, nullptr);
+    engine::ScopedLogCapture log;
+    {
+        dltest::ScopedFileSizeLimit full(4096);
+        press(save);
+        for (int i = 0; i < 2; ++i) frame();
+        renderer().waitForSaves();
+    }
+    mainQueue().runPending();
+    EXPECT_TRUE(save->isVisible() && save->isEnabled());
+    EXPECT_TRUE(log.contains("picture 1 was not saved")) << "one warning with the reason";
+    EXPECT_TRUE(log.contains("File too large"));
+    for (const auto& e : fs::directory_iterator(data_))
+        EXPECT_TRUE(e.path().filename().string().rfind("settings.json", 0) == 0) << e.path() << " left behind";
+    // Saving again works once there is room.
+    press(save);
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    EXPECT_TRUE(fs::exists(data_ / "2.png"));
+}
+
+TEST_F(ColouringBoardTest, MissingPictureFilesStillGiveABoardThatPaintsInsideThePictureBox) {
+    engine::ScopedLogCapture log;
+    DrawColorGames* board = open("no-such-picture");
+    ASSERT_NE(board, nullptr) << "the screen comes up";
+    EXPECT_TRUE(log.contains("no colouring area res/FollowDrawing/classification1/no-such-picture.png"));
+    EXPECT_TRUE(log.contains("no outline res/DrawDemo/classification1/no-such-picture_.png nor any group picture"));
+    EXPECT_TRUE(board->outline().empty());
+    const Vec2 inBox{DrawColorGames::kAreaX + 300, DrawColorGames::kAreaY + 200};
+    // Right of the box, on the board's frame (the colour buttons are on the left).
+    const Vec2 pastBox{DrawColorGames::kAreaX + 608 + 8, DrawColorGames::kAreaY + 200};
+    const engine::Image before = frame();
+    pickColour(board, "5");
+    scribble(inBox);
+    scribble(pastBox + Vec2{-6, 0});
+    parkPen(board);
+    const engine::Image after = frame();
+    EXPECT_TRUE(colorNear(pixelAt(after, inBox.x, inBox.y), kOrange5, 1));
+    EXPECT_TRUE(colorNear(pixelAt(after, pastBox.x, pastBox.y), pixelAt(before, pastBox.x, pastBox.y), 0));
+    engine::Button* home = button(board, "Home");
+    ASSERT_NE(home, nullptr);
+    press(home);
+    EXPECT_TRUE(log.contains("Home"));
+}
