@@ -94,6 +94,7 @@ std::vector<std::string> buildScreens(const std::string& root, const std::vector
     buildMenuScreens(w);
     buildLogoScreen(w);
     buildParentalGate(w);
+    buildTraceHint(w);
     buildCatalogue(w, sourcesDir);
     return w.errors;
 }

@@ -53,6 +53,8 @@ void buildMenuScreens(ScreenWriter& w);
 void buildLogoScreen(ScreenWriter& w);
 // The grown-ups' check of gated builds (built into every resource root).
 void buildParentalGate(ScreenWriter& w);
+// The tracing hint's dot and arrow (lesson-format/TraceHint.h).
+void buildTraceHint(ScreenWriter& w);
 // The more-games catalogue; its data files are read from SOURCES/screens/catalogue/.
 void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir);
 
