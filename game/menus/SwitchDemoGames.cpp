@@ -154,7 +154,7 @@ void SwitchDemoGames::btnEvent(engine::Ref* sender, engine::TouchEventType type)
 bool SwitchDemoGames::onTouchBegan(const engine::Touch& touch) {
     // Only a press that lands on a picture may open it, whatever earlier touches hit.
     pressedItem_ = nullptr;
-    if (panel_ && !leaving_) {
+    if (panel_ && !leaving_ && inListWindow(touch.location())) {
         const engine::Vec2 p = panel_->convertToNodeSpace(touch.location());
         for (const auto& item : items_) {
             if (item->boundingBox().containsPoint(p)) {
@@ -166,6 +166,13 @@ bool SwitchDemoGames::onTouchBegan(const engine::Touch& touch) {
     return true;
 }
 
+bool SwitchDemoGames::inListWindow(engine::Vec2 world) const {
+    if (!currentList_) return false;
+    const engine::Vec2 p = currentList_->convertToNodeSpace(world);
+    const engine::Size size = currentList_->contentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
 void SwitchDemoGames::onTouchMoved(const engine::Touch& touch) {
     dragDistance_ += std::fabs(touch.location().x - touch.previousLocation().x);
 }
@@ -175,9 +182,10 @@ void SwitchDemoGames::onTouchEnded(const engine::Touch& touch) {
         const engine::Vec2 p = panel_->convertToNodeSpace(touch.location());
         // A copy: opening a picture may change what the list holds.
         const std::vector<engine::RefPtr<engine::Node>> items = items_;
+        const bool inWindow = inListWindow(touch.location());
         for (const auto& item : items) {
             item->setScale(1.0f);
-            if (!leaving_ && dragDistance_ <= kTapSlop + kSlopRounding && item->boundingBox().containsPoint(p) &&
+            if (!leaving_ && inWindow && dragDistance_ <= kTapSlop + kSlopRounding && item->boundingBox().containsPoint(p) &&
                 item.get() == pressedItem_)
                 open(item.get());
         }

@@ -4,7 +4,8 @@
 // picture buttons (the lists "1" ... "6" of "res/SwitchDemoGamesLayer.csb"; only the
 // shown one sits in the list area, the others wait at (2500, 2500)). A picture opens
 // when the finger is pressed and lifted on the same picture and has moved at most 20
-// points sideways in between, which tells a tap from a scroll. Opening stores the
+// points sideways in between, which tells a tap from a scroll; press and release must
+// both lie in the list's window, since pictures scrolled out of it are hidden. Opening stores the
 // category under "type_" ("classification" + tab), asks the rating prompt (threshold 3)
 // and then, or when the prompt closes, opens what the mode says:
 //   "1"  the lesson screen for the picture,
@@ -75,6 +76,9 @@ private:
     void switchTo(engine::Button* tab);
     void showList(engine::ScrollView* list);
     void open(engine::Node* item);
+    // Whether a point of the canvas lies in the shown list's window. Pictures scrolled
+    // out of it are hidden by its clipping and must not open from beside the list.
+    bool inListWindow(engine::Vec2 world) const;
     // The next screen for the picture by the mode; null (logged) when it is not in this build.
     engine::Scene* nextScene() const;
 

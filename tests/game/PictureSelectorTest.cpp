@@ -134,6 +134,44 @@ TEST_F(PictureSelectorTest, PressOnOnePictureAndReleaseOnAnotherOrOnEmptySpaceOp
     EXPECT_FALSE(services().settings->has("type_"));
 }
 
+// Eight pictures in two rows overflow the list's window: a sideways drag brings the last
+// column in, where a tap opens it; a picture scrolled out of the window does not open
+// from a tap beside the list.
+TEST_F(PictureSelectorTest, TheListScrollsToItsLastPictureAndOnlyVisiblePicturesOpen) {
+    open();
+    engine::ScrollView* shown = selector()->currentList();
+    engine::Node* last = picture(7);
+    engine::Node* first = picture(0);
+    auto window = [&] {
+        const Vec2 o = shown->convertToWorldSpace({0, 0});
+        return engine::Rect(o, shown->contentSize());
+    };
+    auto inside = [&](engine::Node* n) {
+        const Vec2 lo = n->convertToWorldSpace({0, 0});
+        const Vec2 hi = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
+        return lo.x >= window().minX() && hi.x <= window().maxX() && lo.y >= window().minY() && hi.y <= window().maxY();
+    };
+    EXPECT_FALSE(inside(last));
+    EXPECT_TRUE(inside(first));
+
+    drag({700, 300}, {200, 300}, 20);  // a scroll, not a tap
+    advance(1.5f);                     // any bounce or glide settles
+    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_TRUE(inside(last));
+    EXPECT_FALSE(inside(first));
+    EXPECT_FLOAT_EQ(shown->horizontalPercent(), 100.0f);
+
+    // Beside the list, where the first picture now lies hidden: nothing opens.
+    const Vec2 hidden{15, centre(first).y};
+    ASSERT_TRUE(first->boundingBox().containsPoint(selector()->currentList()->getChildByName("Panel")->convertToNodeSpace(hidden)));
+    tap(hidden);
+    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_FLOAT_EQ(first->scale(), 1.0f);
+
+    tap(centre(last));
+    EXPECT_EQ(selector()->pictureName(), last->name());
+}
+
 TEST_F(PictureSelectorTest, APickStoresTheCategoryAndAReturnShowsItAgain) {
     open("3");
     tapTab("4");
@@ -183,14 +221,14 @@ TEST_F(PictureSelectorTest, TheThirdPickShowsTheRatingPromptInEveryMode) {
         reinstall();
         open(mode);
         for (int pick = 1; pick <= 3; ++pick) {
-            tap(centre(picture(pick)));
+            tap(centre(picture(pick - 1)));
             EXPECT_EQ(layer<CommentsLayer>() != nullptr, pick == 3);
-            EXPECT_EQ(selector()->pictureName(), picture(pick)->name());
+            EXPECT_EQ(selector()->pictureName(), picture(pick - 1)->name());
         }
         EXPECT_EQ(type(), "classification1");
-        // While the prompt is up the list takes nothing.
-        tap(centre(picture(5)));
-        EXPECT_EQ(selector()->pictureName(), picture(3)->name());
+        // While the prompt is up the list takes nothing (the first picture lies beside the window).
+        tap(centre(picture(0)));
+        EXPECT_EQ(selector()->pictureName(), picture(2)->name());
         tapNode("cancel");
         EXPECT_EQ(layer<CommentsLayer>(), nullptr);
         EXPECT_EQ(services().settings->getInteger("GameCount"), 2);

@@ -222,7 +222,7 @@ Surface renderProgressImage(const std::vector<GroupInk>& ink, int group) {
 }
 
 Surface renderPictureButton(cairo_surface_t* finalPicture, Colour frame) {
-    constexpr int w = 220, h = 170;
+    constexpr int w = 270, h = 210;  // a big target: about a third of the selector's list across
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_t* cr = cairo_create(s.s);
     // A soft shadow, the card, its frame.

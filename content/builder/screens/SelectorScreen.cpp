@@ -1,5 +1,8 @@
 // The picture selector: six category tabs on the right, and for each category a list of
-// its picture buttons, two rows of four.
+// its picture buttons in two rows, scrolling sideways: a little more than three columns
+// show at once, so the cut edge of the next card tells that the list goes on.
+#include <algorithm>
+
 #include "content/builder/lessons/LessonBuilder.h"
 #include "lesson-format/LessonPaths.h"
 #include "content/builder/screens/ScreenBuilder.h"
@@ -11,6 +14,10 @@ namespace {
 constexpr int kTabW = 210, kTabH = 92;
 constexpr double kTabUnselectedX = 1039.36, kTabSelectedX = 1065.28;
 constexpr double kListX = 30, kListY = 40;  // list "1"; the others wait off the canvas
+constexpr double kListW = 900, kListH = 500;
+// The picture cards (270 x 210) in two rows; columns 285 apart with 15 at either end.
+constexpr double kCardMargin = 15, kColumnPitch = 285, kCardW = 270;
+constexpr double kTopRowY = 375, kBottomRowY = 130;
 
 // A tab that sticks out from the right edge: rounded on the left, flat on the right.
 Surface tabPicture(bool selected) {
@@ -70,16 +77,23 @@ void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categorie
         const Category& c = categories[t];
         SceneNode list("ScrollView", std::to_string(t + 1));
         const bool first = t == 0;
+        const std::size_t columns = (c.pictures.size() + 1) / 2;
+        const double innerW =
+            std::max(kListW, 2 * kCardMargin + kColumnPitch * static_cast<double>(columns - 1) + kCardW);
+        auto size = [](double w, double h) {
+            return "[" + std::to_string(static_cast<int>(w)) + ", " + std::to_string(static_cast<int>(h)) + "]";
+        };
+        const std::string inner = size(innerW, kListH);
         list.at(first ? kListX : 2500, first ? kListY : 2500)
-            .set("size", "[900, 500]")
-            .set("innerSize", "[900, 500]")
+            .set("size", size(kListW, kListH))
+            .set("innerSize", inner)
             .set("direction", "\"horizontal\"");
         SceneNode& panel = list.add(SceneNode("Layout", "Panel"));
-        panel.set("size", "[900, 500]");
+        panel.set("size", inner);
         SceneNode& buttons = panel.add(SceneNode("Node", "buttonVector"));
         for (std::size_t i = 0; i < c.pictures.size(); ++i) {
-            const double x = 112.5 + 225.0 * static_cast<double>(i % 4);
-            const double y = i < 4 ? 372 : 128;
+            const double x = kCardMargin + kCardW / 2 + kColumnPitch * static_cast<double>(i % columns);
+            const double y = i < columns ? kTopRowY : kBottomRowY;
             buttons.add(sprite(c.pictures[i].name, lessonformat::pictureButton(c.folder, c.pictures[i].name), {x, y}));
         }
         root.add(std::move(list));
