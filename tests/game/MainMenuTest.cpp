@@ -8,7 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/boards/DrawGames.h"
+#include "game/boards/ScreenshotShows.h"
 #include "game/menus/PlayGameLayer.h"
+#include "game/menus/SwitchDemoGames.h"
 #include "support/GameScreenFixture.h"
 #include "support/ShellRun.h"
 
@@ -86,6 +89,35 @@ TEST_F(MainMenuTest, TheStoreButtonMakesOneAdAndOneStoreRequestAndTheMenuStays) 
     EXPECT_NE(opened()[0].find("/store/apps/developer?id="), std::string::npos) << opened()[0];
     EXPECT_EQ(layer<PlayGameLayer>(), menu);
     EXPECT_EQ(played("sounds/btnReady.mp3"), 1u);
+}
+
+// Each button reaches its screen; a second tap in the same frame, before the change
+// takes effect, finds the button disabled and does nothing (one click, one change).
+TEST_F(MainMenuTest, EachButtonReachesItsScreenOnceEvenWhenTappedTwiceQuickly) {
+    struct Case { const char* button; const char* screen; const char* mode; } cases[] = {
+        {"1", "SwitchDemoGames", "1"}, {"2", "SwitchDemoGames", "2"}, {"3", "SwitchDemoGames", "3"},
+        {"4", "DrawGames", ""}, {"OpenSavePng", "ScreenshotShows", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        reinstall();
+        ASSERT_NE(open(), nullptr);
+        const engine::Vec2 at = centreOf(c.button);
+        for (int i = 0; i < 2; ++i) {
+            stage().queueTouch(engine::TouchPhase::Began, at);
+            stage().queueTouch(engine::TouchPhase::Ended, at);
+        }
+        frame();
+        EXPECT_EQ(played("sounds/btnReady.mp3"), 1u);
+        EXPECT_EQ(layer<PlayGameLayer>(), nullptr);
+        ASSERT_EQ(running()->children().size(), 1u);
+        EXPECT_EQ(running()->children().front()->typeName(), c.screen);
+        if (auto* selector = layer<SwitchDemoGames>()) {
+            EXPECT_EQ(selector->mode(), c.mode);
+            EXPECT_EQ(selector->selectedTab()->name(), "1");
+        }
+        EXPECT_EQ(hostCalls("displayInterstitial"), 0u);
+    }
 }
 
 TEST_F(MainMenuTest, BackOpensTheDialogWithItsPopInAndBackClosesIt) {
