@@ -1,16 +1,18 @@
 // The start of the app and the main menu through the real binary: the logo hands over
-// to the menu, the sound switch outlives a restart, and the exit dialog's "Yes" ends
-// the run.
+// to the menu, the sound switch outlives a restart, the exit dialog's "Yes" ends the
+// run, the selector opens in each mode, and the headless tour walks its whole way.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <string>
 
 #include "support/HeadlessGameRun.h"
+#include "support/ShellRun.h"
 
 namespace {
 
 using MenuRun = dltest::HeadlessGameRun;
+namespace fs = std::filesystem;
 
 std::string sceneOf(const rapidjson::Document& d) {
     std::string s;
@@ -66,6 +68,40 @@ TEST_F(MenuRun, TheStoreButtonShowsInTheHostSection) {
     ASSERT_EQ(s["host"]["opened"].Size(), 1u);
     EXPECT_NE(std::string(s["host"]["opened"][0].GetString()).find("/store/apps/developer?id="), std::string::npos);
     EXPECT_EQ(sceneOf(s), "Scene PlayGameLayer ");
+}
+
+TEST_F(MenuRun, OpenSelectorTakesTheModesOneToThree) {
+    for (const char* mode : {"1", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(run("frames 2\nstate s\n", std::string("--open selector:") + mode), 0) << errors;
+        rapidjson::Document s = state("s");
+        EXPECT_EQ(sceneOf(s), "Scene SwitchDemoGames ");
+    }
+    for (const char* bad : {"selector", "selector:", "selector:0", "selector:4", "selector:12"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(run("frames 1\n", std::string("--open ") + bad), 2);
+        EXPECT_NE(errors.find("selector:MODE"), std::string::npos) << errors;
+    }
+}
+
+// The tour that `make run` plays without a display: logo, menu, selector, a tab, a
+// scrolled list, the rating prompt at the third pick, back to the menu and out.
+TEST_F(MenuRun, TheHeadlessTourWalksItsWholeWay) {
+    const std::string tour = dltest::readAll(fs::path(DL_TEST_FIXTURES) / ".." / ".." / "scripts" / "tour.script");
+    ASSERT_FALSE(tour.empty());
+    ASSERT_EQ(run(tour, "--fast"), 0) << errors;
+    EXPECT_EQ(sceneOf(state("04-menu")), "Scene PlayGameLayer ");
+    EXPECT_EQ(sceneOf(state("07-selector")), "Scene SwitchDemoGames ");
+    rapidjson::Document prompt = state("10-rating-prompt");
+    EXPECT_EQ(sceneOf(prompt), "Scene SwitchDemoGames CommentsLayer ");
+    EXPECT_EQ(std::string(prompt["settings"]["type_"].GetString()), "classification3");
+    EXPECT_EQ(prompt["settings"]["GameCount"].GetInt(), 2);
+    rapidjson::Document ended = state("13-ended");
+    EXPECT_EQ(sceneOf(ended), "Scene PlayGameLayer ");
+    EXPECT_TRUE(ended["stage"]["ended"].GetBool());
+    for (const char* shot : {"01-logo-start", "07-selector", "08-selector-tab-3", "09-selector-scrolled",
+                             "10-rating-prompt", "11-selector-after-prompt", "12-menu-from-selector"})
+        EXPECT_TRUE(fs::is_regular_file(out_ / (std::string(shot) + ".png"))) << shot;
 }
 
 }  // namespace
