@@ -3,6 +3,7 @@
 // rating gate and "Home".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/base/Log.h"
@@ -31,12 +32,24 @@ const Vec2 kParked{2500, 2500};
 
 class PictureSelectorTest : public dltest::GameScreenFixture {
 protected:
+    // A new selector as the running scene. It is also held here, so that what it
+    // recorded can be read after a pick has replaced it with the next screen.
     SwitchDemoGames* open(const std::string& mode = "1") {
-        run(SwitchDemoGames::createScene(mode));
+        engine::Scene* scene = SwitchDemoGames::createScene(mode);
+        if (running()) stage().replaceScene(scene);
+        else run(scene);
         frame();
-        return layer<SwitchDemoGames>();
+        held_ = layer<SwitchDemoGames>();
+        return held_.get();
     }
     SwitchDemoGames* selector() { return layer<SwitchDemoGames>(); }
+    // A fresh install; the held selector belongs to the engine that goes.
+    void fresh() {
+        held_ = nullptr;
+        reinstall();
+    }
+    // The picture the last opened selector recorded.
+    std::string picked() const { return held_ ? held_->pictureName() : std::string(); }
     engine::Node* root() { return selector()->children().front(); }
     engine::Button* tab(const std::string& n) { return findAs<engine::Button>(n, root()->getChildByName("btn")); }
     engine::ScrollView* list(const std::string& n) {
@@ -54,6 +67,8 @@ protected:
     }
     Vec2 centre(engine::Node* n) { return n->convertToWorldSpace({n->contentSize().width / 2, n->contentSize().height / 2}); }
     std::string type() { return services().settings->getString("type_"); }
+    engine::RefPtr<SwitchDemoGames> held_;
+
     void expectSelected(const std::string& n) {
         for (int i = 1; i <= 6; ++i) {
             const std::string name = std::to_string(i);
@@ -100,15 +115,15 @@ TEST_F(PictureSelectorTest, ATapIsToldFromAScrollByTwentyPointsSideways) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy << " in " << c.steps);
-        reinstall();
+        fresh();
         open();
         engine::Node* cat = picture(0);
         const Vec2 from = centre(cat) - Vec2{c.dx / 2, c.dy / 2};
         drag(from, from + Vec2{c.dx, c.dy}, c.steps);
-        EXPECT_EQ(selector()->pictureName() == cat->name(), c.opens);
+        EXPECT_EQ(picked() == cat->name(), c.opens);
         EXPECT_EQ(services().settings->has("type_"), c.opens);
         EXPECT_FLOAT_EQ(cat->scale(), 1.0f);
-        EXPECT_FLOAT_EQ(selector()->dragDistance(), 0.0f);
+        EXPECT_FLOAT_EQ(held_->dragDistance(), 0.0f);
     }
 }
 
@@ -121,16 +136,16 @@ TEST_F(PictureSelectorTest, PressOnOnePictureAndReleaseOnAnotherOrOnEmptySpaceOp
     up(centre(b));
     EXPECT_FLOAT_EQ(a->scale(), 1.0f);
     EXPECT_FLOAT_EQ(b->scale(), 1.0f);
-    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_TRUE(picked().empty());
 
     down(centre(a));
     up({centre(a).x, 290});  // between the rows
-    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_TRUE(picked().empty());
 
     // A press on empty space does not arm the picture pressed before.
     down({centre(a).x, 290});
     up(centre(a));
-    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_TRUE(picked().empty());
     EXPECT_FALSE(services().settings->has("type_"));
 }
 
@@ -156,7 +171,7 @@ TEST_F(PictureSelectorTest, TheListScrollsToItsLastPictureAndOnlyVisiblePictures
 
     drag({700, 300}, {200, 300}, 20);  // a scroll, not a tap
     advance(1.5f);                     // any bounce or glide settles
-    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_TRUE(picked().empty());
     EXPECT_TRUE(inside(last));
     EXPECT_FALSE(inside(first));
     EXPECT_FLOAT_EQ(shown->horizontalPercent(), 100.0f);
@@ -165,11 +180,11 @@ TEST_F(PictureSelectorTest, TheListScrollsToItsLastPictureAndOnlyVisiblePictures
     const Vec2 hidden{15, centre(first).y};
     ASSERT_TRUE(first->boundingBox().containsPoint(selector()->currentList()->getChildByName("Panel")->convertToNodeSpace(hidden)));
     tap(hidden);
-    EXPECT_TRUE(selector()->pictureName().empty());
+    EXPECT_TRUE(picked().empty());
     EXPECT_FLOAT_EQ(first->scale(), 1.0f);
 
     tap(centre(last));
-    EXPECT_EQ(selector()->pictureName(), last->name());
+    EXPECT_EQ(picked(), last->name());
 }
 
 TEST_F(PictureSelectorTest, APickStoresTheCategoryAndAReturnShowsItAgain) {
@@ -179,7 +194,7 @@ TEST_F(PictureSelectorTest, APickStoresTheCategoryAndAReturnShowsItAgain) {
     const std::string name = p->name();
     tap(centre(p));
     EXPECT_EQ(type(), "classification4");
-    EXPECT_EQ(selector()->pictureName(), name);
+    EXPECT_EQ(picked(), name);
 
     // What a screen does on its way back.
     SwitchDemoGames* back = SwitchDemoGames::createSwitchDemo("3");
@@ -198,7 +213,7 @@ TEST_F(PictureSelectorTest, APickStoresTheCategoryAndAReturnShowsItAgain) {
 TEST_F(PictureSelectorTest, SetTypeWithAValueNamingNoTabKeepsTheSelection) {
     for (const char* value : {"", "classification", "classification0", "classification7", "classification12x", "x"}) {
         SCOPED_TRACE(value);
-        reinstall();
+        fresh();
         SwitchDemoGames* s = open();
         tapTab("3");
         services().settings->setString("type_", value);
@@ -215,20 +230,29 @@ TEST_F(PictureSelectorTest, SetTypeWithAValueNamingNoTabKeepsTheSelection) {
     expectSelected("3");
 }
 
+// Each pick asks the prompt; the third finds it due. A pick that led to the next screen
+// is followed by a new selector, as that screen's way back would give.
 TEST_F(PictureSelectorTest, TheThirdPickShowsTheRatingPromptInEveryMode) {
     for (const char* mode : {"1", "2", "3"}) {
         SCOPED_TRACE(mode);
-        reinstall();
+        fresh();
         open(mode);
         for (int pick = 1; pick <= 3; ++pick) {
+            SCOPED_TRACE(pick);
+            if (!selector()) open(mode);
+            const std::string name = picture(pick - 1)->name();
             tap(centre(picture(pick - 1)));
+            EXPECT_EQ(picked(), name);
             EXPECT_EQ(layer<CommentsLayer>() != nullptr, pick == 3);
-            EXPECT_EQ(selector()->pictureName(), picture(pick - 1)->name());
+            EXPECT_EQ(services().settings->getInteger("GameCount"), std::min(pick, 2));
         }
+        // The prompt lies over the selector, which waits for it to close.
+        ASSERT_NE(selector(), nullptr);
         EXPECT_EQ(type(), "classification1");
         // While the prompt is up the list takes nothing (the first picture lies beside the window).
         tap(centre(picture(0)));
-        EXPECT_EQ(selector()->pictureName(), picture(2)->name());
+        EXPECT_EQ(picked(), picture(2)->name());
+        EXPECT_NE(layer<CommentsLayer>(), nullptr);
         tapNode("cancel");
         EXPECT_EQ(layer<CommentsLayer>(), nullptr);
         EXPECT_EQ(services().settings->getInteger("GameCount"), 2);
