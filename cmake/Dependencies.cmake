@@ -4,14 +4,25 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-# CMake's FindOpenGL has no GLES2 component: GLESv2 and EGL come through pkg-config.
-pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
-pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+if(ANDROID)
+  # The NDK ships GLESv2 and EGL as system libraries, without pkg-config files.
+  add_library(PkgConfig::GLESV2 INTERFACE IMPORTED)
+  set_target_properties(PkgConfig::GLESV2 PROPERTIES INTERFACE_LINK_LIBRARIES GLESv2)
+  add_library(PkgConfig::EGL INTERFACE IMPORTED)
+  set_target_properties(PkgConfig::EGL PROPERTIES INTERFACE_LINK_LIBRARIES EGL)
+else()
+  # CMake's FindOpenGL has no GLES2 component: GLESv2 and EGL come through pkg-config.
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+endif()
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(tinyxml2 REQUIRED)
 find_package(CURL REQUIRED)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# cairo draws the content builder's pictures, which only the desktop build runs.
+if(NOT ANDROID)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+endif()
 
 # RapidJSON ships include directories, not a target.
 find_package(RapidJSON REQUIRED)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the content builder and the tests need.
-# Runs apt-get only when something is missing; uses sudo when not root.
+# Installs the Debian packages the build, the content builder and the tests need, and
+# fetches the library sources that the browser build and the Android check use
+# (scripts/fetch-sources.sh, once). Runs apt-get only when something is missing; uses
+# sudo when not root.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   openjdk-17-jdk-headless
   fonts-dejavu-core
+  # The Android compile check: AOSP's JNI and log headers, arm64 C and C++ library headers.
+  android-libnativehelper-dev android-liblog-dev libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
+  # The browser build and its test: emscripten, apt-get source, Chromium for playwright-core.
+  emscripten dpkg-dev chromium
 )
 
 missing=()
@@ -24,13 +30,13 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/fetch-sources.sh"

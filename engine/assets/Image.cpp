@@ -24,7 +24,9 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wduplicated-branches"
+#endif
 #pragma GCC diagnostic ignored "-Wmisleading-indentation"
 #endif
 #include <stb_image.h>

@@ -171,8 +171,11 @@ SceneFileContents readSceneText(std::string_view text, std::string_view sourceNa
 
     out.ok = true;
     if (wantNodes) {
-        auto root = doc.FindMember("root");
-        if (root == doc.MemberEnd()) {
+        // Looked up through a const view: comparing mutable member iterators is
+        // ambiguous in C++20 with clang.
+        const rapidjson::Value& members = doc;
+        auto root = members.FindMember("root");
+        if (root == members.MemberEnd()) {
             failure(out, sourceName, "no \"root\" node");
         } else {
             if (atlases) loadSceneAtlases(*atlases, top);
@@ -182,8 +185,9 @@ SceneFileContents readSceneText(std::string_view text, std::string_view sourceNa
         }
     }
     if (wantTimeline) {
-        auto timeline = doc.FindMember("timeline");
-        if (timeline == doc.MemberEnd()) {
+        const rapidjson::Value& members = doc;
+        auto timeline = members.FindMember("timeline");
+        if (timeline == members.MemberEnd()) {
             failure(out, sourceName, "no \"timeline\"");
         } else {
             out.timeline = readSceneTimeline(&timeline->value, report);
