@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Fetches the upstream sources of the libraries that the browser build compiles itself
-# (and whose headers the Android check reads) from Debian's source packages, into
-# build/third-party/src/<source package>. The deb-src entry is handed to apt through its options,
-# in a private state folder: the system's package lists are not touched.
-# Runs once; later calls find the unpacked folders and return at once.
+# Fetches the upstream sources of libraries that the build uses beyond their installed
+# packages, from Debian's source packages, into build/third-party/src/<source package>:
+#   fetch-sources.sh [SOURCE_PACKAGE ...]   (default: the Android check's SDL2 and SDL2_mixer)
+# The source entries are the system's own package sources as deb-src, handed to apt through
+# its options with a private state folder: the system's package lists are not touched.
+# A folder that is already unpacked is not fetched again.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="${DL_THIRD_PARTY_DIR:-$ROOT/build/third-party}"
 
-SOURCES=(libsdl2 libsdl2-mixer zlib libpng1.6 tinyxml2)
+SOURCES=("$@")
+[ ${#SOURCES[@]} -eq 0 ] && SOURCES=(libsdl2 libsdl2-mixer)
 
 need=()
 for name in "${SOURCES[@]}"; do
@@ -18,11 +20,21 @@ done
 
 echo "Fetching Debian source packages: ${need[*]}"
 APT="$OUT/apt"
-mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$OUT/downloads" "$OUT/src"
-cat > "$APT/sources.list" <<LIST
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-LIST
-APT_OPTS=(-o "Dir::Etc::SourceList=$APT/sources.list" -o "Dir::Etc::SourceParts=$APT/none"
+mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$APT/sources.list.d" "$OUT/downloads" "$OUT/src"
+rm -f "$APT"/sources.list.d/*
+# deb822 files (Types: deb) and one-line lists (deb URI SUITE ...), turned into source entries.
+n=0
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] || continue
+  n=$((n + 1))
+  sed -E 's/^Types:.*$/Types: deb-src/' "$f" > "$APT/sources.list.d/$n.sources"
+done
+: > "$APT/sources.list"
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] || continue
+  sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >> "$APT/sources.list"
+done
+APT_OPTS=(-o "Dir::Etc::SourceList=$APT/sources.list" -o "Dir::Etc::SourceParts=$APT/sources.list.d"
           -o "Dir::State::Lists=$APT/lists" -o "Dir::Cache=$APT/cache" -o "APT::Sandbox::User=root")
 apt-get "${APT_OPTS[@]}" -qq update
 (cd "$OUT/downloads" && apt-get "${APT_OPTS[@]}" -qq source --download-only "${need[@]}")

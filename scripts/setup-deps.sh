@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the content builder and the tests need, and
-# fetches the library sources that the browser build and the Android check use
+# fetches the SDL2 and SDL2_mixer sources whose Android headers the Android check reads
 # (scripts/fetch-sources.sh, once). Runs apt-get only when something is missing; uses
 # sudo when not root.
+#   setup-deps.sh        the desktop build and `make test`
+#   setup-deps.sh web    also the browser build and its test (make web, make web-test):
+#                        emscripten, Chromium, the other library sources, playwright-core
 set -euo pipefail
 
 PACKAGES=(
@@ -19,9 +22,15 @@ PACKAGES=(
   fonts-dejavu-core
   # The Android compile check: AOSP's JNI and log headers, arm64 C and C++ library headers.
   android-libnativehelper-dev android-liblog-dev libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
-  # The browser build and its test: emscripten, apt-get source, Chromium for playwright-core.
-  emscripten dpkg-dev chromium
 )
+WEB=0
+if [ "${1:-}" = web ]; then
+  WEB=1
+  # The browser build and its test: emscripten, Chromium for playwright-core (and npm to
+  # install that, where node came without it).
+  PACKAGES+=(emscripten chromium)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -39,4 +48,13 @@ if [ ${#missing[@]} -ne 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-bash "$(dirname "$0")/fetch-sources.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+if [ "$WEB" -eq 0 ]; then
+  bash "$HERE/fetch-sources.sh"
+else
+  bash "$HERE/fetch-sources.sh" libsdl2 libsdl2-mixer zlib libpng1.6 tinyxml2
+  # playwright-core from npm, at the version its lock file names; its browser is Debian's.
+  if [ ! -d "$HERE/../tests/web/node_modules/playwright-core" ]; then
+    (cd "$HERE/../tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi

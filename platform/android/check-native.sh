@@ -10,7 +10,8 @@
 #   check-native.sh SOURCE_ROOT THIRD_PARTY_SRC WORK_DIR [-DNAME=VALUE | -WFLAG ...]
 # Extra arguments are added to every compile line (the build's host definitions and
 # warning flags, handed in by CMake so that they stay those of the real build).
-# Prints one line per failing file and the compiler's messages; exits 1 when any fails.
+# Prints one line per failing file and the compiler's messages; exits 1 when any fails,
+# 77 (a skip) when a header it needs is not installed.
 set -euo pipefail
 ROOT="$1"; THIRD="$2"; WORK="$3"; shift 3
 EXTRA=("$@")
@@ -27,11 +28,13 @@ CLANG="${CLANGXX:-clang++}"
 RESOURCE_DIR="$("$CLANG" -print-resource-dir)"
 CROSS=/usr/aarch64-linux-gnu/include
 GCCVER=$(ls "$CROSS/c++" 2>/dev/null | sort -V | tail -1)
+# Without one of its headers the check cannot run: it says which, and exits 77, which
+# ctest reports as a skip (a machine that could not fetch the SDL sources still builds).
 for need in "$CROSS/c++/$GCCVER" /usr/include/android/nativehelper/jni.h /usr/include/android/android/log.h \
             "$THIRD/libsdl2/include/SDL_config_android.h" "$THIRD/libsdl2-mixer/include/SDL_mixer.h"; do
   if [ -z "$GCCVER" ] || [ ! -e "$need" ]; then
-    echo "android check: missing $need (scripts/setup-deps.sh installs and fetches it)" >&2
-    exit 1
+    echo "android check: SKIPPED, missing $need (scripts/setup-deps.sh installs and fetches it)"
+    exit 77
   fi
 done
 
