@@ -39,8 +39,8 @@ Surface hintDot() {
     return s;
 }
 
-// 88 x 44, pointing right from its left edge: a rounded shaft and a head, light blue at
-// two thirds opacity over a thin white outline so that it reads on the guide too.
+// 88 x 44, pointing right from its left edge: a rounded shaft and a head in the guide's
+// blue with a white rim, so that it reads where it lies over the guide, at 80 % opacity.
 Surface hintArrow() {
     constexpr int kWidth = 88, kHeight = 44;
     const double mid = kHeight / 2.0;
@@ -55,17 +55,21 @@ Surface hintArrow() {
         cairo_line_to(cr, 54, mid + 17);
         cairo_line_to(cr, 54, mid + 6);
         cairo_line_to(cr, 8, mid + 6);
-        cairo_arc_negative(cr, 8, mid, 6, kPi / 2, -kPi / 2);
+        cairo_arc(cr, 8, mid, 6, kPi / 2, 1.5 * kPi);  // the round tail, through the left
         cairo_close_path(cr);
     };
+    // Drawn whole, then laid down at 80 %: the white rim stays outside the blue.
+    cairo_push_group(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     outline();
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-    cairo_set_line_width(cr, 5);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
     outline();
-    guideBlue(cr, 0.7);
+    guideBlue(cr, 1.0);
     cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.8);
     cairo_destroy(cr);
     return s;
 }
