@@ -16,6 +16,7 @@
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/menus/SwitchDemoGames.h"
 
 namespace {
 
@@ -189,10 +190,18 @@ void DrawColorGames::save(engine::Button* sender) {
 }
 
 void DrawColorGames::goHome(engine::Button* sender) {
+    const std::string mode = openedFromTrace_ ? "1" : "3";
+    SwitchDemoGames* selector = SwitchDemoGames::createSwitchDemo(mode);
+    engine::Stage* stage = engine::context().stage;
+    if (!selector || !stage) {
+        DL_LOGW(kTag, "Home: the picture selector (mode %s) could not be built; the board stays", mode.c_str());
+        return;
+    }
     sender->setEnabled(false);
     ShowGoogleAdv::showGoogle();
-    const std::string mode = openedFromTrace_ ? "1" : "3";
-    // The picture selector is not in this build yet: the board stays, Home stays usable.
-    DL_LOGW(kTag, "Home: the picture selector (mode %s, %s) is not in this build yet", mode.c_str(), category_.c_str());
-    sender->setEnabled(true);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(selector);
+    // The selector shows the category this picture came from.
+    selector->setType();
+    stage->replaceScene(scene);
 }

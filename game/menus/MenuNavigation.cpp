@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
 #include "game/menus/SwitchDemoGames.h"
@@ -26,6 +27,6 @@ engine::Scene* createLessonScene(const std::string& /*picture*/, LessonStart /*s
     return notInThisBuild("lesson screen");
 }
 
-engine::Scene* createColouringScene(const std::string& /*picture*/) { return notInThisBuild("colouring board"); }
+engine::Scene* createColouringScene(const std::string& picture) { return DrawColorGames::createScene(picture); }
 
 }  // namespace menus

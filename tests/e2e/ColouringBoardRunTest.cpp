@@ -1,5 +1,6 @@
 // The colouring board in the real game binary: `--open colour:CAT/NAME`, painting and
-// saving, and a save into a read-only data folder.
+// saving, a save into a read-only data folder, and the road from the selector's colouring
+// mode to the board and back.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -91,4 +92,43 @@ TEST_F(ColouringBoardRun, ASaveIntoAReadOnlyFolderLogsWhyAndKeepsTheBoardUsable)
     ASSERT_TRUE(later.IsObject());
     for (const char* control : {"Home", "Save", "Return", "remove", "Pen"})
         EXPECT_TRUE(shownAndEnabled(later, control)) << control;
+}
+
+TEST_F(ColouringBoardRun, FromTheSelectorToTheBoardAndHomeBackToTheSameCategory) {
+    // Tab 4, its second picture, a stroke, "Home", then the third picture.
+    ASSERT_EQ(run("frames 2\ntap 1000 275\nwait 0.3\ntap 367 412\nwait 0.3\nstate board\n"
+                  "drag 420 300 740 320 0.5\ntapnode Home\nwait 0.5\nstate back\n"
+                  "tap 592 412\nwait 0.3\nstate again\n",
+                  "--open selector:3"),
+              0)
+        << errors;
+    const rapidjson::Document board = state("board");
+    ASSERT_TRUE(board.IsObject());
+    ASSERT_EQ(board["scene"].Size(), 2u);
+    EXPECT_STREQ(board["scene"][1].GetString(), "DrawColorGames");
+    EXPECT_STREQ(board["settings"]["type_"].GetString(), "classification4");
+
+    const rapidjson::Document back = state("back");
+    ASSERT_TRUE(back.IsObject());
+    ASSERT_EQ(back["scene"].Size(), 2u);
+    EXPECT_STREQ(back["scene"][1].GetString(), "SwitchDemoGames");
+    const rapidjson::Value* tabs = find(back["tree"], "btn");
+    ASSERT_NE(tabs, nullptr);
+    const rapidjson::Value* tab4 = find(*tabs, "4");
+    ASSERT_NE(tab4, nullptr);
+    EXPECT_NEAR((*tab4)["position"][0].GetDouble(), 1065.28, 0.01) << "tab 4 is the selected one";
+    // The list 4 is a direct child of the scene file's root, after the tabs' node.
+    const rapidjson::Value* root = find(back["tree"], "SwitchDemoGamesLayer");
+    ASSERT_NE(root, nullptr);
+    const rapidjson::Value* list4 = nullptr;
+    for (const auto& child : (*root)["children"].GetArray())
+        if (std::string(child["name"].GetString()) == "4") list4 = &child;
+    ASSERT_NE(list4, nullptr);
+    EXPECT_STREQ((*list4)["class"].GetString(), "ScrollView");
+    EXPECT_DOUBLE_EQ((*list4)["position"][0].GetDouble(), 30.0) << "list 4 is the shown one";
+    EXPECT_EQ(back["host"]["adsRequested"].GetInt(), 1);
+    // The selector is in the colouring mode again: the next picture opens a board.
+    const rapidjson::Document again = state("again");
+    ASSERT_TRUE(again.IsObject());
+    EXPECT_STREQ(again["scene"][1].GetString(), "DrawColorGames");
 }

@@ -330,8 +330,5 @@ TEST_F(ColouringBoardTest, MissingPictureFilesStillGiveABoardThatPaintsInsideThe
     const engine::Image after = frame();
     EXPECT_TRUE(colorNear(pixelAt(after, inBox.x, inBox.y), kOrange5, 1));
     EXPECT_TRUE(colorNear(pixelAt(after, pastBox.x, pastBox.y), pixelAt(before, pastBox.x, pastBox.y), 0));
-    engine::Button* home = button(board, "Home");
-    ASSERT_NE(home, nullptr);
-    press(home);
-    EXPECT_TRUE(log.contains("Home"));
+    // Home from such a board: ColouringHomeTest.
 }
