@@ -82,6 +82,9 @@ bool SwitchDemoGames::init() {
         home->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
 
     showList(menus::namedChildAs<engine::ScrollView>(rootNode_, "1", kSceneFile));
+    // The parked lists lie off the canvas; hidden as well, they cost no drawing.
+    for (int i = 2; i <= 6; ++i)
+        if (engine::Node* parked = rootNode_->getChildByName(std::to_string(i))) parked->setVisible(false);
 
     tabs_ = menus::namedChild(rootNode_, "btn", kSceneFile);
     for (int i = 1; i <= 6; ++i) {
@@ -120,10 +123,16 @@ void SwitchDemoGames::switchTo(engine::Button* tab) {
     tab->runAction(engine::MoveToPoint::create(kTabSlideSeconds, {kSelectedTabX, tab->positionY()}));
 
     const engine::Vec2 place = currentList_ ? currentList_->position() : engine::Vec2{};
-    if (currentList_) currentList_->setPosition(kParkedList);
+    if (currentList_) {
+        currentList_->setPosition(kParkedList);
+        currentList_->setVisible(false);
+    }
     auto* list = menus::namedChildAs<engine::ScrollView>(rootNode_, tab->name(), kSceneFile);
     showList(list);
-    if (list) list->setPosition(place);
+    if (list) {
+        list->setPosition(place);
+        list->setVisible(true);
+    }
 }
 
 void SwitchDemoGames::classificationTouchEvent(engine::Ref* sender, engine::TouchEventType type) {

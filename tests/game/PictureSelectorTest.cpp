@@ -83,6 +83,7 @@ protected:
             const Vec2 at = list(name)->position();
             EXPECT_EQ(at.x, on ? kListPlace.x : kParked.x);
             EXPECT_EQ(at.y, on ? kListPlace.y : kParked.y);
+            EXPECT_EQ(list(name)->isVisible(), on);
         }
         EXPECT_EQ(selector()->selectedTab(), tab(n));
         EXPECT_EQ(selector()->currentList(), list(n));
