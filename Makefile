@@ -43,5 +43,20 @@ fuzz: setup
 screenshots: build-release
 	@bash content/screenshots.sh build/release build/screenshots
 
+# The game in a browser (scripts/build-web.sh): build/web holds the page, the wasm and the
+# preloaded resources. The first build also builds the libraries with emscripten (about
+# 10 minutes on two cores, cached in build/web-deps). Not part of `make test`: see docs/web.md.
+web:
+	@JOBS=$(JOBS) bash scripts/build-web.sh
+
+# Serves build/web on the loopback address only (PORT, default 8136).
+web-serve: web
+	@node platform/web/serve.mjs build/web $(or $(PORT),8136)
+
+# The browser test: Debian's Chromium driven by playwright-core plays the page; screenshots
+# of every step go to build/web-test.
+web-test: web
+	@cd tests/web && DL_WEB_BUILD="$(CURDIR)/build/web" DL_WEB_SHOTS="$(CURDIR)/build/web-test" node --test
+
 clean:
 	rm -rf build

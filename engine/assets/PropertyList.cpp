@@ -10,6 +10,7 @@
 
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 
 namespace engine {
 namespace {
@@ -34,8 +35,7 @@ bool parseReal(std::string_view s, double& out) {
         if (!s.empty() && (s.front() == '+' || s.front() == '-')) return false;
     }
     if (s.empty()) return false;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), out);
-    return result.ec == std::errc() && result.ptr == s.data() + s.size();
+    return readReal(s, out);
 }
 
 bool parseInteger(std::string_view s, Value& out) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/RealText.h"
+
 namespace engine {
 namespace {
 
@@ -19,9 +21,7 @@ int saturateToInt(double v) {
 std::string formatDouble(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return writeReal(v);
 }
 
 }  // namespace
@@ -38,8 +38,7 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     if (text.empty()) return std::nullopt;
     double v = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (!readReal(text, v)) return std::nullopt;
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

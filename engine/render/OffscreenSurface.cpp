@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-bool hasExtension(const char* name) {
+[[maybe_unused]] bool hasExtension(const char* name) {
     const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return all && std::strstr(all, name) != nullptr;
 }
@@ -32,6 +32,13 @@ bool OffscreenSurface::ensure() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     glGenRenderbuffers(1, &depthStencil_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+#if defined(__EMSCRIPTEN__)
+    // WebGL 1 has one combined depth-and-stencil format with its own attachment point;
+    // depth and stencil attached apart make the framebuffer incomplete there.
+    constexpr GLenum kWebDepthStencil = 0x84F9, kWebDepthStencilAttachment = 0x821A;
+    glRenderbufferStorage(GL_RENDERBUFFER, kWebDepthStencil, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, kWebDepthStencilAttachment, GL_RENDERBUFFER, depthStencil_);
+#else
     if (hasExtension("GL_OES_packed_depth_stencil")) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
@@ -46,6 +53,7 @@ bool OffscreenSurface::ensure() {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
     }
+#endif
     const bool complete = framebufferComplete(width_, height_, "render target");
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!complete) {

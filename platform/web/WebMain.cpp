@@ -1,0 +1,84 @@
+// The game in a browser (emscripten). The page (shell.html) passes its address's query as
+// the command line (?open=menu gives --open menu; only --open and --seed mean anything
+// here), the resource root is preloaded at /resources and the writable folder is the
+// browser-stored /data (WebFiles). Then the engine runs as on the desktop, its frames
+// driven by the browser (WebLoop).
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/app/Engine.h"
+#include "engine/base/Random.h"
+#include "engine/host/DesktopHostCalls.h"
+#include "engine/host/HostCall.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/StartScreen.h"
+#include "platform/desktop/CommandLine.h"
+#include "platform/desktop/SdlSession.h"
+#include "platform/desktop/SdlView.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebInspect.h"
+#include "platform/web/WebLoop.h"
+
+namespace {
+
+constexpr const char* kResourceRoot = "/resources";
+constexpr const char* kDataFolder = "/data";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const platform::ParsedOptions parsed = platform::parseCommandLine(args);
+    if (!parsed.ok()) std::fprintf(stderr, "web: the page's query is ignored: %s\n", parsed.error.c_str());
+    const platform::Options o = parsed.ok() ? parsed.options : platform::Options{};
+    if (!o.open.empty()) {
+        std::string error;
+        if (std::optional<game::StartScreen> screen = game::parseStartScreen(o.open, error))
+            game::launchOverrides().startScreen = std::move(screen);
+        else
+            std::fprintf(stderr, "web: %s\n", error.c_str());
+    }
+    const std::uint32_t seed = o.seed ? *o.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    std::srand(seed);
+    engine::seedRandom(seed);
+
+    AppDelegate* app = nativeMain();
+
+    // Addresses open in a new tab (SDL_OpenURL); the language is the browser's.
+    static engine::DesktopHostCalls hostCalls;
+    static engine::ScopedHostCallBackend hostScope(hostCalls);
+
+    static platform::SdlSession sdl(false);
+    if (!sdl.ok()) {
+        std::fprintf(stderr, "web: %s\n", sdl.error().c_str());
+        return 1;
+    }
+
+    static engine::Engine engine(engine::EngineConfig{kResourceRoot, kDataFolder});
+    engine.setViewFactory([](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
+                              -> std::unique_ptr<engine::View> {
+        // The canvas keeps its size (the page scales it to fit) and is opaque: without
+        // alpha bits the page cannot show through where blending left alpha below 1.
+        engine::SurfaceAttributes opaque = attributes;
+        opaque.alpha = 0;
+        platform::SdlViewOptions viewOptions;
+        viewOptions.resizable = false;
+        viewOptions.vsync = true;
+        std::string error;
+        std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, opaque, viewOptions, error);
+        if (!view) std::fprintf(stderr, "web: %s\n", error.c_str());
+        return view;
+    });
+    app->attachEngine(&engine);
+    engine.setSurfaceAttributes(app->surfaceAttributes());
+    if (!app->onLaunch() || !engine.view()) {
+        std::fprintf(stderr, "web: the launch failed (see the log above)\n");
+        return 1;
+    }
+    static platform::WebFiles files(kDataFolder);
+    platform::setInspectedEngine(&engine, &hostCalls.log());
+    return platform::runWebLoop(engine, *app, files);
+}

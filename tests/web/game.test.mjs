@@ -1,0 +1,255 @@
+// The browser test of the web build (make web-test): Debian's Chromium, driven by
+// playwright-core, plays the page that platform/web/serve.mjs serves on the loopback
+// address, and writes a screenshot of every step into DL_WEB_SHOTS (build/web-test).
+// The page answers questions about the running game through the calls of
+// platform/web/WebInspect.h: the state JSON of the headless runner's state files, and the
+// canvas-point centre of a named node, which the test turns into page coordinates.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../platform/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
+const kShots = resolve(process.env.DL_WEB_SHOTS || join(here, '../../build/web-test'));
+const kDesign = { width: 1136, height: 640 };
+// A window of another shape than the design: the canvas must be scaled to fit it.
+const kWindow = { width: 1280, height: 800 };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next name */ }
+  }
+  throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
+}
+
+let server, url, browser, context, page, profile;
+const consoleLines = [];
+let shotNumber = 0;
+
+async function shot(name) {
+  shotNumber += 1;
+  const file = join(kShots, `${String(shotNumber).padStart(2, '0')}-${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+async function until(what, probe, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${what}\n--- page log (last 30 lines) ---\n${consoleLines.slice(-30).join('\n')}`);
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const gameState = () => page.evaluate(() => JSON.parse(Module.ccall('dl_state', 'string', [], [])));
+const frames = () => page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('dl_frames', 'number', [], []) : 0));
+const sceneLayers = async () => ((await gameState()).scene || []).join(' ');
+
+// Design points (origin bottom-left, y up) to page pixels through the canvas's shown box.
+async function toPage(x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x / kDesign.width) * box.width, y: box.y + (1 - y / kDesign.height) * box.height };
+}
+
+async function nodeCentre(name) {
+  const text = await page.evaluate((n) => Module.ccall('dl_node_centre', 'string', ['string'], [n]), name);
+  if (!text) return null;
+  const [x, y] = text.split(' ').map(Number);
+  return { x, y };
+}
+
+// Taps with a finger (touch events), held for a few frames like a child's tap.
+async function tapNode(name) {
+  const at = await until(`the node "${name}" to show`, () => nodeCentre(name));
+  const p = await toPage(at.x, at.y);
+  await page.touchscreen.tap(p.x, p.y);
+  return at;
+}
+
+// Clicks with the mouse: down, a few frames, up.
+async function clickNode(name) {
+  const at = await until(`the node "${name}" to show`, () => nodeCentre(name));
+  const p = await toPage(at.x, at.y);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await page.waitForTimeout(80);
+  await page.mouse.up();
+  return at;
+}
+
+// A mouse stroke through design points.
+async function drawStroke(points) {
+  const first = await toPage(points[0][0], points[0][1]);
+  await page.mouse.move(first.x, first.y);
+  await page.mouse.down();
+  for (const [x, y] of points.slice(1)) {
+    const p = await toPage(x, y);
+    await page.mouse.move(p.x, p.y, { steps: 6 });
+  }
+  await page.mouse.up();
+}
+
+before(async () => {
+  mkdirSync(kShots, { recursive: true });
+  ({ server, url } = await startServer({ root: kBuild }));
+  profile = mkdtempSync(join(tmpdir(), 'dl-web-test-'));
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      // WebGL 1.0 on the CPU (SwiftShader): there is no GPU here.
+      '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+      // Nothing but the loopback address: no background fetches, no other hosts.
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-quic', '--no-first-run', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    ],
+  });
+  context = await browser.newContext({ viewport: kWindow, hasTouch: true });
+  page = await context.newPage();
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+test('the page loads the game, scaled to fit the window', async () => {
+  await page.goto(url);
+  const isolated = await page.evaluate(() => self.crossOriginIsolated);
+  assert.equal(isolated, true, 'the server must make the page cross-origin isolated (worker threads)');
+  await until('the first frames', async () => (await frames()) > 5, 60000);
+  const state = await gameState();
+  assert.deepEqual(state.stage.designSize, [kDesign.width, kDesign.height]);
+  // The canvas keeps the design's shape, as large as the window allows, centred.
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(kWindow.width / kDesign.width, kWindow.height / kDesign.height);
+  assert.ok(Math.abs(box.width - kDesign.width * scale) <= 1, `canvas width ${box.width}`);
+  assert.ok(Math.abs(box.height - kDesign.height * scale) <= 1, `canvas height ${box.height}`);
+  assert.ok(Math.abs(box.x + box.width / 2 - kWindow.width / 2) <= 1, 'canvas centred across');
+  assert.ok(Math.abs(box.y + box.height / 2 - kWindow.height / 2) <= 1, 'canvas centred down');
+  await shot('logo');
+});
+
+test('the logo hands over to the main menu', async () => {
+  await until('the main menu', async () => (await sceneLayers()).includes('PlayGameLayer'), 30000);
+  await until('the menu buttons', () => nodeCentre('4'));
+  await page.waitForTimeout(500);
+  await shot('menu');
+});
+
+test('audio starts on the first tap', async () => {
+  // SDL opened its audio device at launch. A user's browser holds it suspended until the
+  // first tap; headless Chromium runs every AudioContext at once whatever its autoplay
+  // policy, so the test suspends it first, as a user's browser would have it.
+  const before = await page.evaluate(async () => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return 'no audio context';
+    await ctx.suspend();
+    return ctx.state;
+  });
+  assert.equal(before, 'suspended');
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended', 'no sound before the first tap');
+  // A tap on the menu's empty sky, which no button takes.
+  const p = await toPage(568, 560);
+  await page.touchscreen.tap(p.x, p.y);
+  await until('the audio to run', async () =>
+    (await page.evaluate(() => Module.SDL2.audioContext.state)) === 'running', 5000);
+  assert.ok((await sceneLayers()).includes('PlayGameLayer'), 'the tap changed no screen');
+});
+
+test('Escape is Back: the menu asks before it closes, Escape again keeps it', async () => {
+  assert.equal(await nodeCentre('Yes'), null, 'no exit dialog before Back');
+  await page.keyboard.press('Escape');
+  await until('the exit dialog', () => nodeCentre('Yes'), 5000);
+  await page.waitForTimeout(300);
+  await shot('menu-exit-dialog');
+  await page.keyboard.press('Escape');
+  await until('the exit dialog to close', async () => (await nodeCentre('Yes')) === null, 5000);
+  assert.ok((await sceneLayers()).includes('PlayGameLayer'), 'still on the menu');
+});
+
+test('"Learn" leads to the picture selector, and a picture to its lesson', async (t) => {
+  await tapNode('1');
+  await until('the picture selector', async () => (await sceneLayers()).includes('SwitchDemoGames'));
+  await page.waitForTimeout(500);
+  await shot('selector');
+  // The first picture of tab "1" (its card's centre in the first column).
+  const logStart = consoleLines.length;
+  const p = await toPage(210, 415);
+  await page.touchscreen.tap(p.x, p.y);
+  const outcome = await until('the lesson screen (or word that this build has none)', async () => {
+    if (!(await sceneLayers()).includes('SwitchDemoGames')) return 'lesson';
+    if (consoleLines.slice(logStart).some((l) => l.includes('lesson screen is not in this build'))) return 'none';
+    return null;
+  }, 10000);
+  if (outcome === 'none') {
+    t.skip('this build has no lesson screen yet: the selector stays');
+    await tapNode('Home');
+  } else {
+    await page.waitForTimeout(1500);
+    await shot('lesson');
+    await tapNode('Home');
+    await until('the selector again', async () => (await sceneLayers()).includes('SwitchDemoGames'));
+    await tapNode('Home');
+  }
+  await until('the main menu again', async () => (await sceneLayers()).includes('PlayGameLayer'));
+});
+
+test('a drawing on the free board is saved into the browser storage', async () => {
+  // A settings write first: the sound switch goes off.
+  await tapNode('soundsOn_Off');
+  await until('the sound setting', async () => (await gameState()).settings.soundsOn_Off === false, 5000);
+  await clickNode('4');
+  await until('the free drawing board', async () => (await sceneLayers()).includes('DrawGames'));
+  await page.waitForTimeout(300);
+  // A house-like shape in two mouse strokes and a finger stroke.
+  await drawStroke([[380, 200], [380, 380], [560, 480], [740, 380], [740, 200], [380, 200]]);
+  await drawStroke([[520, 200], [520, 300], [600, 300], [600, 200]]);
+  const a = await toPage(420, 440), b = await toPage(470, 520);
+  await page.touchscreen.tap(a.x, a.y);
+  await page.mouse.move(b.x, b.y);
+  await shot('board-drawn');
+  const syncsBefore = await page.evaluate(() => Module.dlFiles.syncs);
+  await tapNode('Save');
+  const state = await until('the saved picture', async () => {
+    const s = await gameState();
+    return s.files.some((f) => f.name === '1.png') ? s : null;
+  }, 10000);
+  assert.equal(state.settings.saveDraw, 1);
+  await until('the storage sync after the save', () =>
+    page.evaluate((n) => Module.dlFiles.syncs > n && !Module.dlFiles.busy && !Module.dlFiles.failed, syncsBefore), 10000);
+  await page.waitForTimeout(300);
+  await shot('board-saved');
+});
+
+test('after a reload the gallery shows the drawing', async () => {
+  await page.reload();
+  await until('the first frames after the reload', async () => (await frames()) > 5, 60000);
+  await until('the main menu', async () => (await sceneLayers()).includes('PlayGameLayer'), 30000);
+  const state = await gameState();
+  assert.deepEqual(state.files.filter((f) => f.name.endsWith('.png')).map((f) => f.name), ['1.png']);
+  assert.equal(state.settings.saveDraw, 1, 'the settings came back too');
+  assert.equal(state.settings.soundsOn_Off, false);
+  await tapNode('OpenSavePng');
+  await until('the gallery', async () => (await sceneLayers()).includes('ScreenshotShows'));
+  await until('the saved picture on its page', () => nodeCentre('namePathPng'), 10000);
+  await page.waitForTimeout(800);
+  await shot('gallery-after-reload');
+});
