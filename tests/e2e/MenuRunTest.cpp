@@ -104,4 +104,37 @@ TEST_F(MenuRun, TheHeadlessTourWalksItsWholeWay) {
         EXPECT_TRUE(fs::is_regular_file(out_ / (std::string(shot) + ".png"))) << shot;
 }
 
+// Mode "3" end to end: each pick opens the colouring board and its "Home" comes back to
+// the selector on the same category; the third pick shows the rating prompt over the
+// selector, and the board of that picture opens only when the prompt closes. After
+// "rate" (store page once, "isDone") the next pick goes straight to its board.
+TEST_F(MenuRun, TheThirdColouringPickWaitsForTheRatingPrompt) {
+    const std::string toTab4 = "frames 2\ntap 1000 275\nwait 0.4\n";
+    const std::string pickAndHome = "frames 2\ntapnode Home\nframes 2\n";
+    ASSERT_EQ(run(toTab4 + "tap 180 415\n" + pickAndHome + "tap 465 415\n" + pickAndHome +
+                      "tap 750 170\nframes 2\nstate prompt\ntap 100 300\nframes 2\nstate stillPrompt\n"
+                      "tapnode rate\nframes 2\nstate board\n" + pickAndHome + "tap 180 415\nframes 2\nstate straight\n",
+                  "--open selector:3"),
+              0)
+        << errors;
+    rapidjson::Document prompt = state("prompt");
+    EXPECT_EQ(sceneOf(prompt), "Scene SwitchDemoGames CommentsLayer ");
+    EXPECT_EQ(std::string(prompt["settings"]["type_"].GetString()), "classification4");
+    EXPECT_EQ(prompt["host"]["adsRequested"].GetInt(), 2);  // the two Home presses
+    EXPECT_EQ(sceneOf(state("stillPrompt")), "Scene SwitchDemoGames CommentsLayer ");
+
+    rapidjson::Document b = state("board");
+    EXPECT_EQ(sceneOf(b), "Scene DrawColorGames ");
+    // The board of the third pick's picture.
+    EXPECT_NE(dltest::readAll(out_ / "board.json").find("res/DrawDemo/classification4/7_.png"), std::string::npos);
+    EXPECT_TRUE(b["settings"]["isDone"].GetBool());
+    ASSERT_EQ(b["host"]["opened"].Size(), 1u);
+    EXPECT_NE(std::string(b["host"]["opened"][0].GetString()).find("/store/apps/details?id="), std::string::npos);
+
+    rapidjson::Document straight = state("straight");
+    EXPECT_EQ(sceneOf(straight), "Scene DrawColorGames ");
+    EXPECT_EQ(straight["host"]["opened"].Size(), 1u);
+    EXPECT_EQ(straight["settings"]["GameCount"].GetInt(), 2);
+}
+
 }  // namespace
