@@ -80,8 +80,8 @@ void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categorie
         const std::size_t columns = (c.pictures.size() + 1) / 2;
         const double innerW =
             std::max(kListW, 2 * kCardMargin + kColumnPitch * static_cast<double>(columns - 1) + kCardW);
-        auto size = [](double w, double h) {
-            return "[" + std::to_string(static_cast<int>(w)) + ", " + std::to_string(static_cast<int>(h)) + "]";
+        auto size = [](double width, double height) {
+            return "[" + std::to_string(static_cast<int>(width)) + ", " + std::to_string(static_cast<int>(height)) + "]";
         };
         const std::string inner = size(innerW, kListH);
         list.at(first ? kListX : 2500, first ? kListY : 2500)
