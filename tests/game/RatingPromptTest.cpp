@@ -2,11 +2,17 @@
 // dimmed area that takes every other touch.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/menus/CommentsLayer.h"
+#include "engine/base/Log.h"
 #include "support/GameScreenFixture.h"
+#include "support/ShellRun.h"
 
 namespace {
 
@@ -125,6 +131,49 @@ TEST_F(RatingPromptTest, TheDimmedAreaTakesEveryOtherTouch) {
     EXPECT_EQ(below, 1);
     EXPECT_NE(window(), nullptr);
     EXPECT_EQ(callbacks, 0);
+}
+
+// A damaged copy of the window's scene file: each missing node is logged with the file's
+// name and its step skipped. With a button left the child closes the window with it; with
+// none left, a touch anywhere closes it, so the child is never stuck behind the dimming.
+TEST_F(RatingPromptTest, ADamagedWindowFileIsLoggedAndTheWindowCanStillBeClosed) {
+    struct Case { std::vector<std::string> renamed; const char* closer; } cases[] = {
+        {{"cancel", "title"}, "rate"},
+        {{"cancel", "rate"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renamed.front() + "+" + c.renamed.back());
+        const std::filesystem::path resources = copyOfResources();
+        const std::filesystem::path file = resources / CommentsLayer::kSceneFile;
+        std::string text = dltest::readAll(file);
+        for (const std::string& name : c.renamed) {
+            const std::size_t at = text.find("\"" + name + "\"");
+            ASSERT_NE(at, std::string::npos) << name;
+            text.replace(at, name.size() + 2, "\"Renamed\"");
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        restart(resources);
+        services().settings->remove("isDone");  // the case before may have rated
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create());
+        run(scene);
+        frame();
+        callbacks = 0;
+
+        engine::ScopedLogCapture log;
+        ASSERT_TRUE(ask(1));
+        for (const std::string& name : c.renamed)
+            EXPECT_TRUE(log.contains(std::string(CommentsLayer::kSceneFile) + ": no node \"" + name + "\"")) << name;
+        if (c.closer) {
+            tap({80, 80});  // the dimmed area still takes touches
+            EXPECT_NE(window(), nullptr);
+            tapNode(c.closer);
+        } else {
+            tap({80, 80});
+        }
+        EXPECT_EQ(window(), nullptr);
+        EXPECT_EQ(callbacks, 1);
+    }
 }
 
 }  // namespace
