@@ -146,6 +146,24 @@ Surface gameIcon(int size, int n) {
     return s;
 }
 
+// A page arrow pointing left, without a drop shadow and with round ends whichever side
+// is longer, so that it looks the same turned either way.
+Surface arrow(int w, int h, Colour colour, bool pressed) {
+    Surface s = newSurface(w, h);
+    cairo_t* cr = cairo_create(s.s);
+    const double shortSide = std::min(w, h);
+    roundedRectangle(cr, 2, 2, w - 4, h - 4, shortSide / 2.0 - 2);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    roundedRectangle(cr, 6, 6, w - 12, h - 12, shortSide / 2.0 - 6);
+    source(cr, pressed ? darker(colour, 0.8) : colour);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    drawIcon(cr, Icon::ArrowLeft, w / 2.0, h / 2.0, shortSide * 0.6);
+    cairo_destroy(cr);
+    return s;
+}
+
 Surface dot(int size, Colour colour) {
     Surface s = newSurface(size, size);
     cairo_t* cr = cairo_create(s.s);
@@ -233,6 +251,7 @@ struct Orientation {
     double fontSize, nameWidth;
     Point iconAt, nameAt, buttonAt;
     int tabW, tabH;
+    int arrowW, arrowH;  // the page arrow's picture, pointing left
     std::vector<std::pair<std::string, std::string>> tabs;  // button name, words
     std::vector<Point> tabAt;
     Point returnAt, titleAt;
@@ -260,10 +279,17 @@ void buildOrientation(ScreenWriter& w, const Orientation& o) {
     c.both(img + "download_text_c.png", caption(o.buttonW - 20, o.buttonH / 2, false));
     c.both(img + "dian1.png", dot(20, {180, 190, 200}));
     c.both(img + "dian2.png", dot(26, kOrange));
-    // Page arrows point left; the game mirrors or turns them for the other ways. 60 wide,
-    // so that the landscape ones at x 35 and 1100 keep clear of the cards.
-    c.both(img + "page1.png", pillButton(60, 100, kPurple, Icon::ArrowLeft, false));
-    c.both(img + "page2.png", pillButton(60, 100, kPurple, Icon::ArrowLeft, true));
+    // Page arrows point left; the game mirrors or turns them for the other ways. The
+    // landscape ones (x 35 and 1100) are 60 wide, so that they keep clear of the cards;
+    // the portrait ones, turned to lie over the list's top and bottom edges, are 42 high
+    // there, so that the last card's name shows above the lower one.
+    if (o.tabs.size() == 3) {
+        c.both(img + "page1.png", pillButton(o.arrowW, o.arrowH, kPurple, Icon::ArrowLeft, false));
+        c.both(img + "page2.png", pillButton(o.arrowW, o.arrowH, kPurple, Icon::ArrowLeft, true));
+    } else {
+        c.both(img + "page1.png", arrow(o.arrowW, o.arrowH, kPurple, false));
+        c.both(img + "page2.png", arrow(o.arrowW, o.arrowH, kPurple, true));
+    }
     const Colour tabColours[4] = {kPurple, kOrange, kBlue, kGreen};
     for (std::size_t t = 0; t < o.tabs.size(); ++t) {
         const Colour colour = tabColours[(t + (o.tabs.size() == 3 ? 1 : 0)) % 4];
@@ -308,15 +334,17 @@ void buildOrientation(ScreenWriter& w, const Orientation& o) {
 
 void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir) {
     // Landscape cards: icon, a name of up to 150 points and the download button side by
-    // side, apart.
-    Orientation landscape{"MoreGames", "_Bg.png", 1136, 640, 320, 100, 0, 64, 80, 64, 18, 150,
-                          {44, 50}, {154, 50}, {270, 48}, 230, 72,
+    // side, at least 6 points apart.
+    Orientation landscape{"MoreGames", "_Bg.png", 1136, 640, 320, 100, 0, 60, 72, 64, 18, 150,
+                          {42, 50}, {153, 50}, {274, 48}, 230, 72, 60, 100,
                           {{"ChildrenGame", "Children"}, {"YoungChildrenLearn", "Learning"}, {"PuzzleGames", "Puzzles"}},
                           {{318, 570}, {568, 570}, {818, 570}}, {62, 578}, {568, 470},
                           "MoreGames/Img/ChildrenGame_Bg.png", "11.png"};
-    // Portrait cards are as wide as the list, their body inset so that it shows whole.
+    // Portrait cards are as wide as the list, their body inset so that it shows whole. The
+    // name sits a little above the middle: at the end of the list the lower scroll arrow
+    // lies over the last card's lower part.
     Orientation portrait{"MoreGames_Vertical", "_bg.png", 640, 1136, 628, 134, 9, 104, 128, 80, 26, 250,
-                         {80, 67}, {300, 67}, {544, 64}, 148, 72,
+                         {80, 67}, {300, 80}, {544, 64}, 148, 72, 42, 120,
                          {{"All", "All"}, {"ChildrenGame", "Kids"}, {"PuzzleGames", "Puzzles"}, {"YoungChildrenLearn", "Learn"}},
                          {{90, 930}, {244, 930}, {398, 930}, {552, 930}}, {62, 1074}, {360, 1074},
                          "MoreGames_Vertical/Img/PuzzleGames_bg.png", "13.png"};
