@@ -13,7 +13,8 @@
 namespace dltest {
 namespace {
 
-int listenOnLoopback(int& port) {
+// A TCP socket bound to a free port of 127.0.0.1, listening or not.
+int bindOnLoopback(int& port, bool listen) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     const int yes = 1;
@@ -23,7 +24,7 @@ int listenOnLoopback(int& port) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || (listen && ::listen(fd, 16) != 0) ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
         return -1;
@@ -31,6 +32,8 @@ int listenOnLoopback(int& port) {
     port = ntohs(addr.sin_port);
     return fd;
 }
+
+int listenOnLoopback(int& port) { return bindOnLoopback(port, true); }
 
 void sendAll(int fd, const std::string& data) {
     std::size_t at = 0;
@@ -66,12 +69,14 @@ std::vector<SeenRequest> LoopbackHttpServer::seen() const {
     return seen_;
 }
 
-int LoopbackHttpServer::closedPort() {
-    int port = 0;
-    const int fd = listenOnLoopback(port);
-    if (fd >= 0) ::close(fd);
-    return port;
+RefusingPort::RefusingPort() {
+    fd_ = bindOnLoopback(port_, false);
+    if (fd_ < 0) std::abort();
 }
+
+RefusingPort::~RefusingPort() { ::close(fd_); }
+
+std::string RefusingPort::address() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackHttpServer::serve() {
     for (;;) {

@@ -38,9 +38,6 @@ public:
     std::string address() const;
     std::vector<SeenRequest> seen() const;
 
-    // A loopback port on which nothing listens (a connection there is refused).
-    static int closedPort();
-
 private:
     void serve();
     void answer(int client);
@@ -53,6 +50,25 @@ private:
     mutable std::mutex mutex_;
     std::vector<SeenRequest> seen_;
     std::vector<int> held_;  // connections left unanswered
+};
+
+// A loopback port that refuses every connection for as long as this object lives: a
+// socket bound to it that never listens, so no other program can take the port
+// meanwhile.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT"
+    std::string address() const;
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
 };
 
 }  // namespace dltest

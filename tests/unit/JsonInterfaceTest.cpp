@@ -182,33 +182,37 @@ TEST_F(JsonInterfaceTest, ABodyWithZeroBytesArrivesWhole) {
 }
 
 TEST_F(JsonInterfaceTest, FailedRequestsLogAndKeepTheEarlierAnswer) {
-    // The good server answers "first"; "fail" pages answer 500 or never.
+    // "error" pages answer 500, "silent" ones never; anything else would answer "late".
     dltest::LoopbackHttpServer server([](const dltest::SeenRequest& r) {
         if (r.target.rfind("/error.jsp", 0) == 0) return dltest::CannedAnswer{500, "broken"};
         if (r.target.rfind("/silent.jsp", 0) == 0) return dltest::CannedAnswer{200, "", false};
-        return dltest::CannedAnswer{200, "first"};
+        return dltest::CannedAnswer{200, "late"};
     });
+    const dltest::RefusingPort refusing;
     struct Case {
         const char* name;
         std::string address;
         const char* page;
+        std::chrono::milliseconds total;  // the silent server's case ends by its total time-out
+        const char* why;                  // in the logged reason
     };
     const Case cases[] = {
-        {"status 500", server.address(), "error"},
-        {"refused connection", "http://127.0.0.1:" + std::to_string(dltest::LoopbackHttpServer::closedPort()), "any"},
-        {"server never answers", server.address(), "silent"},
+        {"status 500", server.address(), "error", 30s, "status 500"},
+        {"refused connection", refusing.address(), "any", 30s, "onnect"},
+        {"server never answers", server.address(), "silent", 300ms, "timed out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         config(c.address);
         engine::RefPtr<JsonInterface> json = newInterface();
-        json->setTimeouts(2000ms, 1500ms);  // short, so that the silent server's case ends soon
+        json->setTimeouts(10s, c.total);
         // An answer stored before (as a 200 answer leaves it).
         json->doMessage(engine::HttpResponse{"good", true, 200, "first", ""});
         log_.clear();
         json->sendRequest("bad", c.page, "");
         ASSERT_TRUE(pumpUntil([&] { return json->pendingRequests() == 0; }));
-        EXPECT_EQ(log_.count("Connect Server Error!"), 1u);
+        ASSERT_EQ(log_.count("Connect Server Error!"), 1u);
+        EXPECT_TRUE(log_.contains(c.why)) << log_.lines().back().message;
         EXPECT_TRUE(json->isDataReady);
         EXPECT_EQ(json->responseTag(), "good");
         EXPECT_EQ(json->responseData(), "first");
@@ -317,10 +321,15 @@ TEST_F(JsonInterfaceTest, TheClientFetchesOnlyWebAddressesAndDropsCompletionsWhe
     }
     queue_.runPending();
     EXPECT_EQ(calls, 6);
-    std::vector<dltest::SeenRequest> seen = server.seen();
-    ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[1].method, "POST");
-    EXPECT_EQ(seen[1].body, std::string("p\0q", 3));
+    // The two requests ran side by side: find the POST by its page.
+    int posts = 0;
+    for (const dltest::SeenRequest& r : server.seen()) {
+        if (r.target != "/y") continue;
+        ++posts;
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.body, std::string("p\0q", 3));
+    }
+    EXPECT_EQ(posts, 1);
 }
 
 }  // namespace
