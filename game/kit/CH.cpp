@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/AtomicFile.h"
@@ -278,7 +279,12 @@ std::string CH::toString(double value, int digits) {
 
 std::string CH::toString(bool value) { return value ? "true" : "false"; }
 
-int CH::toInt(std::string text) { return std::atoi(text.c_str()); }
+// atoi's reading (leading space, a sign, the digits up to the first other byte), but a
+// number beyond the int range saturates instead of being undefined: catalogue ids are data.
+int CH::toInt(std::string text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 double CH::toFloat(std::string text) { return std::atof(text.c_str()); }
 

@@ -28,7 +28,7 @@ public:
     static std::string toString(double value, int digits);
     static std::string toString(bool value);
 
-    static int toInt(std::string text);       // atoi
+    static int toInt(std::string text);       // atoi, saturating beyond the int range
     static double toFloat(std::string text);  // atof
     // True exactly when the text is "true" (case-sensitive).
     static bool toBool(std::string text);

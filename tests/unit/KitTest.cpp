@@ -40,6 +40,10 @@ TEST(KitNumbers, ConversionsKeepTheirCSemantics) {
     EXPECT_EQ(CH::toString(false), "false");
     EXPECT_EQ(CH::toInt("  17abc"), 17);
     EXPECT_EQ(CH::toInt("abc"), 0);
+    EXPECT_EQ(CH::toInt("-42"), -42);
+    // Beyond the int range: the nearest end, not whatever atoi happens to give.
+    EXPECT_EQ(CH::toInt("99999999999999999999"), 2147483647);
+    EXPECT_EQ(CH::toInt("-3000000000"), -2147483647 - 1);
     EXPECT_DOUBLE_EQ(CH::toFloat("2.25x"), 2.25);
     EXPECT_TRUE(CH::toBool("true"));
     EXPECT_FALSE(CH::toBool("True"));
