@@ -342,8 +342,9 @@ TEST_F(CatalogueScreensTest, DamagedCatalogueFilesLeaveNoPagesAndNoDotsAndTheScr
 
 TEST_F(CatalogueScreensTest, ReturnPopsBackToTheSceneBelowOnce) {
     ASSERT_NE(open<MoreScene>(), nullptr);
-    engine::Button* ret = sceneButton("Return");
-    tapButton(ret);
+    // Kept, so that it can be looked at once the popped screen is gone.
+    engine::RefPtr<engine::Button> ret(sceneButton("Return"));
+    tapButton(ret.get());
     EXPECT_EQ(running()->name(), "below");
     EXPECT_FALSE(ret->isEnabled());
 }
