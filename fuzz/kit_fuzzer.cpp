@@ -1,8 +1,9 @@
 // Fuzzes the kit's Base64 and cipher. Any text goes through the decoder (both forms, which
 // must agree, with an output no longer than the text allows); any bytes make the exact
 // round trip through the encoder and back; and the first byte picks a key length (0 to
-// 20) for a cipher round trip of the rest, which returns the text up to its first zero
-// byte, with a ciphertext of the text's length raised to a multiple of 8.
+// 20) for a cipher round trip of the next 32 bytes at most (blocks are enciphered each on
+// its own, so a longer text adds time and nothing else), which returns the text up to its
+// first zero byte, with a ciphertext of the text's length raised to a multiple of 8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::size_t keyLength = std::min<std::size_t>(data[0] % 21, size - 1);
     const std::string key = bytes.substr(1, keyLength);
-    const std::string text = bytes.substr(1 + keyLength);
+    const std::string text = bytes.substr(1 + keyLength, 32);
     const std::string cipher = CH::EncodeDES(text, key);
     if (text.empty()) {
         check(cipher.empty());

@@ -485,13 +485,16 @@ std::string runCipher(const std::string& text, const std::string& key, bool decr
         return "";
     }
     std::vector<char> input(text.begin(), text.end());
-    std::vector<char> buffer(kCipherBuffer, 0);
+    // The zero-filled buffer needs only the padded length: nothing past it is written, so
+    // reading up to the first zero byte ends there at the latest.
+    const std::size_t padded = (text.size() + 7) / 8 * 8;
+    std::vector<char> buffer(std::max<std::size_t>(padded, 8), 0);
     if (!DES_Act(buffer.data(), input.data(), static_cast<long>(input.size()), key.data(),
                  static_cast<int>(key.size()), decrypt)) {
         return "";
     }
-    if (decrypt) return std::string(buffer.data(), strnlen(buffer.data(), kCipherBuffer));
-    return std::string(buffer.data(), (text.size() + 7) / 8 * 8);
+    if (decrypt) return std::string(buffer.data(), strnlen(buffer.data(), padded));
+    return std::string(buffer.data(), padded);
 }
 
 }  // namespace
