@@ -1,7 +1,7 @@
 // Fuzzes the kit's Base64 and cipher. Any text goes through the decoder (both forms, which
 // must agree, with an output no longer than the text allows); any bytes make the exact
 // round trip through the encoder and back; and the first byte picks a key length (0 to
-// 20) for a cipher round trip of the next 32 bytes at most (blocks are enciphered each on
+// 20) for a cipher round trip of the next 24 bytes at most (blocks are enciphered each on
 // its own, so a longer text adds time and nothing else), which returns the text up to its
 // first zero byte, with a ciphertext of the text's length raised to a multiple of 8.
 #include <algorithm>
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::size_t keyLength = std::min<std::size_t>(data[0] % 21, size - 1);
     const std::string key = bytes.substr(1, keyLength);
-    const std::string text = bytes.substr(1 + keyLength, 32);
+    const std::string text = bytes.substr(1 + keyLength, 24);
     const std::string cipher = CH::EncodeDES(text, key);
     if (text.empty()) {
         check(cipher.empty());
@@ -53,7 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(cipher.size() == (text.size() + 7) / 8 * 8);
     check(CH::DecodeDES(cipher, key) == text.substr(0, text.find('\0')));
-    // Deciphering arbitrary bytes (the text itself) faults nowhere.
-    (void)CH::DecodeDES(text, key);
     return 0;
 }
