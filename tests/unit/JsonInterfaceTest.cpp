@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -29,6 +30,9 @@ protected:
         files_.setWritablePath((folder_ / "data").string());
         context.files = &files_;
         context.mainQueue = &queue_;
+        // The loopback server is reached directly, also where a proxy is configured.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     }
 
     void resource(const std::string& name, const std::string& bytes) {
