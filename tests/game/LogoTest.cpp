@@ -40,7 +40,9 @@ TEST_F(LogoTest, TheMenuReplacesTheLogoOnceAtSixSecondsWhateverFrameTheEventCome
     for (int extraEventAt : {-1 /* none but the timeline's */, 0, 200, 340, 359}) {
         SCOPED_TRACE(extraEventAt);
         restart();
-        LoadingLayer* logo = start();
+        // Held here: the scene change releases the logo, and it is asked afterwards.
+        engine::RefPtr<LoadingLayer> held(start());
+        LoadingLayer* logo = held.get();
         if (extraEventAt == 0) logo->boxNode()->stopAllActions();  // the timeline never reaches "123"
         int changedAt = -1;
         for (int f = 1; f <= kHandOverFrame + 120; ++f) {
@@ -54,6 +56,7 @@ TEST_F(LogoTest, TheMenuReplacesTheLogoOnceAtSixSecondsWhateverFrameTheEventCome
         }
         EXPECT_EQ(changedAt, kHandOverFrame);
         EXPECT_NE(layer<PlayGameLayer>(), nullptr);
+        EXPECT_EQ(logo->handOvers(), 1);  // still once, two seconds on
     }
 }
 
@@ -214,9 +217,9 @@ public:
 };
 
 TEST_F(LogoTest, RequestedLoadsAreCountedAndHoldTheHandOverUntilTheyComplete) {
-    PreloadingLogo* logo = PreloadingLogo::create();
+    engine::RefPtr<PreloadingLogo> logo(PreloadingLogo::create());  // asked after the hand-over
     ASSERT_NE(logo, nullptr);
-    run(logo);
+    run(logo.get());
     frames(2);
     EXPECT_EQ(logo->loadTotal(), 1);
     services().textures->waitForDecodes();
