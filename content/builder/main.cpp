@@ -4,6 +4,8 @@
 // --font names the TrueType font copied to the font paths the screens use.
 // --sheets also writes one review sheet per category (final pictures over line drawings). [--sheets DIR]
 // Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
+//   dl_content_builder --icon FILE
+// writes only the app's 256-pixel icon (the installed desktop entry's) as a PNG file.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,13 +17,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include "content/builder/common/Output.h"
+#include "content/builder/icon/AppIcon.h"
 #include "content/builder/lessons/ContactSheet.h"
 #include "content/builder/lessons/LessonBuilder.h"
 #include "content/builder/screens/ScreenBuilder.h"
 #include "content/builder/sounds/SoundBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets, font;
+    std::string sources, out, stamp, sheets, font, icon;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -36,12 +39,18 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--stamp")) ok = value(stamp);
         else if (!std::strcmp(argv[i], "--sheets")) ok = value(sheets);
         else if (!std::strcmp(argv[i], "--font")) ok = value(font);
+        else if (!std::strcmp(argv[i], "--icon")) ok = value(icon);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
         if (!ok) {
             std::fprintf(stderr, "usage: dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N]\n");
             return 2;
         }
+    }
+    if (!icon.empty()) {
+        const std::string e = content::writeAppIcon(icon, 256);
+        if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
+        return e.empty() ? 0 : 1;
     }
     if (sources.empty() || out.empty()) {
         std::fprintf(stderr, "dl_content_builder: --sources and --out are required\n");

@@ -47,6 +47,9 @@ PlatformEvent DesktopInput::translate(const SDL_Event& e, engine::Size windowSiz
 
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // F11 switches the window between fullscreen and windowed, once per press.
+            if (e.key.keysym.sym == SDLK_F11)
+                return e.type == SDL_KEYDOWN && !e.key.repeat ? PlatformEvent{K::FullscreenToggle, {}} : PlatformEvent{};
             const bool back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
             if (!back || e.key.repeat) return {};
             return {e.type == SDL_KEYDOWN ? K::BackDown : K::BackUp, {}};

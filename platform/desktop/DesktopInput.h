@@ -12,7 +12,7 @@
 namespace platform {
 
 struct PlatformEvent {
-    enum class Kind { None, TouchDown, TouchMove, TouchUp, BackDown, BackUp, Background, Foreground, Resized, Quit };
+    enum class Kind { None, TouchDown, TouchMove, TouchUp, BackDown, BackUp, Background, Foreground, Resized, FullscreenToggle, Quit };
     Kind kind = Kind::None;
     engine::Vec2 point;  // touches: screen points, origin top-left, y down
 };

@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
+#include "engine/base/Log.h"
 #include "platform/desktop/DesktopInput.h"
 
 namespace platform {
@@ -14,6 +15,16 @@ namespace {
 
 // A long stall (a debugger, a dragged window) must not fling every action to its end.
 constexpr double kLongestStep = 0.1;
+
+// The game's window is the one its GL context draws into. Fullscreen takes the desktop's
+// size (no mode change); the resize that follows reaches the engine as Resized.
+void toggleFullscreen() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        DL_LOGW("desktop", "fullscreen could not be %s: %s", full ? "left" : "entered", SDL_GetError());
+}
 
 void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Application& app, bool& running) {
     engine::Stage& stage = engine.stage();
@@ -28,6 +39,7 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
         case K::Background: app.onEnterBackground(); break;
         case K::Foreground: app.onEnterForeground(); break;
         case K::Resized: engine.viewResized(); break;
+        case K::FullscreenToggle: toggleFullscreen(); break;
         case K::None: break;
     }
 }

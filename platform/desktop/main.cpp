@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/app/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/RegularFile.h"
 #include "engine/host/DesktopHostCalls.h"
@@ -17,6 +18,7 @@
 #include "game/app/StartScreen.h"
 #include "platform/desktop/CommandLine.h"
 #include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/ResourceRoot.h"
 #include "platform/desktop/SdlSession.h"
 #include "platform/desktop/SdlView.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -148,10 +150,14 @@ int main(int argc, char** argv) {
     platform::SdlSession sdl(o.headless);
     if (!sdl.ok()) return failure(sdl.error());
 
-    std::string resources = o.resources.empty() ? std::string(DL_DEFAULT_RESOURCE_ROOT) : o.resources;
+    // An installed binary reads the resources installed beside it, a built one the build tree's.
+    const std::string resources = o.resources.empty()
+        ? platform::findResourceRoot(platform::runningExecutable(), DL_DEFAULT_RESOURCE_ROOT)
+        : o.resources;
     if (!std::filesystem::is_directory(resources))
         std::fprintf(stderr, "%s: the resource root '%s' is missing%s\n", kProgram, resources.c_str(),
-                     o.resources.empty() ? " (the build makes it; --resources names another)" : "");
+                     o.resources.empty() ? " (the build or the install makes it; --resources names another)" : "");
+    DL_LOGI("main", "resources: %s", resources.c_str());
     engine::Engine engine(engine::EngineConfig{resources, o.dataDir});
     engine.setViewFactory([&o](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
                               -> std::unique_ptr<engine::View> {

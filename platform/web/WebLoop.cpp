@@ -39,7 +39,8 @@ void deliver(const PlatformEvent& pe, LoopState& s) {
         case K::Background: s.app->onEnterBackground(); break;
         case K::Foreground: s.app->onEnterForeground(); break;
         case K::Resized: s.engine->viewResized(); break;
-        case K::Quit:  // a page is closed by the browser, not by the game
+        case K::FullscreenToggle:  // F11 is the browser's own
+        case K::Quit:              // a page is closed by the browser, not by the game
         case K::None: break;
     }
 }

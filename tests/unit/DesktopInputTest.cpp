@@ -94,6 +94,13 @@ TEST(DesktopInputTest, EscapeAndAndroidBackAreTheBackKeyWithoutRepeats) {
     EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_SPACE), kWindow).kind, K::None);
 }
 
+TEST(DesktopInputTest, F11TogglesFullscreenOncePerPress) {
+    DesktopInput in;
+    EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_F11), kWindow).kind, K::FullscreenToggle);
+    EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_F11, 1), kWindow).kind, K::None);
+    EXPECT_EQ(in.translate(key(SDL_KEYUP, SDLK_F11), kWindow).kind, K::None);
+}
+
 TEST(DesktopInputTest, MinimiseAndRestoreGiveOneBackgroundAndOneForeground) {
     DesktopInput in;
     EXPECT_EQ(in.translate(window(SDL_WINDOWEVENT_SHOWN), kWindow).kind, K::None);  // already in front
