@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <list>
 #include <mutex>
@@ -29,10 +30,6 @@ bool isWebAddress(const std::string& url) {
     return startsWith("http://") || startsWith("https://");
 }
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -48,6 +45,20 @@ struct HttpClient::Shared {
         CURL* easy = nullptr;
         std::string body;
         char error[CURL_ERROR_SIZE] = {};
+        bool tooLong = false;
+
+        // libcurl's write callback: keeps the body up to the request's bound; returning
+        // less than it was given ends the transfer with a write error.
+        static std::size_t append(char* data, std::size_t size, std::size_t count, void* self) {
+            auto* job = static_cast<Job*>(self);
+            const std::size_t n = size * count;
+            if (n > job->request.maxBodyBytes - std::min(job->body.size(), job->request.maxBodyBytes)) {
+                job->tooLong = true;
+                return 0;
+            }
+            job->body.append(data, n);
+            return n;
+        }
     };
 
     MainThreadQueue* queue = nullptr;
@@ -104,8 +115,8 @@ struct HttpClient::Shared {
                 curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
                 curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job->request.connectTimeout.count()));
                 curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(job->request.totalTimeout.count()));
-                curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-                curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->body);
+                curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::append);
+                curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
                 curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
                 if (job->request.method == HttpMethod::Post) {
                     curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -128,14 +139,16 @@ struct HttpClient::Shared {
                 HttpResponse r;
                 r.tag = done->request.tag;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &r.status);
-                if (code != CURLE_OK) {
+                if (done->tooLong) {
+                    r.error = "the answer is longer than " + std::to_string(done->request.maxBodyBytes) + " bytes";
+                } else if (code != CURLE_OK) {
                     r.error = done->error[0] ? done->error : curl_easy_strerror(code);
                 } else if (r.status < 200 || r.status > 299) {
                     r.error = "the server answered with status " + std::to_string(r.status);
                 } else {
                     r.succeeded = true;
                 }
-                r.body = std::move(done->body);
+                if (!done->tooLong) r.body = std::move(done->body);
                 curl_multi_remove_handle(multi, msg->easy_handle);
                 curl_easy_cleanup(msg->easy_handle);
                 for (auto it = active.begin(); it != active.end(); ++it) {

@@ -13,7 +13,8 @@
 // Time-outs are always finite: a request that cannot connect within its connect
 // time-out, or is not over within its total time-out, completes as a failure. Only
 // http:// and https:// addresses are fetched (redirects included); anything else
-// completes as a failure without touching the network.
+// completes as a failure without touching the network. An answer longer than the
+// request's maxBodyBytes (8 MiB unless changed) fails too.
 //
 // Lifetime: destroying the client (main thread) stops its transfers, waits for its
 // worker, and drops every completion not run yet, so a completion never runs after its
@@ -38,13 +39,15 @@ struct HttpRequest {
     std::string tag;   // handed back in the response
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds totalTimeout{30000};
+    // A longer answer is cut off and the request fails: a server cannot fill the memory.
+    std::size_t maxBodyBytes = 8u << 20;
 };
 
 struct HttpResponse {
     std::string tag;        // the request's tag
     bool succeeded = false; // the transfer completed with a 2xx status
     long status = 0;        // the HTTP status, 0 when no answer came
-    std::string body;       // the whole body, zero bytes included
+    std::string body;       // the whole body, zero bytes included (empty when too long)
     std::string error;      // why it failed (empty on success)
 };
 

@@ -336,4 +336,32 @@ TEST_F(JsonInterfaceTest, TheClientFetchesOnlyWebAddressesAndDropsCompletionsWhe
     EXPECT_EQ(posts, 1);
 }
 
+TEST_F(JsonInterfaceTest, AnAnswerLongerThanTheRequestsBoundFails) {
+    dltest::LoopbackHttpServer server([](const dltest::SeenRequest& r) {
+        return dltest::CannedAnswer{200, std::string(r.target == "/long" ? 5000 : 1000, 'x')};
+    });
+    engine::HttpClient client(&queue_);
+    std::vector<engine::HttpResponse> answers;
+    for (const char* page : {"/exact", "/long"}) {
+        engine::HttpRequest request;
+        request.url = server.address() + page;
+        request.tag = page;
+        request.maxBodyBytes = 1000;
+        client.send(request, [&](const engine::HttpResponse& r) { answers.push_back(r); });
+    }
+    EXPECT_EQ(engine::HttpRequest{}.maxBodyBytes, 8u << 20);
+    ASSERT_TRUE(pumpUntil([&] { return answers.size() == 2; }));
+    for (const engine::HttpResponse& r : answers) {
+        SCOPED_TRACE(r.tag);
+        if (r.tag == "/exact") {
+            EXPECT_TRUE(r.succeeded);
+            EXPECT_EQ(r.body, std::string(1000, 'x'));
+        } else {
+            EXPECT_FALSE(r.succeeded);
+            EXPECT_EQ(r.error, "the answer is longer than 1000 bytes");
+            EXPECT_EQ(r.body, "");
+        }
+    }
+}
+
 }  // namespace
