@@ -48,7 +48,8 @@ void dump(const char* const* typeNames, const rapidjson::Value& value, int depth
 
 void logValue(const char* prefix, const char* const* typeNames, const rapidjson::Value& v, int depth) {
     if (v.IsString()) {
-        DL_LOGD(kTag, "%s%s", prefix, v.GetString());
+        // Whole, however long (the formatted log lines stop at 1 KB).
+        engine::log(engine::LogLevel::Debug, kTag, std::string(prefix) + std::string(v.GetString(), v.GetStringLength()));
     } else if (v.IsInt()) {
         DL_LOGD(kTag, "%s%d", prefix, v.GetInt());
     } else if (v.IsNumber()) {
@@ -202,7 +203,7 @@ void JsonInterface::saveJson(Document* document, const char* path) {
 
 void JsonInterface::jsonPrint(const char* text) {
     const std::string source = text ? text : "";
-    DL_LOGD(kTag, "%s", source.c_str());
+    engine::log(engine::LogLevel::Debug, kTag, source);
     static const char* const kTypeNames[] = {"Null", "False", "True", "Object", "Array", "String", "Number"};
     Document document;
     document.Parse<kit::kJsonParseFlags>(source.data(), source.size());

@@ -147,6 +147,13 @@ TEST_F(JsonInterfaceTest, JsonPrintDumpsTheTreeToTheLog) {
         "__________________________End A Object_",
     };
     EXPECT_EQ(messages, expected);
+
+    // Long text and long strings reach the log whole.
+    const std::string longText = std::string(3000, 'k');
+    log_.clear();
+    JsonInterface::jsonPrint(("[\"" + longText + "\"]").c_str());
+    EXPECT_TRUE(log_.contains("[\"" + longText + "\"]"));
+    EXPECT_TRUE(log_.contains("ArrayData:" + longText));
 }
 
 // ---- requests ----
