@@ -1,5 +1,6 @@
 #include "game/lessons/DataManager.h"
 
+#include <cmath>
 #include <optional>
 
 #include "engine/app/Context.h"
@@ -13,6 +14,13 @@
 namespace {
 
 constexpr const char* kTag = "lessons";
+
+// Values no picture can use: the canvas is 1136 x 640 points, and a lesson lasts
+// minutes. Numbers past these bounds (3e38 for a coordinate or a time) would stall the
+// demonstration without a word, so a file that holds them is rejected like a damaged one.
+constexpr float kMaxCoordinate = 100000.0f;  // points, either sign
+constexpr float kMaxSeconds = 600.0f;        // one stroke unit, and an arc's cut-off
+constexpr float kMaxTurns = 1000.0f;         // a start phase, either sign
 
 using engine::Value;
 using engine::ValueMap;
@@ -75,28 +83,37 @@ private:
     }
 
     bool readStroke(const ValueMap& stroke, Date& date) {
+        // The range each number must lie in; `low` itself is allowed unless `open`.
         struct FloatField {
             const char* key;
             float* target;
+            float low;
+            float high;
+            bool open;
+            const char* range;
         };
+        constexpr float C = kMaxCoordinate;
         const FloatField fields[] = {
-            {"size", &date.size},
-            {"time", &date.time},
-            {"endTime", &date.endTime},
-            {"angle", &date.angle},
-            {"startPointX", &date.startPoint.x},
-            {"startPointY", &date.startPoint.y},
-            {"endPointX", &date.endPoint.x},
-            {"endPointY", &date.endPoint.y},
-            {"centerPointX", &date.centerPoint.x},
-            {"centerPointY", &date.centerPoint.y},
+            {"size", &date.size, 0.0f, C, false, "from 0 to 100000 points"},
+            {"time", &date.time, 0.0f, kMaxSeconds, true, "above 0 and at most 600 seconds"},
+            {"endTime", &date.endTime, 0.0f, kMaxSeconds, false, "from 0 to 600 seconds"},
+            {"angle", &date.angle, -kMaxTurns, kMaxTurns, false, "within 1000 turns either way"},
+            {"startPointX", &date.startPoint.x, -C, C, false, "within 100000 points of 0"},
+            {"startPointY", &date.startPoint.y, -C, C, false, "within 100000 points of 0"},
+            {"endPointX", &date.endPoint.x, -C, C, false, "within 100000 points of 0"},
+            {"endPointY", &date.endPoint.y, -C, C, false, "within 100000 points of 0"},
+            {"centerPointX", &date.centerPoint.x, -C, C, false, "within 100000 points of 0"},
+            {"centerPointY", &date.centerPoint.y, -C, C, false, "within 100000 points of 0"},
         };
         for (const auto& field : fields) {
             const Value* value = find(stroke, field.key);
             if (!value) return false;
             const auto number = value->toFloat();
             if (!number) return fail(std::string("\"") + field.key + "\" is no finite number");
-            *field.target = *number;
+            const float v = *number;
+            if (v < field.low || v > field.high || (field.open && v == field.low))
+                return fail(std::string("\"") + field.key + "\" is " + std::to_string(v) + ", not " + field.range);
+            *field.target = v;
         }
 
         const Value* type = find(stroke, "type");
@@ -104,6 +121,8 @@ private:
         const auto typeNumber = type->toInt();
         if (!typeNumber) return fail("\"type\" is no integer");
         date.type = *typeNumber;
+        if (date.type == Date::kArc && date.endTime <= 0.0f)
+            return fail("\"endTime\" of an arc is " + std::to_string(date.endTime) + ", not above 0");
 
         const Value* pointValue = find(stroke, "pointVector");
         if (!pointValue) return false;
@@ -117,6 +136,9 @@ private:
             const auto y = (*coords)[k + 1].toFloat();
             if (!x || !y)
                 return fail("\"pointVector\" element " + std::to_string(x ? k + 1 : k) + " is no finite number");
+            if (std::fabs(*x) > kMaxCoordinate || std::fabs(*y) > kMaxCoordinate)
+                return fail("\"pointVector\" element " + std::to_string(std::fabs(*x) > kMaxCoordinate ? k : k + 1) +
+                            " is not within 100000 points of 0");
             date.points.emplace_back(*x, *y);
         }
         return true;

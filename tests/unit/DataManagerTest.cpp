@@ -224,6 +224,20 @@ TEST_F(RejectionTest, FilesBreakingTheFormatAreRejectedWhole) {
          "\"startPointX\""},
         {"type text", [](ValueMap& f) { strokeOf(f, "1", "date1")["type"] = Value("polyline"); }, "\"type\""},
         {"type beyond int", [](ValueMap& f) { strokeOf(f, "1", "date1")["type"] = Value(1e12); }, "\"type\""},
+        // Numbers that read well but that no picture can use.
+        {"huge coordinate", [](ValueMap& f) { strokeOf(f, "2", "date1")["startPointY"] = Value(3e38); },
+         "\"startPointY\" is"},
+        {"huge point", [](ValueMap& f) { strokeOf(f, "1", "date1")["pointVector"].asValueVector()[2] = Value(-3e38); },
+         "element 2 is not within"},
+        {"huge time", [](ValueMap& f) { strokeOf(f, "1", "date2")["time"] = Value(3e38); }, "\"time\" is"},
+        {"zero time", [](ValueMap& f) { strokeOf(f, "1", "date2")["time"] = Value(0); }, "\"time\" is"},
+        {"negative time", [](ValueMap& f) { strokeOf(f, "1", "date2")["time"] = Value(-1); }, "\"time\" is"},
+        {"endTime past ten minutes", [](ValueMap& f) { strokeOf(f, "2", "date1")["endTime"] = Value(601); },
+         "\"endTime\" is"},
+        {"arc without cut-off",
+         [](ValueMap& f) { strokeOf(f, "2", "date1")["type"] = Value(Date::kArc); }, "\"endTime\" of an arc"},
+        {"huge size", [](ValueMap& f) { strokeOf(f, "2", "date1")["size"] = Value(1e6); }, "\"size\" is"},
+        {"huge angle", [](ValueMap& f) { strokeOf(f, "2", "date1")["angle"] = Value(1e6); }, "\"angle\" is"},
     };
     for (const char* key : {"size", "time", "endTime", "angle", "startPointX", "startPointY", "endPointX",
                             "endPointY", "centerPointX", "centerPointY", "type", "pointVector"})
