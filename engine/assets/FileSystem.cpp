@@ -137,7 +137,14 @@ const std::string& FileSystem::writablePath() {
 }
 
 void FileSystem::setWritablePath(std::string path) {
-    writable_ = withSlash(path.empty() ? std::string(".") : std::move(path));
+    // Kept absolute: full paths into the folder are handed to loaders that take a
+    // relative path for a resource name (a gallery picture of "--data-dir d" would be
+    // looked for among the resources and never found).
+    if (path.empty()) path = ".";
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (!ec) path = absolute.lexically_normal().string();
+    writable_ = withSlash(std::move(path));
     writableReady_ = false;
 }
 

@@ -152,6 +152,16 @@ TEST(WritablePathTest, DefaultComesFromTheEnvironmentAndIsCreatedOnDemand) {
     EXPECT_TRUE(fs::is_directory(expected));
 }
 
+// A relative --data-dir is kept as an absolute path: the paths handed out reach loaders
+// that would take a relative path for a resource name.
+TEST(WritablePathTest, ARelativeFolderIsKeptAbsolute) {
+    FileSystem files;
+    files.setWritablePath("some/../data-rel");
+    const fs::path expected = fs::current_path() / "data-rel" / "";
+    EXPECT_EQ(fs::path(files.writableFilePath("1.png")), expected / "1.png");
+    fs::remove_all(fs::current_path() / "data-rel");
+}
+
 TEST_F(FileSystemTest, WritableFilesAreWrittenListedAndRemoved) {
     const fs::path data = dir_ / "data/nested";
     files_->setWritablePath(data.string());
