@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/setup-deps.sh).
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test test-gated build-debug build-release asan fuzz clean screenshots
+.PHONY: setup run test test-gated build-debug build-release asan build-asan monkey fuzz clean screenshots
 
 setup:
 	@bash scripts/setup-deps.sh
@@ -29,10 +29,18 @@ test-gated: setup
 	@cmake --build --preset gated -j $(JOBS)
 	@ctest --preset gated -j $(JOBS)
 
-asan: setup
+build-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
+
+asan: build-asan
 	@ctest --preset asan -j $(JOBS)
+
+# Seeded random input over every screen of the sanitizer build (scripts/monkey.sh).
+MONKEY_SEEDS ?= 3
+MONKEY_EVENTS ?= 10000
+monkey: build-asan
+	@bash scripts/monkey.sh build/asan $(MONKEY_SEEDS) $(MONKEY_EVENTS)
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null

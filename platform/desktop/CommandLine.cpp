@@ -33,6 +33,14 @@ std::string parseSeed(const std::string& value, Options& o) {
     return {};
 }
 
+std::string parseMonkey(const std::string& value, Options& o) {
+    long long n = 0;
+    if (!parseInt(value, n) || n < 1 || n > 100000000LL)
+        return "--monkey takes a count of events from 1 to 100000000, got '" + value + "'";
+    o.monkeyEvents = n;
+    return {};
+}
+
 }  // namespace
 
 ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
@@ -77,6 +85,7 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--view") error = value(o.view);
         else if (name == "--size") { error = value(text); if (error.empty()) error = parseSize(text, o); }
         else if (name == "--seed") { error = value(text); if (error.empty()) error = parseSeed(text, o); }
+        else if (name == "--monkey") { error = value(text); if (error.empty()) error = parseMonkey(text, o); }
         else error = "unknown option '" + args[i] + "'";
 
         if (!error.empty()) {
@@ -89,8 +98,10 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         if (o.fast) result.error = "--fast needs --headless";
         else if (!o.script.empty()) result.error = "--script needs --headless";
         else if (!o.out.empty()) result.error = "--out needs --headless";
+        else if (o.monkeyEvents) result.error = "--monkey needs --headless";
     }
     if (result.ok() && !o.open.empty() && !o.view.empty()) result.error = "--open and --view exclude each other";
+    if (result.ok() && o.monkeyEvents && !o.script.empty()) result.error = "--monkey and --script exclude each other";
     return result;
 }
 
@@ -106,6 +117,8 @@ std::string usageText() {
            "  --seed N           seed of the game's random numbers\n"
            "  --open SCREEN      start on one screen instead of the logo\n"
            "  --view FILE        show one scene file on an empty scene\n"
+           "  --monkey N         (headless) play N seeded random events (--seed), check the game\n"
+           "                     and its writable folder after each, print a report line\n"
            "  --help             this text\n"
            "The script language and the state files: docs/headless.md\n";
 }

@@ -1,6 +1,7 @@
 // The game binary's command line:
 //   drawing-lessons [--headless] [--fast] [--script FILE] [--out DIR] [--data-dir DIR]
 //                   [--resources DIR] [--size WxH] [--seed N] [--open SCREEN] [--view FILE]
+//                   [--monkey N]
 // Both `--name value` and `--name=value` are accepted.
 #pragma once
 
@@ -24,6 +25,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string open;             // start screen, as given
     std::string view;             // scene file to show
+    long long monkeyEvents = 0;   // --monkey N: random events instead of a script; 0: none
 };
 
 struct ParsedOptions {

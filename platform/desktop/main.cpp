@@ -22,6 +22,7 @@
 #include "platform/desktop/SdlSession.h"
 #include "platform/desktop/SdlView.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/Script.h"
 
 namespace {
@@ -187,7 +188,18 @@ int main(int argc, char** argv) {
             std::vector<platform::ScriptCommand> first = viewCommands(o.view);
             script.insert(script.begin(), first.begin(), first.end());
         }
-        rc = runner.run(script);
+        if (o.monkeyEvents) {
+            platform::MonkeyOptions monkeyOptions;
+            monkeyOptions.seed = seed;
+            monkeyOptions.events = static_cast<long>(o.monkeyEvents);
+            platform::Monkey monkey(engine, runner, monkeyOptions);
+            const platform::MonkeyReport report = monkey.run();
+            std::printf("%s\n", platform::formatMonkeyReport(report).c_str());
+            std::fflush(stdout);
+            rc = report.fault.empty() ? 0 : kExitFailure;
+        } else {
+            rc = runner.run(script);
+        }
     } else {
         rc = platform::runDesktopLoop(engine, *app);
     }

@@ -19,11 +19,8 @@
 #include "platform/headless/JsonWriter.h"
 
 namespace platform {
-namespace {
 
-// The node's class as the code names it, without namespaces: the dynamic type, so a
-// game screen shows as itself even where it does not override typeName().
-std::string className(const engine::Node& node) {
+std::string nodeClassName(const engine::Node& node) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
@@ -34,6 +31,10 @@ std::string className(const engine::Node& node) {
     }
     return std::string(name);
 }
+
+namespace {
+
+std::string className(const engine::Node& node) { return nodeClassName(node); }
 
 void writeScene(JsonWriter& json, const engine::Node& scene) {
     json.beginArray();

@@ -1,0 +1,81 @@
+// The monkey: seeded random input over the running game, for robustness runs.
+//
+// Every event is one of: a tap or a drag on a control of the running scene (a visible,
+// enabled button or menu item; a drag across a list, scroll or page view), a free tap
+// or drag anywhere, a finger held down for a while, the Back key, a trip to the
+// background and back, a short or a long wait. Controls are found in the running
+// scene's node tree, the same tree a state file describes, so the monkey follows the
+// game from screen to screen. The same seed plays the same events on every machine.
+//
+// After every event the monkey checks that the frame loop advanced (unless the game is
+// in the background or has ended) and that the writable folder changed only in the
+// ways the game may change it: settings written, new numbered pictures ("N.png"), and
+// numbered pictures removed while the gallery runs. An existing picture that changes,
+// or any other file that appears, changes or goes, fails the run at once.
+//
+// The run ends after the given count of events, at the first fault, or when the game
+// ends itself (the exit dialog); the report says which.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace platform {
+
+class ScriptTarget;
+
+struct MonkeyOptions {
+    std::uint32_t seed = 1;
+    long events = 1000;
+    // The class of the screen on which removing numbered pictures is expected.
+    std::string galleryClass = "ScreenshotShows";
+};
+
+struct MonkeyReport {
+    long events = 0;                  // events played
+    unsigned long frames = 0;         // frames run
+    std::set<std::string> screens;    // screens reached (their first layer's class)
+    int saves = 0;                    // numbered pictures that appeared
+    int deletes = 0;                  // numbered pictures that went (in the gallery)
+    int settingsWrites = 0;           // times the settings file changed
+    bool ended = false;               // the game ended itself before the last event
+    std::string fault;                // empty: no fault
+    std::map<std::string, long> eventCounts;  // per kind of event
+};
+
+// The screen's name: the class of the scene's first layer, else the scene's own class.
+std::string screenName(const engine::Node* scene);
+
+class Monkey {
+public:
+    Monkey(engine::Engine& engine, ScriptTarget& target, MonkeyOptions options);
+    MonkeyReport run();
+
+private:
+    struct Folder;
+    void playOne();
+    void frames(long n);
+    bool checkFolder();
+    float uniform(float low, float high);
+    int pick(int count);
+
+    engine::Engine& engine_;
+    ScriptTarget& target_;
+    MonkeyOptions options_;
+    MonkeyReport report_;
+    std::uint64_t state_ = 0;
+    std::map<std::string, std::uint64_t> files_;  // name -> size, after the last event
+    std::map<std::string, std::int64_t> stamps_;  // name -> modification time (ns)
+};
+
+// One line of text: "events=... frames=... screens=A,B saves=... deletes=... ended=0|1 fault=..."
+std::string formatMonkeyReport(const MonkeyReport& report);
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The monkey over every screen: seeded random input through the real game binary
+# (headless, --fast), from the logo and from each --open screen.
+#   usage: scripts/monkey.sh [BUILD_DIR] [SEEDS] [EVENTS]    (defaults: build/asan 3 10000)
+# Each (screen, seed) run gets a fresh writable folder (the gallery's starts with the
+# pictures that the drawing board's run saved). When the child ends the game (the exit
+# dialog), it is started again on the same screen with the events that are left.
+# A run fails on a crash, a sanitizer report, an exit code other than 0, a frame loop
+# that stops (no progress within the time limit) or an unexpected change in the
+# writable folder (the binary checks that after every event). Prints one table row per
+# screen; exits non-zero when any run failed, naming the command that repeats it.
+set -uo pipefail
+
+build=${1:-build/asan}
+seeds=${2:-3}
+events=${3:-10000}
+binary="$build/platform/drawing-lessons"
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+work="$build/monkey"
+
+[ -x "$binary" ] || { echo "monkey: no game binary at $binary (build it first)" >&2; exit 1; }
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=66"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=66"
+export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
+
+# The screens, in an order where the drawing board runs before the gallery.
+screens=(logo menu "selector:1" "selector:2" "selector:3" "lesson:CAT/1" "demo:CAT/1" "trace:CAT/1"
+         "colour:CAT/1" draw gallery more more-vertical)
+
+rm -rf "$work"
+mkdir -p "$work"
+failed=0
+printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' screen seeds events frames saves deletes ends result "screens reached"
+
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"; }
+num() { local v; v=$(field "$1" "$2"); echo "${v:-0}"; }
+
+for index in "${!screens[@]}"; do
+  screen_pattern=${screens[$index]}
+  row_events=0 row_frames=0 row_saves=0 row_deletes=0 row_ends=0 row_seeds=0
+  reached="" result="ok" skipped=0
+  for ((seed = 1; seed <= seeds; seed++)); do
+    category="classification$(( (seed - 1) % 6 + 1 ))"
+    screen=${screen_pattern/CAT/$category}
+    run="$work/${screen//[:\/]/_}-$seed"
+    data="$run/data"
+    mkdir -p "$data"
+    if [ "$screen_pattern" = gallery ] && compgen -G "$work/draw-$seed/data/*.png" >/dev/null; then
+      cp "$work/draw-$seed/data/"*.png "$work/draw-$seed/data/settings.json" "$data/" 2>/dev/null
+    fi
+    left=$events launch=0
+    while ((left > 0)); do
+      launch=$((launch + 1))
+      log="$run/launch-$launch.log"
+      # Generous: a sanitizer build plays some hundreds of events a second.
+      limit=$((120 + left / 20))
+      timeout -s KILL "$limit" "$binary" --headless --fast --data-dir "$data" --open "$screen" \
+        --seed $((seed * 100000 + index * 1000 + launch)) --monkey "$left" >"$log.out" 2>"$log"
+      rc=$?
+      line=$(grep '^monkey:' "$log.out" | tail -1)
+      if ((rc != 0)) && [ -z "$line" ] && grep -q 'that screen is not in this build yet' "$log"; then
+        skipped=1
+        break
+      fi
+      played=$(num events "$line")
+      fault=$(sed -n 's/.* fault=//p' <<<"$line")
+      row_events=$((row_events + played))
+      row_frames=$((row_frames + $(num frames "$line")))
+      row_saves=$((row_saves + $(num saves "$line")))
+      row_deletes=$((row_deletes + $(num deletes "$line")))
+      reached="$reached,$(field screens "$line")"
+      why=""
+      if ((rc == 137)); then why="stalled: no end within ${limit}s";
+      elif grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then why="sanitizer report";
+      elif ((rc != 0)); then why="exit code $rc${fault:+: $fault}";
+      elif [ -z "$line" ]; then why="no report line";
+      fi
+      if [ -n "$why" ]; then
+        result="FAIL"
+        failed=1
+        echo "monkey: $screen seed $seed launch $launch failed ($why); log: $log" >&2
+        echo "  repeat: $binary --headless --fast --data-dir DIR --open $screen --seed $((seed * 100000 + index * 1000 + launch)) --monkey $left" >&2
+        grep -m 5 -E 'ERROR|runtime error|SUMMARY|#[0-9] ' "$log" >&2
+        break
+      fi
+      if [ "$(field ended "$line")" = 1 ]; then row_ends=$((row_ends + 1)); fi
+      # A game that ends before its first event would never get through its events.
+      if ((played == 0)); then
+        result="FAIL"; failed=1
+        echo "monkey: $screen seed $seed launch $launch played no event" >&2
+        break
+      fi
+      left=$((left - played))
+    done
+    ((skipped)) && break
+    row_seeds=$((row_seeds + 1))
+  done
+  if ((skipped)); then
+    printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' "$screen_pattern" - - - - - - "absent" "(not in this build)"
+    continue
+  fi
+  reached=$(tr ',' '\n' <<<"$reached" | grep -v -e '^$' -e '^Transition' | sort -u | paste -sd, -)
+  printf '%-26s %6d %8d %9d %7d %7d %6d %8s  %s\n' "$screen_pattern" "$row_seeds" "$row_events" "$row_frames" \
+    "$row_saves" "$row_deletes" "$row_ends" "$result" "$reached"
+done
+exit $failed
