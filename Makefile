@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/setup-deps.sh).
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test test-gated build-debug build-release asan build-asan monkey fuzz clean screenshots
+.PHONY: setup run test test-gated build-debug build-release asan build-asan monkey crashtest fuzz clean screenshots
 
 setup:
 	@bash scripts/setup-deps.sh
@@ -41,6 +41,11 @@ MONKEY_SEEDS ?= 3
 MONKEY_EVENTS ?= 10000
 monkey: build-asan
 	@bash scripts/monkey.sh build/asan $(MONKEY_SEEDS) $(MONKEY_EVENTS)
+
+# SIGKILL during picture saves and settings writes, 300 kills of each, with the table.
+CRASH_KILLS ?= 300
+crashtest: build-debug
+	@DL_CRASH_KILLS=$(CRASH_KILLS) build/debug/tests/dl_e2e_tests --gtest_filter='CrashSaves.*' | grep -v '^\[info\]'
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/base/AffineTransform.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderQueue.h"
@@ -21,6 +22,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     files_ = std::make_unique<FileSystem>(config_.resourceRoot);
     if (!config_.writablePath.empty()) files_->setWritablePath(config_.writablePath);
     context_.files = files_.get();
+
+    // Writes cut short by a killed process leave their temporary files; nothing else
+    // would ever remove them.
+    if (const int left = removeLeftoverTemporaries(files_->writablePath()))
+        DL_LOGI("files", "removed %d temporary file(s) of writes that never finished", left);
 
     settings_ = std::make_unique<Settings>(files_->writablePath());
     context_.settings = settings_.get();

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace engine {
@@ -23,12 +25,55 @@ std::string describe(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
+constexpr char kTempSuffix[] = ".tmp-XXXXXX";
+
+std::atomic<AtomicWriteObserver> gObserver{nullptr};
+
+void observe(AtomicWriteStep step, const std::string& target) {
+    if (AtomicWriteObserver observer = gObserver.load(std::memory_order_acquire)) observer(step, target);
+}
+
+// "<anything>.tmp-" and six characters of mkstemp's alphabet.
+bool isTemporaryName(const std::string& name) {
+    constexpr std::size_t tail = sizeof kTempSuffix - 1;  // ".tmp-XXXXXX"
+    if (name.size() <= tail) return false;
+    const std::size_t at = name.size() - tail;
+    if (name.compare(at, 5, ".tmp-") != 0) return false;
+    for (std::size_t i = at + 5; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+const char* atomicWriteStepName(AtomicWriteStep step) {
+    switch (step) {
+        case AtomicWriteStep::BeforeWrite: return "before-write";
+        case AtomicWriteStep::MidWrite: return "mid-write";
+        case AtomicWriteStep::AfterFsync: return "after-fsync";
+        case AtomicWriteStep::AfterRename: return "after-rename";
+    }
+    return "?";
+}
+
+void setAtomicWriteObserver(AtomicWriteObserver observer) { gObserver.store(observer, std::memory_order_release); }
+
+int removeLeftoverTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name) || !it->is_regular_file(ec)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath) : target_(std::move(targetPath)) {
     std::vector<char> pattern(target_.begin(), target_.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);  // keeps the terminating 0
+    pattern.insert(pattern.end(), kTempSuffix, kTempSuffix + sizeof kTempSuffix);  // keeps the terminating 0
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) {
         error_ = describe("cannot create a temporary file for", target_);
@@ -36,6 +81,7 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath) : target_(std::move(t
     }
     temp_ = pattern.data();
     ::fchmod(fd_, 0644);
+    observe(AtomicWriteStep::BeforeWrite, target_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -46,6 +92,17 @@ AtomicFileWriter::~AtomicFileWriter() {
 bool AtomicFileWriter::write(const void* data, std::size_t size) {
     if (!ok()) return false;
     const auto* bytes = static_cast<const char*>(data);
+    const bool first = firstWrite_;
+    firstWrite_ = false;
+    if (!first || size < 2) return writeAll(bytes, size);
+    // The first block goes in two halves, with the mid-write step between them.
+    const std::size_t half = size / 2;
+    if (!writeAll(bytes, half)) return false;
+    observe(AtomicWriteStep::MidWrite, target_);
+    return writeAll(bytes + half, size - half);
+}
+
+bool AtomicFileWriter::writeAll(const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd_, bytes, size);
         if (n < 0) {
@@ -65,6 +122,7 @@ bool AtomicFileWriter::commit() {
         error_ = describe("cannot flush", temp_);
         return false;
     }
+    observe(AtomicWriteStep::AfterFsync, target_);
     if (::close(fd_) != 0) {
         fd_ = -1;
         error_ = describe("cannot close", temp_);
@@ -76,6 +134,7 @@ bool AtomicFileWriter::commit() {
         return false;
     }
     committed_ = true;
+    observe(AtomicWriteStep::AfterRename, target_);
     // Make the rename itself durable.
     const std::string folder = folderOf(target_);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -26,12 +26,34 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool writeAll(const char* bytes, std::size_t size);
+
     std::string target_;
     std::string temp_;
     int fd_ = -1;
     bool committed_ = false;
+    bool firstWrite_ = true;
     std::string error_;
 };
+
+// The named moments of a write, for crash tests that stop a process at one of them.
+enum class AtomicWriteStep {
+    BeforeWrite,  // the temporary file exists, empty
+    MidWrite,     // half of the first block of bytes is in the temporary file
+    AfterFsync,   // the temporary file is whole and flushed, not yet renamed
+    AfterRename,  // the target holds the new bytes; the folder is not yet flushed
+};
+const char* atomicWriteStepName(AtomicWriteStep step);
+
+// Called at each step with the target's path, on the thread that writes (PNG writes run
+// on the renderer's worker). Null (the default) for none. Set before any write starts.
+using AtomicWriteObserver = void (*)(AtomicWriteStep step, const std::string& targetPath);
+void setAtomicWriteObserver(AtomicWriteObserver observer);
+
+// Removes the temporary files ("<name>.tmp-XXXXXX") that writes left in `folder` when
+// their process was killed before the rename. Only for start-up, before anything writes
+// there. Returns how many were removed.
+int removeLeftoverTemporaries(const std::string& folder);
 
 // One-shot form. On failure returns false and, when `error` is given, the reason.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,

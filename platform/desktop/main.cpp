@@ -3,12 +3,17 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "engine/app/Engine.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/RegularFile.h"
@@ -82,9 +87,40 @@ std::vector<platform::ScriptCommand> viewCommands(const std::string& viewFile) {
     return commands;
 }
 
+// Crash tests: DL_TEST_HOLD_WRITE=STEP (before-write, mid-write, after-fsync,
+// after-rename) holds the Kth write (DL_TEST_HOLD_WRITE_AT, default 1) whose target path
+// contains DL_TEST_HOLD_WRITE_MATCH (default: any) at that step for ever, after printing
+// "held: STEP PATH" to stderr, so that a test can kill the process there.
+struct WriteHold {
+    std::string step;
+    std::string match;
+    long at = 1;
+    std::atomic<long> seen{0};
+};
+WriteHold gWriteHold;
+
+void holdWrite(engine::AtomicWriteStep step, const std::string& target) {
+    if (gWriteHold.step != engine::atomicWriteStepName(step)) return;
+    if (!gWriteHold.match.empty() && target.find(gWriteHold.match) == std::string::npos) return;
+    if (gWriteHold.seen.fetch_add(1) + 1 != gWriteHold.at) return;
+    std::fprintf(stderr, "held: %s %s\n", gWriteHold.step.c_str(), target.c_str());
+    std::fflush(stderr);
+    for (;;) ::pause();
+}
+
+void installWriteHold() {
+    const char* step = std::getenv("DL_TEST_HOLD_WRITE");
+    if (!step || !*step) return;
+    gWriteHold.step = step;
+    if (const char* match = std::getenv("DL_TEST_HOLD_WRITE_MATCH")) gWriteHold.match = match;
+    if (const char* at = std::getenv("DL_TEST_HOLD_WRITE_AT")) gWriteHold.at = std::max(1L, std::atol(at));
+    engine::setAtomicWriteObserver(&holdWrite);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    installWriteHold();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const platform::ParsedOptions parsed = platform::parseCommandLine(args);
     if (!parsed.ok()) return usageError(parsed.error);
