@@ -77,6 +77,18 @@ bool checkPng(const unsigned char* bytes, std::size_t size, std::vector<unsigned
     width = static_cast<int>(w);
     height = static_cast<int>(h);
 
+    // A chunk that claims more bytes than the file holds is refused here: the decoder
+    // would first grow its buffer to the claimed size (up to 2 GB for a few bytes).
+    for (std::size_t at = ihdr; at + 12 <= size;) {
+        const std::uint32_t length = bigEndian32(bytes + at);
+        if (length > size - at - 12) {
+            why = "a damaged PNG picture (a chunk of " + std::to_string(length) + " bytes runs past the end of the file)";
+            return false;
+        }
+        if (chunkTypeIs(bytes + at, "IEND")) break;
+        at += 12 + std::size_t{length};
+    }
+
     // Walk the chunks (length, type, data, CRC) as far as they are whole, twice at
     // most: to look for empty IDAT chunks, and to copy the others when there are any.
     const auto walk = [&](bool copy) {
@@ -84,7 +96,7 @@ bool checkPng(const unsigned char* bytes, std::size_t size, std::vector<unsigned
         std::size_t at = ihdr;
         while (at + 12 <= size) {
             const std::uint32_t length = bigEndian32(bytes + at);
-            if (length > size - at - 12) break;  // a cut-off chunk: the decoder reports it
+            if (length > size - at - 12) break;  // refused above
             const std::size_t next = at + 12 + std::size_t{length};
             const bool empty = length == 0 && chunkTypeIs(bytes + at, "IDAT");
             emptyData = emptyData || empty;

@@ -111,6 +111,10 @@ private:
             double x = 0.0, y = 0.0;
             if (auto e = number(i, "x", x)) return e;
             if (auto e = number(i + 1, "y", y)) return e;
+            for (const auto& [value, word] : {std::pair{x, i}, std::pair{y, i + 1}})
+                if (std::fabs(value) > kScriptMaxCoordinate)
+                    return fail(std::string(command_) + ": " + quoted(args_[word]) +
+                                " is no point of a screen (beyond a million points)");
             out.emplace_back(static_cast<float>(x), static_cast<float>(y));
         }
         return std::nullopt;

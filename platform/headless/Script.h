@@ -55,6 +55,9 @@ struct ParsedScript {
 inline constexpr int kScriptFramesPerSecond = 60;
 // Longest time one command may ask for (a guard against typos such as `wait 1e9`).
 inline constexpr double kScriptMaxSeconds = 24.0 * 3600.0;
+// Farthest a coordinate may lie from the origin, in canvas points (anything past it
+// would not even be a finite 32-bit float a little further on).
+inline constexpr double kScriptMaxCoordinate = 1.0e6;
 
 ParsedScript parseScript(std::string_view text);
 

@@ -46,6 +46,12 @@ std::vector<std::uint8_t> withEmptyDataChunk(std::vector<std::uint8_t> bytes) {
     return bytes;
 }
 
+// The chunk after IHDR (the first IDAT) claiming `length` bytes.
+std::vector<std::uint8_t> withClaimedChunkLength(std::vector<std::uint8_t> bytes, std::uint32_t length) {
+    putBigEndian(bytes, 33, length);
+    return bytes;
+}
+
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace
@@ -69,6 +75,8 @@ TEST(ImageDecodeTest, OnlyWellFramedPngPicturesOfAModestSizeDecode) {
         {"text", bytesOf("hello, I am no picture at all"), 0, "no PNG signature"},
         {"signature only", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), 0, "no header chunk"},
         {"cut off", cut, 0, "damaged PNG"},
+        // The decoder would first grow its buffer to the 1 GB the chunk claims.
+        {"chunk past the end", withClaimedChunkLength(good, 0x40000000u), 0, "runs past the end"},
         {"16384 x 16384", claimingSize(16384, 16384), 0, "16384 x 16384 pixels, larger than the 4096 x 4096"},
         {"4097 wide", claimingSize(4097, 1), 0, "4097 x 1 pixels"},
         {"4097 high", claimingSize(1, 4097), 0, "1 x 4097 pixels"},

@@ -84,6 +84,8 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirNumber) {
         {"shot a/b", "may use only"},
         {"state .hidden", "may use only"},
         {"state", "one name"},
+        {"tap 1e39 2", "no point of a screen"},
+        {"path 1 0 0 50 -2000000", "no point of a screen"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("wait 0\n# fine\n") + c.line + "\ntap 1 2\n";
