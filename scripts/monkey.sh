@@ -32,6 +32,7 @@ screens=(logo menu "selector:1" "selector:2" "selector:3" "lesson:CAT/1" "demo:C
 rm -rf "$work"
 mkdir -p "$work"
 failed=0
+tracer_faults=0
 printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' screen seeds events frames saves deletes ends result "screens reached"
 
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"; }
@@ -72,6 +73,14 @@ for index in "${!screens[@]}"; do
       row_deletes=$((row_deletes + $(num deletes "$line")))
       reached="$reached,$(field screens "$line")"
       why=""
+      # LeakSanitizer's own tracer sometimes dies at exit while the GL driver's threads
+      # wind down ("LeakSanitizer has encountered a fatal error"): the run itself was
+      # whole, so that alone is counted apart, not as a fault of the game.
+      if ((rc != 0)) && [ "$fault" = none ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
+         ! grep -qE 'ERROR: (Address|Leak)Sanitizer: |runtime error:' "$log"; then
+        tracer_faults=$((tracer_faults + 1))
+        rc=0
+      fi
       if ((rc == 137)); then why="stalled: no end within ${limit}s";
       elif grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then why="sanitizer report";
       elif ((rc != 0)); then why="exit code $rc${fault:+: $fault}";
@@ -105,4 +114,5 @@ for index in "${!screens[@]}"; do
   printf '%-26s %6d %8d %9d %7d %7d %6d %8s  %s\n' "$screen_pattern" "$row_seeds" "$row_events" "$row_frames" \
     "$row_saves" "$row_deletes" "$row_ends" "$result" "$reached"
 done
+((tracer_faults)) && echo "($tracer_faults launch(es) ended with LeakSanitizer's tracer failing at exit; not counted)"
 exit $failed

@@ -89,6 +89,9 @@ std::int64_t modificationTime(const std::string& path) {
     return ec ? -1 : static_cast<std::int64_t>(t.time_since_epoch().count());
 }
 
+// The gallery's cross-fade away (1 s) and some frames to spare.
+constexpr unsigned long kGalleryGraceFrames = 90;
+
 }  // namespace
 
 std::string screenName(const engine::Node* scene) {
@@ -120,6 +123,7 @@ void Monkey::frames(long n) {
     for (long i = 0; i < n; ++i) {
         target_.runFrame();
         ++report_.frames;
+        if (screenName(engine_.stage().runningScene()) == options_.galleryClass) lastGalleryFrame_ = report_.frames;
     }
 }
 
@@ -130,7 +134,10 @@ bool Monkey::checkFolder() {
     const std::string settingsName =
         engine_.services().settings ? std::filesystem::path(engine_.services().settings->filePath()).filename().string()
                                     : std::string("settings.json");
-    const bool inGallery = screenName(engine_.stage().runningScene()) == options_.galleryClass;
+    // The gallery deletes a picture after a short blink; a child who leaves at once
+    // sees it go during the cross-fade away from the gallery, while the gallery still
+    // runs underneath.
+    const bool inGallery = lastGalleryFrame_ > 0 && report_.frames - lastGalleryFrame_ <= kGalleryGraceFrames;
 
     std::map<std::string, std::uint64_t> now;
     std::map<std::string, std::int64_t> stamps;

@@ -10,7 +10,7 @@
 // After every event the monkey checks that the frame loop advanced (unless the game is
 // in the background or has ended) and that the writable folder changed only in the
 // ways the game may change it: settings written, new numbered pictures ("N.png"), and
-// numbered pictures removed while the gallery runs. An existing picture that changes,
+// numbered pictures removed while the gallery runs (or fades out). An existing picture that changes,
 // or any other file that appears, changes or goes, fails the run at once.
 //
 // The run ends after the given count of events, at the first fault, or when the game
@@ -73,6 +73,7 @@ private:
     std::uint64_t state_ = 0;
     std::map<std::string, std::uint64_t> files_;  // name -> size, after the last event
     std::map<std::string, std::int64_t> stamps_;  // name -> modification time (ns)
+    unsigned long lastGalleryFrame_ = 0;           // the last frame the gallery ran (0: never)
 };
 
 // One line of text: "events=... frames=... screens=A,B saves=... deletes=... ended=0|1 fault=..."
