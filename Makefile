@@ -49,7 +49,7 @@ crashtest: build-debug
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz --target dl_fuzzers -j $(JOBS)
 	@bash scripts/run-fuzzers.sh build/fuzz $(or $(FUZZ_SECONDS),60)
 
 # Screenshots of every screen's scene file and every lesson picture, for review.

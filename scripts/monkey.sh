@@ -2,6 +2,7 @@
 # The monkey over every screen: seeded random input through the real game binary
 # (headless, --fast), from the logo and from each --open screen.
 #   usage: scripts/monkey.sh [BUILD_DIR] [SEEDS] [EVENTS]    (defaults: build/asan 3 10000)
+# Screens run side by side, MONKEY_JOBS at a time (default: half the cores).
 # Each (screen, seed) run gets a fresh writable folder (the gallery's starts with the
 # pictures that the drawing board's run saved). When the child ends the game (the exit
 # dialog), it is started again on the same screen with the events that are left.
@@ -31,15 +32,17 @@ screens=(logo menu "selector:1" "selector:2" "selector:3" "lesson:CAT/1" "demo:C
 
 rm -rf "$work"
 mkdir -p "$work"
-failed=0
-tracer_faults=0
-printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' screen seeds events frames saves deletes ends result "screens reached"
+parallel=${MONKEY_JOBS:-$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))}
 
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"; }
 num() { local v; v=$(field "$1" "$2"); echo "${v:-0}"; }
 
-for index in "${!screens[@]}"; do
-  screen_pattern=${screens[$index]}
+# One screen's runs: its table row into $work/row-INDEX, its failures into
+# $work/fail-INDEX, the count of tracer failures into $work/tracer-INDEX.
+run_screen() {
+  local index=$1 failed=0 tracer_faults=0
+  local screen_pattern=${screens[$index]} seed category screen run data left launch log rc line played fault why
+  local row_events row_frames row_saves row_deletes row_ends row_seeds reached result skipped limit
   row_events=0 row_frames=0 row_saves=0 row_deletes=0 row_ends=0 row_seeds=0
   reached="" result="ok" skipped=0
   for ((seed = 1; seed <= seeds; seed++)); do
@@ -106,13 +109,36 @@ for index in "${!screens[@]}"; do
     ((skipped)) && break
     row_seeds=$((row_seeds + 1))
   done
+  echo "$tracer_faults" >"$work/tracer-$index"
   if ((skipped)); then
-    printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' "$screen_pattern" - - - - - - "absent" "(not in this build)"
-    continue
+    printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' "$screen_pattern" - - - - - - "absent" "(not in this build)" \
+      >"$work/row-$index"
+    return 0
   fi
   reached=$(tr ',' '\n' <<<"$reached" | grep -v -e '^$' -e '^Transition' | sort -u | paste -sd, -)
   printf '%-26s %6d %8d %9d %7d %7d %6d %8s  %s\n' "$screen_pattern" "$row_seeds" "$row_events" "$row_frames" \
-    "$row_saves" "$row_deletes" "$row_ends" "$result" "$reached"
+    "$row_saves" "$row_deletes" "$row_ends" "$result" "$reached" >"$work/row-$index"
+  return $failed
+}
+
+# Every screen but the gallery at once (a few at a time), then the gallery, which
+# starts from the pictures of the drawing board's runs.
+gallery_index=""
+for index in "${!screens[@]}"; do
+  if [ "${screens[$index]}" = gallery ]; then gallery_index=$index; continue; fi
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
+  run_screen "$index" 2>"$work/fail-$index" &
 done
+wait
+[ -n "$gallery_index" ] && run_screen "$gallery_index" 2>"$work/fail-$gallery_index"
+
+printf '%-26s %6s %8s %9s %7s %7s %6s %8s  %s\n' screen seeds events frames saves deletes ends result "screens reached"
+failed=0 tracer_faults=0
+for index in "${!screens[@]}"; do
+  cat "$work/row-$index"
+  grep -q ' FAIL ' "$work/row-$index" && failed=1
+  tracer_faults=$((tracer_faults + $(cat "$work/tracer-$index" 2>/dev/null || echo 0)))
+done
+cat "$work"/fail-* >&2
 ((tracer_faults)) && echo "($tracer_faults launch(es) ended with LeakSanitizer's tracer failing at exit; not counted)"
 exit $failed
