@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/assets/FileSystem.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -96,9 +97,17 @@ constexpr unsigned long kGalleryGraceFrames = 90;
 
 std::string screenName(const engine::Node* scene) {
     if (!scene) return "none";
-    for (const engine::Node* child : scene->children())
-        if (dynamic_cast<const engine::Layer*>(child)) return nodeClassName(*child);
-    return nodeClassName(*scene);
+    // A screen that is its own scene class names itself; otherwise its first layer
+    // that is more than a coloured background does.
+    if (const std::string own = nodeClassName(*scene); own != "Scene") return own;
+    const engine::Node* fallback = nullptr;
+    for (const engine::Node* child : scene->children()) {
+        if (!dynamic_cast<const engine::Layer*>(child)) continue;
+        if (!dynamic_cast<const engine::ColorLayer*>(child) || nodeClassName(*child) != "ColorLayer")
+            return nodeClassName(*child);
+        if (!fallback) fallback = child;
+    }
+    return nodeClassName(fallback ? *fallback : *scene);
 }
 
 Monkey::Monkey(engine::Engine& engine, ScriptTarget& target, MonkeyOptions options)
