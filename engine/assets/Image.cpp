@@ -79,9 +79,9 @@ bool checkPng(const unsigned char* bytes, std::size_t size, std::vector<unsigned
 
     // A chunk that claims more bytes than the file holds is refused here: the decoder
     // would first grow its buffer to the claimed size (up to 2 GB for a few bytes).
-    for (std::size_t at = ihdr; at + 12 <= size;) {
+    for (std::size_t at = ihdr; size - at >= 8;) {  // while a chunk's length and type are there
         const std::uint32_t length = bigEndian32(bytes + at);
-        if (length > size - at - 12) {
+        if (size - at < 12 || length > size - at - 12) {
             why = "a damaged PNG picture (a chunk of " + std::to_string(length) + " bytes runs past the end of the file)";
             return false;
         }

@@ -52,6 +52,17 @@ std::vector<std::uint8_t> withClaimedChunkLength(std::vector<std::uint8_t> bytes
     return bytes;
 }
 
+// A picture cut inside a last chunk's header: its length and type are there, no more.
+std::vector<std::uint8_t> lastChunkClaiming(std::uint32_t length) {
+    std::vector<std::uint8_t> bytes = pngOf(3, 2);
+    bytes.resize(bytes.size() - 12);  // without IEND
+    const std::uint8_t header[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+    bytes.insert(bytes.end(), header, header + 8);
+    putBigEndian(bytes, bytes.size() - 8, length);
+    bytes.push_back(0x78);
+    return bytes;
+}
+
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace
@@ -77,6 +88,7 @@ TEST(ImageDecodeTest, OnlyWellFramedPngPicturesOfAModestSizeDecode) {
         {"cut off", cut, 0, "damaged PNG"},
         // The decoder would first grow its buffer to the 1 GB the chunk claims.
         {"chunk past the end", withClaimedChunkLength(good, 0x40000000u), 0, "runs past the end"},
+        {"last chunk past the end", lastChunkClaiming(0x675a0000u), 0, "runs past the end"},
         {"16384 x 16384", claimingSize(16384, 16384), 0, "16384 x 16384 pixels, larger than the 4096 x 4096"},
         {"4097 wide", claimingSize(4097, 1), 0, "4097 x 1 pixels"},
         {"4097 high", claimingSize(1, 4097), 0, "1 x 4097 pixels"},
