@@ -61,7 +61,7 @@ std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size f
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow(options.title.empty() ? name.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           toPixels(frameSize.width), toPixels(frameSize.height), flags);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();

@@ -14,6 +14,9 @@ namespace platform {
 struct SdlViewOptions {
     bool resizable = true;
     bool vsync = true;
+    // The window's title bar. The view keeps the name the game gave it; the title is the
+    // app's own name. Empty: the view's name.
+    std::string title;
 };
 
 class SdlView final : public engine::View {

@@ -33,6 +33,7 @@
 namespace {
 
 constexpr const char* kProgram = "drawing-lessons";
+constexpr const char* kAppTitle = "Drawing Lessons";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
         platform::SdlViewOptions viewOptions;
         viewOptions.resizable = !o.headless;
         viewOptions.vsync = !o.headless;
+        viewOptions.title = kAppTitle;
         std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, attributes, viewOptions, error);
         if (!view) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return view;
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
     engine.setSurfaceAttributes(app->surfaceAttributes());
 
     // With --size the shell plays the device: the view exists, at that size, before launch.
-    if (o.width && !engine.createView("Drawing Lessons", engine::Size(static_cast<float>(*o.width), static_cast<float>(*o.height))))
+    if (o.width && !engine.createView(kAppTitle, engine::Size(static_cast<float>(*o.width), static_cast<float>(*o.height))))
         return kExitFailure;
 
     if (!app->onLaunch()) return failure("the launch failed (see the log above)");

@@ -1,10 +1,14 @@
 // The free drawing board through the GL path: lines show on the board picture and are
-// cut off at its edge, under the frame.
+// cut off at its edge, under the frame; a saved picture holds the lines, and a tap
+// (a touch without movement) leaves only the pen where it ended, which the save leaves out.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/assets/Image.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/boards/DrawGames.h"
 #include "support/BoardServices.h"
 #include "support/GLTestContext.h"
@@ -42,6 +46,12 @@ protected:
         services_->up(to);
     }
 
+    DrawGames* board() const {
+        for (engine::Node* child : scene_->children())
+            if (auto* b = dynamic_cast<DrawGames*>(child)) return b;
+        return nullptr;
+    }
+
     std::unique_ptr<dltest::BoardServices> services_;
     engine::RefPtr<engine::Scene> scene_;
 };
@@ -74,4 +84,39 @@ TEST_F(DrawGamesRenderTest, LinesShowOnTheBoardAndStopAtItsEdge) {
         else
             EXPECT_TRUE(colorNear(pixelAt(after, p.x, p.y), pixelAt(before, p.x, p.y), 0)) << "unchanged";
     }
+}
+
+TEST_F(DrawGamesRenderTest, ASavedPictureHoldsTheLinesAndNotTheDotOfTheTappedPen) {
+    DrawGames* layer = board();
+    ASSERT_NE(layer, nullptr);
+    auto* save = dynamic_cast<engine::Button*>(layer->sceneRoot()->getChildByName("Save"));
+    ASSERT_NE(save, nullptr);
+    const Vec2 line{700, 300}, tapped{420, 440};
+    const Color4B ink{38, 28, 33, 255}, paper{255, 255, 255, 255};
+    drag({600, 300}, {800, 300});
+    services_->tap(tapped);
+    services_->frame();
+
+    // On screen the tap shows a dot: the pen, in the chosen colour, resting where the
+    // touch ended. A touch that never moves draws no segment.
+    const engine::Image screen = frame();
+    EXPECT_TRUE(layer->pen()->isVisible());
+    EXPECT_FALSE(colorNear(pixelAt(screen, tapped.x, tapped.y), paper, 10)) << "the pen shows at the tap";
+    EXPECT_TRUE(colorNear(pixelAt(screen, line.x, line.y), ink, 6));
+    EXPECT_EQ(layer->strokes().last()->segmentCount(), 0u) << "the tap's stroke has nothing in it";
+
+    services_->tap(save->convertToWorldSpace({save->contentSize().width / 2, save->contentSize().height / 2}));
+    EXPECT_TRUE(layer->pen()->isVisible()) << "the pen comes back in the frame of the press";
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    services_->frame();
+
+    const engine::Image saved = engine::Image::load((services_->data / "1.png").string());
+    ASSERT_TRUE(saved.valid()) << "no 1.png in the writable folder";
+    ASSERT_EQ(saved.width(), 1136);
+    ASSERT_EQ(saved.height(), 640);
+    EXPECT_TRUE(colorNear(pixelAt(saved, line.x, line.y), ink, 6)) << "the line is in the picture";
+    EXPECT_TRUE(colorNear(pixelAt(saved, tapped.x, tapped.y), paper, 0)) << "the pen is not";
+    EXPECT_EQ(services_->settings.getInteger("saveDraw"), 1);
 }
