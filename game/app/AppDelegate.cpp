@@ -18,8 +18,10 @@
 #include "game/boards/ScreenshotShows.h"
 #include "game/kit/MoreScene.h"
 #include "game/kit/MoreScene_Vertical.h"
+#include "game/lessons/FollowDrawing.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/menus/PlayGameLayer.h"
+#include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
 
 #include <fstream>
@@ -105,6 +107,18 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
         case game::StartScreen::Kind::Colour:
             if (engine::Scene* board = DrawColorGames::createScene(screen.picture)) return board;
             break;
+        case game::StartScreen::Kind::Lesson: {
+            if (engine::Scene* scene = PresentationModeAndFollowDrawing::createScene(screen.picture)) return scene;
+            break;
+        }
+        case game::StartScreen::Kind::Trace: {
+            // The trace layer alone, on a scene of its own, in its active place.
+            FollowDrawing* trace = FollowDrawing::createScene(screen.picture);
+            if (!trace) break;
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(trace);
+            return scene;
+        }
         default: break;
     }
     DL_LOGE("launch", "--open: that screen is not in this build yet");

@@ -5,6 +5,7 @@
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
+#include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
 
 namespace menus {
@@ -23,8 +24,8 @@ engine::Scene* createFreeDrawingScene() { return DrawGames::createScene(); }
 
 engine::Scene* createGalleryScene() { return ScreenshotShows::createScene(); }
 
-engine::Scene* createLessonScene(const std::string& /*picture*/, LessonStart /*start*/) {
-    return notInThisBuild("lesson screen");
+engine::Scene* createLessonScene(const std::string& picture, LessonStart start) {
+    return PresentationModeAndFollowDrawing::createScene(picture, start == LessonStart::Trace ? "2" : "1");
 }
 
 engine::Scene* createColouringScene(const std::string& picture) { return DrawColorGames::createScene(picture); }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "support/ShellRun.h"
+#include "support/StateFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,38 +29,11 @@ constexpr int kDemoSeconds = 120;
 using dltest::readAll;
 using dltest::shellQuote;
 
-// The lesson pictures: every picture with stroke data or a checkpoint file, by category.
-std::map<std::string, std::set<std::string>> lessonPictures() {
-    std::map<std::string, std::set<std::string>> pictures;
-    const auto collect = [&](const fs::path& folder, const std::string& prefix, const std::string& suffix) {
-        if (!fs::is_directory(folder)) return;
-        for (const auto& category : fs::directory_iterator(folder)) {
-            if (!category.is_directory()) continue;
-            for (const auto& file : fs::directory_iterator(category.path())) {
-                const std::string name = file.path().filename().string();
-                if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
-                    pictures[category.path().filename().string()].insert(
-                        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
-            }
-        }
-    };
-    collect(kResources / "res" / "DrawDemo", "date", ".plist");
-    collect(kResources / "res" / "FollowDrawing", "FollowDemoDrawing", ".csb");
-    return pictures;
-}
-
-// Depth-first search of a state file's tree.
-const rapidjson::Value* findNode(const rapidjson::Value& node, const std::function<bool(const rapidjson::Value&)>& match) {
-    if (match(node)) return &node;
-    if (node.HasMember("children"))
-        for (const auto& child : node["children"].GetArray())
-            if (const rapidjson::Value* found = findNode(child, match)) return found;
-    return nullptr;
-}
-
-const rapidjson::Value* named(const rapidjson::Document& state, const char* name) {
-    return findNode(state["tree"], [&](const rapidjson::Value& n) { return n["name"] == name; });
-}
+using dltest::findNode;
+using dltest::named;
+using dltest::stencilSegments;
+using dltest::texture;
+using dltest::visible;
 
 // The demonstration layer's clipping nodes, in order.
 std::vector<const rapidjson::Value*> clippers(const rapidjson::Document& state) {
@@ -72,24 +46,10 @@ std::vector<const rapidjson::Value*> clippers(const rapidjson::Document& state) 
     return out;
 }
 
-// Segments drawn into a clipping node's stencil (a draw node, or a node holding one).
-int stencilSegments(const rapidjson::Value& clipper) {
-    if (!clipper.HasMember("stencil")) return 0;
-    const rapidjson::Value* draw =
-        findNode(clipper["stencil"], [](const rapidjson::Value& n) { return n["class"] == "DrawNode"; });
-    return draw && draw->HasMember("segments") ? (*draw)["segments"].GetInt() : 0;
-}
-
-bool visible(const rapidjson::Value* node) { return node && (*node)["visible"].GetBool(); }
-
-std::string texture(const rapidjson::Value* node) {
-    return node && node->HasMember("texture") ? (*node)["texture"].GetString() : std::string();
-}
-
 }  // namespace
 
 TEST(DemoAllPicturesTest, EveryLessonPictureIsDemonstratedToTheFinishAndNextShowsTheFinalPicture) {
-    const auto pictures = lessonPictures();
+    const auto pictures = dltest::lessonPictures(kResources);
     ASSERT_FALSE(pictures.empty()) << "no lesson pictures under " << kResources;
     ASSERT_TRUE(fs::exists(kResources / "res" / "DemoGamesLayer.csb"));
     ASSERT_TRUE(fs::exists(kResources / "res" / "DrawDemo" / "05.png"));
@@ -115,11 +75,7 @@ TEST(DemoAllPicturesTest, EveryLessonPictureIsDemonstratedToTheFinishAndNextShow
             const int status = std::system(cmd.c_str());
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(dir / "stderr.txt");
 
-            const auto load = [&](const char* name) {
-                rapidjson::Document d;
-                d.Parse(readAll(dir / "out" / (std::string(name) + ".json")).c_str());
-                return d;
-            };
+            const auto load = [&](const char* name) { return dltest::loadState(dir / "out" / (std::string(name) + ".json")); };
             const rapidjson::Document start = load("start"), stroke = load("stroke"), finished = load("finished"),
                                       revealed = load("revealed");
             ASSERT_TRUE(start.IsObject() && stroke.IsObject() && finished.IsObject() && revealed.IsObject());

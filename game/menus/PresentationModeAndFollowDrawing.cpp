@@ -1,0 +1,110 @@
+#include "game/menus/PresentationModeAndFollowDrawing.h"
+
+#include "engine/base/Context.h"
+#include "engine/app/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "game/host/ShowGoogleAdv.h"
+#include "game/lessons/FollowDrawing.h"
+#include "game/lessons/PresentationModeGame.h"
+#include "game/menus/SwitchDemoGames.h"
+
+namespace {
+
+constexpr const char* kTag = "lesson";
+constexpr const char* kSceneFile = "res/PresentationModeAndFollowDrawingLayer.csb";
+constexpr const char* kButtons[] = {"Home", "PresentationMode", "FollowDrawing"};
+
+}  // namespace
+
+engine::Scene* PresentationModeAndFollowDrawing::createScene(std::string pictureName, std::string selectorMode) {
+    PresentationModeAndFollowDrawing* layer = create(std::move(pictureName), std::move(selectorMode));
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+PresentationModeAndFollowDrawing* PresentationModeAndFollowDrawing::create(std::string pictureName,
+                                                                           std::string selectorMode) {
+    auto* layer = new PresentationModeAndFollowDrawing();
+    layer->pictureName_ = std::move(pictureName);
+    layer->selectorMode_ = selectorMode == "2" ? "2" : "1";
+    return engine::finishCreate(layer, layer->init());
+}
+
+bool PresentationModeAndFollowDrawing::init() {
+    if (!Layer::init()) return false;
+    engine::Context& services = engine::context();
+    visibleSize_ = services.stage ? services.stage->visibleSize() : engine::Size(1136.0f, 640.0f);
+
+    traceLayer_ = FollowDrawing::createScene(pictureName_);
+    demoLayer_ = PresentationModeGame::createScene(pictureName_);
+    if (!traceLayer_ || !demoLayer_) {
+        DL_LOGE(kTag, "the lesson layers of picture \"%s\" could not be built", pictureName_.c_str());
+        return false;
+    }
+    addChild(traceLayer_);
+    traceLayer_->setPositionX(visibleSize_.width);
+    addChild(demoLayer_);
+    demoLayer_->setPosition(0.0f, 0.0f);
+
+    if (engine::Node* root = engine::loadSceneNode(kSceneFile)) {
+        addChild(root);
+        for (const char* name : kButtons) {
+            auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));
+            if (!button) {
+                DL_LOGW(kTag, "%s lacks \"%s\"", kSceneFile, name);
+                continue;
+            }
+            button->setTouchHandler(
+                [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
+        }
+    } else {
+        DL_LOGW(kTag, "no scene file %s: the lesson screen has no buttons", kSceneFile);
+    }
+
+    if (selectorMode_ == "2") showTrace();
+    return true;
+}
+
+void PresentationModeAndFollowDrawing::showTrace() {
+    traceLayer_->setPositionX(0.0f);
+    demoLayer_->setPositionX(visibleSize_.width);
+    demoLayer_->drawPenPause();
+}
+
+void PresentationModeAndFollowDrawing::showDemonstration() {
+    traceLayer_->setPositionX(visibleSize_.width);
+    demoLayer_->setPositionX(0.0f);
+    demoLayer_->drawPenResume();
+}
+
+void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    auto* button = dynamic_cast<engine::Button*>(sender);
+    if (!button) return;
+    const std::string& name = button->name();
+    if (name == "FollowDrawing")
+        showTrace();
+    else if (name == "PresentationMode")
+        showDemonstration();
+    else if (name == "Home")
+        goHome(button);
+}
+
+void PresentationModeAndFollowDrawing::goHome(engine::Button* home) {
+    SwitchDemoGames* selector = SwitchDemoGames::createSwitchDemo(selectorMode_);
+    if (!selector) {
+        DL_LOGW(kTag, "Home: the picture selector could not be built; the lesson screen stays");
+        return;
+    }
+    home->setEnabled(false);
+    ShowGoogleAdv::showGoogle();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(selector);
+    selector->setType();  // the category of this picture, stored under "type_"
+    engine::context().stage->replaceScene(scene);
+}
