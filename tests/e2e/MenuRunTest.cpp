@@ -85,22 +85,25 @@ TEST_F(MenuRun, OpenSelectorTakesTheModesOneToThree) {
 }
 
 // The tour that `make run` plays without a display: logo, menu, selector, a tab, a
-// scrolled list, the rating prompt at the third pick, back to the menu and out.
+// scrolled list, two picks into the lesson screen and Home back, the rating prompt at
+// the third pick, the lesson screen after it, back to the menu and out.
 TEST_F(MenuRun, TheHeadlessTourWalksItsWholeWay) {
     const std::string tour = dltest::readAll(fs::path(DL_TEST_FIXTURES) / ".." / ".." / "scripts" / "tour.script");
     ASSERT_FALSE(tour.empty());
     ASSERT_EQ(run(tour, "--fast"), 0) << errors;
     EXPECT_EQ(sceneOf(state("04-menu")), "Scene PlayGameLayer ");
     EXPECT_EQ(sceneOf(state("07-selector")), "Scene SwitchDemoGames ");
-    rapidjson::Document prompt = state("10-rating-prompt");
+    rapidjson::Document prompt = state("12-rating-prompt");
     EXPECT_EQ(sceneOf(prompt), "Scene SwitchDemoGames CommentsLayer ");
     EXPECT_EQ(std::string(prompt["settings"]["type_"].GetString()), "classification3");
     EXPECT_EQ(prompt["settings"]["GameCount"].GetInt(), 2);
-    rapidjson::Document ended = state("13-ended");
+    EXPECT_EQ(sceneOf(state("13-lesson-after-prompt")), "Scene PresentationModeAndFollowDrawing ");
+    rapidjson::Document ended = state("15-ended");
     EXPECT_EQ(sceneOf(ended), "Scene PlayGameLayer ");
     EXPECT_TRUE(ended["stage"]["ended"].GetBool());
-    for (const char* shot : {"01-logo-start", "07-selector", "08-selector-tab-3", "09-selector-scrolled",
-                             "10-rating-prompt", "11-selector-after-prompt", "12-menu-from-selector"})
+    for (const char* shot : {"01-logo-start", "07-selector", "08-selector-tab-3", "09-selector-scrolled", "10-lesson",
+                             "11-selector-from-lesson", "12-rating-prompt", "13-lesson-after-prompt",
+                             "14-menu-from-selector"})
         EXPECT_TRUE(fs::is_regular_file(out_ / (std::string(shot) + ".png"))) << shot;
 }
 
