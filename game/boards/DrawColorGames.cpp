@@ -3,6 +3,7 @@
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/base/StateWriter.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/ClippingNode.h"
@@ -204,4 +205,10 @@ void DrawColorGames::goHome(engine::Button* sender) {
     // The selector shows the category this picture came from.
     selector->setType();
     stage->replaceScene(scene);
+}
+
+void DrawColorGames::describe(engine::StateWriter& out) const {
+    Layer::describe(out);
+    out.text("picture", pictureName_);
+    out.boolean("openedFromTrace", openedFromTrace_);
 }

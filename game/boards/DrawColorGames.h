@@ -32,6 +32,7 @@ class ClippingNode;
 class Ref;
 class Scene;
 class Sprite;
+class StateWriter;
 class Touch;
 }  // namespace engine
 
@@ -47,6 +48,8 @@ public:
 
     bool init() override;
     std::string_view typeName() const override { return "DrawColorGames"; }
+    // State dumps: "picture" and "openedFromTrace".
+    void describe(engine::StateWriter& out) const override;
 
     // The layer's touch listener: every touch is claimed and starts a stroke.
     virtual bool onTouchBegan(const engine::Touch& touch);

@@ -1,6 +1,7 @@
 #include "game/lessons/FollowDrawing.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
+#include "game/boards/DrawColorGames.h"
 #include "game/lessons/LessonPicture.h"
 #include "lesson-format/LessonPaths.h"
 
@@ -223,5 +225,11 @@ void FollowDrawing::openColouringBoard() {
         onComplete_(pictureName_);
         return;
     }
-    DL_LOGI(kTag, "the colouring board is not in this build yet: the trace stays");
+    engine::Stage* stage = engine::context().stage;
+    engine::Scene* board = stage ? DrawColorGames::createScene(pictureName_, true) : nullptr;
+    if (!board) {
+        DL_LOGW(kTag, "the colouring board of \"%s\" could not be opened: the trace stays", pictureName_.c_str());
+        return;
+    }
+    stage->replaceScene(board);  // takes effect at the next frame
 }

@@ -1,6 +1,5 @@
 #include "game/menus/MenuNavigation.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
@@ -9,14 +8,6 @@
 #include "game/menus/SwitchDemoGames.h"
 
 namespace menus {
-namespace {
-
-engine::Scene* notInThisBuild(const char* screen) {
-    DL_LOGI("menu", "the %s is not in this build yet: the screen stays", screen);
-    return nullptr;
-}
-
-}  // namespace
 
 engine::Scene* createSelectorScene(const std::string& mode) { return SwitchDemoGames::createScene(mode); }
 

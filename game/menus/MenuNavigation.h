@@ -1,6 +1,6 @@
-// The scenes the menus lead to, built through their own factories. A screen that is not
-// part of this build yet logs one line (tag "menu") and gives null: the caller then stays
-// where it is, with its button still enabled.
+// The scenes the menus lead to, built through their own factories. A screen that cannot
+// be built gives null (its factory logs why): the caller then stays where it is, with its
+// button still enabled.
 #pragma once
 
 #include <string>
