@@ -20,6 +20,7 @@
 #include "game/kit/MoreScene_Vertical.h"
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/PresentationModeGame.h"
+#include "game/lessons/TraceHint.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
@@ -115,6 +116,7 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
             // The trace layer alone, on a scene of its own, in its active place.
             FollowDrawing* trace = FollowDrawing::createScene(screen.picture);
             if (!trace) break;
+            TraceHint::attachTo(trace);
             engine::Scene* scene = engine::Scene::create();
             scene->addChild(trace);
             return scene;
