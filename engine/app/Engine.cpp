@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/base/AffineTransform.h"
@@ -107,18 +108,47 @@ void Engine::viewResized() {
     stage_->setFrameSize(size.width, size.height);
 }
 
-void Engine::draw(Node* scene) {
+std::uint64_t Engine::buildFrame(Node* scene, RenderQueue& queue) {
     assert(view_ && renderer_);
     const Size fb = view_->framebufferSize();
+    const Size design = stage_->designResolution();
+    // As the renderer's beginFrame() works it out.
+    const float width = static_cast<float>(std::max(static_cast<int>(fb.width), 1));
+    const float height = static_cast<float>(std::max(static_cast<int>(fb.height), 1));
+    queue.setPixelScale({width / design.width, height / design.height});
+    queue.setSegmentBaking(renderer_->segmentBaking());
+    if (scene) scene->visit(queue, AffineTransform::identity(), 1.0f);
+    std::uint64_t h = queue.fingerprint();
+    for (float f : {fb.width, fb.height, design.width, design.height, scene ? 1.0f : 0.0f})
+        h = (h ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(f * 1024.0f))) * 1099511628211ull;
+    return h;
+}
+
+void Engine::drawFrame(const RenderQueue& queue, bool hasScene) {
+    const Size fb = view_->framebufferSize();
     renderer_->beginFrame(static_cast<int>(fb.width), static_cast<int>(fb.height), stage_->designResolution());
-    if (scene) {
-        RenderQueue queue;
-        queue.setPixelScale(renderer_->pixelScale());
-        queue.setSegmentBaking(renderer_->segmentBaking());
-        scene->visit(queue, AffineTransform::identity(), 1.0f);
-        renderer_->renderQueue(queue);
-    }
+    if (hasScene) renderer_->renderQueue(queue);
     renderer_->endFrame();
+}
+
+void Engine::draw(Node* scene) {
+    RenderQueue queue;
+    lastFrame_ = buildFrame(scene, queue);
+    haveLastFrame_ = true;
+    drawFrame(queue, scene != nullptr);
+}
+
+bool Engine::drawIfChanged(Node* scene) {
+    RenderQueue queue;
+    const std::uint64_t frame = buildFrame(scene, queue);
+    if (haveLastFrame_ && frame == lastFrame_ && !renderer_->hasOffscreenWork()) {
+        renderer_->skipFrame();
+        return false;
+    }
+    lastFrame_ = frame;
+    haveLastFrame_ = true;
+    drawFrame(queue, scene != nullptr);
+    return true;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // Nothing here touches SDL or GL directly.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -64,9 +65,23 @@ public:
     // resolution. The shell presents it (view()->present()) or reads it back
     // (renderer->readPixels()). Needs the view.
     void draw(Node* scene);
+    // The same, unless the frame would show exactly what the last frame drawn by
+    // either function showed (the same commands over the same framebuffer) and the
+    // renderer has no offscreen work waiting: then it draws nothing and returns false,
+    // and the shell keeps the last frame on screen (it presents only when this is true).
+    bool drawIfChanged(Node* scene);
+    // The next drawIfChanged() draws whatever it finds: the window lost what it showed
+    // (exposed, resized, back from the background).
+    void invalidateFrame() { haveLastFrame_ = false; }
 
 private:
+    // Fills `queue` from `scene` for the current framebuffer; the frame's fingerprint.
+    std::uint64_t buildFrame(Node* scene, RenderQueue& queue);
+    void drawFrame(const RenderQueue& queue, bool hasScene);
+
     EngineConfig config_;
+    std::uint64_t lastFrame_ = 0;
+    bool haveLastFrame_ = false;
     Context context_;
     Context* previousContext_ = nullptr;
     bool hadContext_ = false;

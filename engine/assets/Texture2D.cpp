@@ -5,6 +5,9 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+std::uint64_t gNextSerial = 1;  // main thread only, like textures
+}  // namespace
 
 Texture2D* Texture2D::create(Image image, std::string key) {
     if (!image.valid()) {
@@ -17,7 +20,7 @@ Texture2D* Texture2D::create(Image image, std::string key) {
 }
 
 Texture2D::Texture2D(Image image, std::string key)
-    : pixels_(std::move(image)), key_(std::move(key)), width_(pixels_.width()), height_(pixels_.height()) {
+    : pixels_(std::move(image)), key_(std::move(key)), width_(pixels_.width()), height_(pixels_.height()), serial_(gNextSerial++) {
     pixels_.premultiplyAlpha();
 }
 

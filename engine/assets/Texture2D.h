@@ -7,6 +7,7 @@
 // picture it loaded. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
     Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // The path the cache knows this texture by (empty for textures made in code).
     const std::string& key() const { return key_; }
+    // A process-wide number that no other texture has, ever (an address may be reused).
+    std::uint64_t serial() const { return serial_; }
 
     // Renderer use only: the GPU name (0 until uploaded), the pixels still to upload
     // (null once uploaded) and the hand-over after the upload.
@@ -54,6 +57,7 @@ private:
     std::string key_;
     int width_ = 0;
     int height_ = 0;
+    std::uint64_t serial_;
     std::unique_ptr<TextureUpload> upload_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
@@ -194,6 +195,98 @@ void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVi
             }
         }
     }
+}
+
+namespace {
+
+// FNV-1a, fed value by value (never padding bytes).
+class Fingerprint {
+public:
+    template <class T>
+    void add(const T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) h_ = (h_ ^ bytes[i]) * 1099511628211ull;
+    }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(const Color4B& c) {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
+    }
+    void add(const Color4F& c) {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
+    }
+    void add(const AffineTransform& t) {
+        for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(f);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::uint64_t RenderQueue::fingerprint() const {
+    Fingerprint f;
+    f.add(pixelScale_);
+    f.add(segmentBaking_);
+    f.add(commands_.size());
+    for (const Command& c : commands_) {
+        f.add(c.kind);
+        f.add(c.z);
+        f.add(c.index);
+        f.add(c.texture ? c.texture->serial() : std::uint64_t{0});
+    }
+    for (const Quad& q : quads_)
+        for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            f.add(v->position);
+            f.add(v->uv);
+            f.add(v->color);
+        }
+    f.add(segments_.size());
+    for (const Segment& s : segments_) {
+        f.add(s.from);
+        f.add(s.to);
+        f.add(s.radius);
+        f.add(s.color);
+    }
+    for (const SegmentRun& r : segmentRuns_) {
+        f.add(r.world);
+        f.add(r.opacity);
+        f.add(r.first);
+        f.add(r.count);
+    }
+    for (const CanvasRun& r : canvasRuns_) {
+        f.add(reinterpret_cast<std::uintptr_t>(r.canvas.get()));
+        f.add(r.sources.size());
+        for (const CanvasSource& source : r.sources) {
+            f.add(source.buffer ? source.buffer->id() : std::uint64_t{0});
+            f.add(source.buffer ? source.buffer->generation() : std::uint32_t{0});
+            f.add(source.count);
+        }
+        f.add(r.world);
+        f.add(r.opacity);
+        f.add(r.density);
+    }
+    f.add(groups_.size());
+    for (const Group& g : groups_) {
+        f.add(g.alphaThreshold);
+        f.add(g.inverted);
+        f.add(g.stencil.size());
+        for (std::uint32_t i : g.stencil) f.add(i);
+        f.add(g.content.size());
+        for (std::uint32_t i : g.content) f.add(i);
+    }
+    return f.value();
 }
 
 void RenderQueue::walk(RenderQueueVisitor& visitor) const {

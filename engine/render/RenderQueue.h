@@ -130,6 +130,11 @@ public:
     // Every canvas in the queue, unsorted (the renderer syncs them before drawing).
     const std::vector<CanvasRun>& canvases() const { return canvasRuns_; }
 
+    // A hash of everything the queue draws, in order: quads with their textures,
+    // segments, canvases with the segment counts of their sources, clip groups. Equal
+    // fingerprints mean the same frame, so a shell may keep the last one on screen.
+    std::uint64_t fingerprint() const;
+
     // Hands the commands to the visitor: each list sorted by global z (stable),
     // clip groups in place. Unclosed groups are closed (and logged) first.
     void walk(RenderQueueVisitor& visitor) const;

@@ -440,6 +440,13 @@ std::unique_ptr<Renderer> Renderer::create() {
     return renderer;
 }
 
+void Renderer::waitForGpu() { glFinish(); }
+
+void Renderer::skipFrame() {
+    deleteDiscardedGpuObjects();
+    impl_->saver->runFallbackCompletions();
+}
+
 void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size designSize) {
     deleteDiscardedGpuObjects();
     impl_->saver->runFallbackCompletions();

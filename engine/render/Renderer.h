@@ -73,6 +73,14 @@ public:
     // Draws an already filled queue into the frame.
     void renderQueue(const RenderQueue& queue);
     void endFrame();
+    // A frame the shell leaves undrawn (nothing changed): what beginFrame() does besides
+    // drawing, so that released GPU objects still go and save completions still run.
+    void skipFrame();
+    // Waits until the GL commands issued so far are done (glFinish). A shell whose
+    // present hands nothing to the driver (an offscreen surface) calls it once per
+    // present: a software driver otherwise queues frame after frame, and its memory
+    // grows by megabytes a frame (a glFlush alone does not stop that on llvmpipe).
+    void waitForGpu();
 
     // The frame's pixels (after render), top row first, premultiplied alpha as the
     // framebuffer holds them.

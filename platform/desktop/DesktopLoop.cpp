@@ -3,15 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/FrameStats.h"
 
 namespace platform {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A long stall (a debugger, a dragged window) must not fling every action to its end.
 constexpr double kLongestStep = 0.1;
@@ -37,7 +43,10 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
         case K::BackDown: stage.keyPressed(engine::KeyCode::Back); break;
         case K::BackUp: stage.keyReleased(engine::KeyCode::Back); break;
         case K::Background: app.onEnterBackground(); break;
-        case K::Foreground: app.onEnterForeground(); break;
+        case K::Foreground:
+            app.onEnterForeground();
+            engine.invalidateFrame();
+            break;
         case K::Resized: engine.viewResized(); break;
         case K::FullscreenToggle: toggleFullscreen(); break;
         case K::None: break;
@@ -48,38 +57,50 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
 
 int runDesktopLoop(engine::Engine& engine, engine::Application& app) {
     engine::Stage& stage = engine.stage();
+    std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment();
     bool drew = false;
-    stage.setRenderHook([&engine, &drew](engine::Node* scene) {
-        engine.draw(scene);
-        drew = true;
-    });
+    // A frame that would show what the screen shows already is not drawn: the last
+    // one stays up, and a still screen costs no GPU (or software rasteriser) time.
+    stage.setRenderHook([&engine, &drew](engine::Node* scene) { drew = engine.drawIfChanged(scene); });
 
     DesktopInput input;
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    Clock::time_point last = Clock::now();
+    Clock::time_point deadline = last;
     bool running = true;
     while (running && !stage.hasEnded()) {
         SDL_Event event;
         // While in the background nothing is drawn: sleep on the event queue.
         const bool gotFirst = input.inBackground() ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
-        for (bool have = gotFirst; have; have = SDL_PollEvent(&event) != 0)
+        for (bool have = gotFirst; have; have = SDL_PollEvent(&event) != 0) {
+            // Exposed, resized, shown again: the window may have lost its picture.
+            if (event.type == SDL_WINDOWEVENT) engine.invalidateFrame();
             deliver(input.translate(event, engine.view()->frameSize()), engine, app, running);
+        }
         if (!running) break;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(kLongestStep, static_cast<double>(now - last) / ticksPerSecond);
+        const Clock::time_point now = Clock::now();
+        const double dt = std::min(kLongestStep, std::chrono::duration<double>(now - last).count());
         last = now;
 
         drew = false;
         stage.tick(static_cast<float>(dt));
         if (drew) engine.view()->present();
+        if (stats) stats->frame(std::chrono::duration<double, std::milli>(Clock::now() - now).count(), drew,
+                                stage.runningScene());
 
-        // Without vertical sync the swap returns at once: wait out the frame interval.
-        if (!input.inBackground() && SDL_GL_GetSwapInterval() == 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            const double rest = static_cast<double>(stage.frameInterval()) - spent;
-            if (rest > 0.0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        // The frame interval is kept whether or not the swap waited for the display
+        // (some drivers accept a swap interval and return at once): sleep to the deadline.
+        if (input.inBackground()) {
+            deadline = Clock::now();
+            continue;
         }
+        const auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(stage.frameInterval())));
+        deadline += interval;
+        const Clock::time_point after = Clock::now();
+        // Far behind (a stall): start counting afresh rather than rush to catch up.
+        if (deadline + interval < after) deadline = after;
+        std::this_thread::sleep_until(deadline);
     }
     stage.setRenderHook({});
     return 0;

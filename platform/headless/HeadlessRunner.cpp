@@ -17,11 +17,17 @@
 namespace platform {
 
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, engine::Application& app, HeadlessOptions options)
-    : engine_(engine), app_(app), options_(std::move(options)) {
+    : engine_(engine), app_(app), options_(std::move(options)), stats_(FrameStats::fromEnvironment()) {
     engine_.stage().setRenderHook([this](engine::Node* scene) {
         if (options_.fast || !engine_.view()) return;
-        engine_.draw(scene);
+        // As in the window: a frame that shows nothing new is not drawn. Shots draw
+        // afresh, so the pictures do not depend on it.
+        if (!engine_.drawIfChanged(scene)) return;
         engine_.view()->present();
+        // The offscreen surface's present hands nothing to the driver: without this a
+        // software driver queues frame after frame.
+        engine_.services().renderer->waitForGpu();
+        presented_ = true;
     });
 }
 
@@ -38,9 +44,12 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
 engine::Node* HeadlessRunner::runningScene() const { return engine_.stage().runningScene(); }
 
 void HeadlessRunner::runFrame() {
+    const double startMs = stats_ ? stats_->sinceLaunchMs() : 0.0;
     clock_.advance();
+    presented_ = false;
     engine_.stage().tick(FixedClock::kStep);
     engine::Renderer* renderer = engine_.services().renderer;
+    if (stats_) stats_->frame(stats_->sinceLaunchMs() - startMs, presented_, runningScene());
     if (!renderer) return;  // a run without a surface (tests of the logic alone)
     // A save or a render target cannot wait for the next drawn frame.
     if (options_.fast && renderer->hasOffscreenWork() && engine_.stage().isFrameLoopRunning())
@@ -109,6 +118,7 @@ bool HeadlessRunner::writeShot(const std::string& name, std::string& error) {
     std::uint8_t* px = image.data();
     for (std::size_t i = 3; i < image.byteSize(); i += 4) px[i] = 255;
     image.setPremultiplied(false);
+    if (stats_) stats_->memory(name);
     return engine::writePngFile(path, image, &error);
 }
 

@@ -3,9 +3,11 @@
 // files written into the out folder.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/FrameStats.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/Script.h"
 #include "platform/headless/ScriptPlayer.h"
@@ -61,6 +63,8 @@ private:
     HeadlessOptions options_;
     FixedClock clock_;
     bool background_ = false;
+    bool presented_ = false;              // the frame being run was presented
+    std::unique_ptr<FrameStats> stats_;   // bench figures, when asked for
 };
 
 }  // namespace platform

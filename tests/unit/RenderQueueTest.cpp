@@ -2,6 +2,7 @@
 // which order, inside which clip group.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,52 @@ TEST_F(NodeQueueTest, SpriteTakesItsPictureSizeAndCentreAnchor) {
     EXPECT_EQ(grab.last.tr.position, Vec2(115, 110));
     EXPECT_EQ(grab.last.bl.color, (Color4B{0, 0, 0, 51}));
     EXPECT_EQ(Texture2D::create(Image()), nullptr);
+}
+
+// The fingerprint tells a frame that shows something new from one that shows the
+// same: each change below must move it, and visiting the unchanged scene must not.
+TEST_F(NodeQueueTest, FingerprintMovesWithEveryVisibleChangeAndOnlyThen) {
+    Image pixels(4, 4);
+    RefPtr<Node> scene(Node::create());
+    Sprite* sprite = Sprite::createWithTexture(Texture2D::create(pixels));
+    scene->addChild(sprite);
+    DrawNode* stroke = DrawNode::create();
+    scene->addChild(stroke);
+    stroke->drawSegment({0, 0}, {10, 0}, 3, {1, 0, 0, 1});
+    auto print = [&] {
+        RenderQueue queue;
+        scene->visit(queue, AffineTransform::identity(), 1.0f);
+        return queue.fingerprint();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved", [&] { sprite->setPosition(3, 4); }},
+        {"hidden", [&] { sprite->setVisible(false); }},
+        {"shown", [&] { sprite->setVisible(true); }},
+        {"faded", [&] { sprite->setOpacity(128); }},
+        {"tinted", [&] { sprite->setColor(Color3B::kBlack); }},
+        {"another picture of the same size", [&] { sprite->setTexture(Texture2D::create(pixels)); }},
+        {"a segment more", [&] { stroke->drawSegment({10, 0}, {20, 5}, 3, {1, 0, 0, 1}); }},
+        {"a segment less and one more", [&] {
+             stroke->clear();
+             stroke->drawSegment({0, 0}, {10, 0}, 3, {1, 0, 0, 1});
+             stroke->drawSegment({10, 0}, {20, 5}, 3, {1, 0, 0, 1});
+         }},
+        {"a child more", [&] { scene->addChild(Sprite::createWithTexture(Texture2D::create(pixels))); }},
+        {"drawn in front", [&] { stroke->setGlobalZOrder(-1); }},
+    };
+    std::uint64_t before = print();
+    EXPECT_EQ(print(), before) << "the same scene visited again";
+    for (const Change& c : changes) {
+        c.apply();
+        const std::uint64_t after = print();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(print(), after) << c.what << ", visited again";
+        before = after;
+    }
 }
 
 }  // namespace
