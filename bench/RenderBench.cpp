@@ -3,6 +3,8 @@
 // saves. Prints one JSON object (and writes it to --out FILE when given).
 //
 // Frame time: from beginFrame to glFinish after the frame (what a swap waits for).
+// "baked" is the way the game draws (live tails: SegmentCanvas.h); "bake_every_frame"
+// the way before them, measured in the same run.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
         // ---- draw node of 0, 10k, 100k segments; one new segment per frame; alone, and
         // over a full-screen picture as on every screen of the game ----
         double empty = 0, baked100k = 0, baseline100k = 0, emptyOnPicture = 0, baked100kOnPicture = 0;
+        double emptyEachFrame = 0, eachFrame100k = 0, emptyEachFrameOnPicture = 0, eachFrame100kOnPicture = 0;
         for (int onPicture = 0; onPicture < 2; ++onPicture) {
         js << (onPicture ? "  \"draw_node_over_picture\": {\n" : "  \"draw_node\": {\n");
         const std::size_t counts[] = {0, 10000, 100000};
@@ -201,6 +204,12 @@ int main(int argc, char** argv) {
                 }
             };
             const Summary ours = bench.run(scene.get(), 10, 240, addOne);
+            // The way before live tails: the newest segment baked in the frame that shows it.
+            renderer->setLiveTails(false);
+            const Summary eachFrame = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setLiveTails(true);
+            if (count == 0) (onPicture ? emptyEachFrameOnPicture : emptyEachFrame) = eachFrame.median;
+            if (count == 100000) (onPicture ? eachFrame100kOnPicture : eachFrame100k) = eachFrame.median;
             Summary base;
             if (!onPicture || count == 0) {
                 renderer->setSegmentBaking(false);
@@ -213,7 +222,8 @@ int main(int argc, char** argv) {
                 baked100k = ours.median;
                 baseline100k = base.median;
             }
-            js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"redraw_everything\": " << json(base)
+            js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"bake_every_frame\": " << json(eachFrame)
+               << ", \"redraw_everything\": " << json(base)
                << ", \"first_frame_bake_ms\": " << firstFrame << ", \"speedup\": " << (base.median / std::max(ours.median, 1e-6))
                << "}" << (ci < 2 ? "," : "") << "\n";
         }
@@ -348,6 +358,8 @@ int main(int argc, char** argv) {
         js << "  \"goals\": {\"draw_node_100k_over_empty\": " << ratio << ", \"draw_node_100k_within_1_3x\": "
            << (ratio <= 1.3 ? "true" : "false") << ", \"over_picture_100k_over_empty\": " << ratioOnPicture
            << ", \"over_picture_within_1_3x\": " << (ratioOnPicture <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
+           << ", \"bake_every_frame_100k_over_empty\": " << eachFrame100k / std::max(emptyEachFrame, 1e-6)
+           << ", \"bake_every_frame_over_picture_100k_over_empty\": " << eachFrame100kOnPicture / std::max(emptyEachFrameOnPicture, 1e-6)
            << ", \"undo_worst_frame_ms\": " << worstUndo << ", \"undo_within_one_frame\": " << (worstUndo <= 16.7 ? "true" : "false")
            << ", \"longest_frame_during_save_ms\": " << saveFrames.max << ", \"no_frame_over_16_7ms_during_save\": "
            << (saveFrames.max <= 16.7 ? "true" : "false") << "}\n}\n";

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Context.h"
 #include "engine/app/TransitionCrossFade.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -150,9 +151,12 @@ void Stage::tick(float dt) {
     if (ctx && ctx->scheduler) ctx->scheduler->update(dt);
     if (ctx && ctx->actions) ctx->actions->update(dt);
     if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) t->advance(dt);
+    Scene* const before = running_.get();
     applySceneChange();
     if (ctx && ctx->mainQueue) ctx->mainQueue->runPending();
     AutoreleasePool::current().drain();
+    // The pictures of a scene that went go with it (the cache keeps its preloads).
+    if (running_.get() != before && ctx && ctx->textures) ctx->textures->removeUnusedTextures();
     if (renderHook_ && running_) renderHook_(running_.get());
 }
 

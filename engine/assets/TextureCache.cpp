@@ -1,5 +1,7 @@
 #include "engine/assets/TextureCache.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "engine/base/Context.h"
@@ -152,7 +154,10 @@ void TextureCache::work() {
                     texture = existing->second.get();
                 } else {
                     texture = Texture2D::create(std::move(*image), request.fullPath);
-                    if (texture) textures_[request.fullPath] = texture;
+                    if (texture) {
+                        textures_[request.fullPath] = texture;
+                        kept_[request.fullPath] = ++keptSerial_;
+                    }
                 }
             } else {
                 DL_LOGW("texture", "cannot load %s: %s", request.key.c_str(), error.c_str());
@@ -182,18 +187,57 @@ void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& path) {
+    kept_.erase(path);
     if (textures_.erase(path) > 0) return;
     const std::string full = resolve(path);
-    if (!full.empty()) textures_.erase(full);
+    if (full.empty()) return;
+    textures_.erase(full);
+    kept_.erase(full);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture) it = textures_.erase(it);
-        else ++it;
+        if (it->second.get() == texture) {
+            kept_.erase(it->first);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    kept_.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<std::pair<std::uint64_t, std::string>> keptUnused;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const bool unused = it->second->referenceCount() == 1;
+        const auto kept = kept_.find(it->first);
+        if (unused && kept == kept_.end()) {
+            it = textures_.erase(it);
+            continue;
+        }
+        if (unused) keptUnused.emplace_back(kept->second, it->first);
+        ++it;
+    }
+    std::size_t bytes = 0;
+    for (const auto& k : keptUnused) {
+        const Texture2D* t = textures_[k.second].get();
+        bytes += static_cast<std::size_t>(t->pixelsWide()) * static_cast<std::size_t>(t->pixelsHigh()) * 4;
+    }
+    std::sort(keptUnused.begin(), keptUnused.end());
+    for (const auto& k : keptUnused) {
+        if (bytes <= kKeptBytes) break;
+        const Texture2D* t = textures_[k.second].get();
+        bytes -= static_cast<std::size_t>(t->pixelsWide()) * static_cast<std::size_t>(t->pixelsHigh()) * 4;
+        textures_.erase(k.second);
+        kept_.erase(k.second);
+    }
+    for (auto it = kept_.begin(); it != kept_.end();)
+        it = textures_.count(it->first) ? std::next(it) : kept_.erase(it);
+}
 
 }  // namespace engine

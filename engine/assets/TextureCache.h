@@ -15,6 +15,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,6 +53,12 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
+    // Drops the pictures that nothing shows any more (the cache holds the last
+    // reference), as when the scene that showed them has gone. Pictures loaded with
+    // addImageAsync (preloads: cached on purpose) stay, up to kKeptBytes of them unused,
+    // the oldest going first beyond that.
+    void removeUnusedTextures();
+    static constexpr std::size_t kKeptBytes = 32u << 20;
     std::size_t size() const { return textures_.size(); }
 
     // Async loads still waiting for their completion.
@@ -77,6 +84,8 @@ private:
     FileSystem* files_;
     MainThreadQueue* mainQueue_;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::unordered_map<std::string, std::uint64_t> kept_;  // preloads, by load order
+    std::uint64_t keptSerial_ = 0;
     std::unordered_map<std::string, std::vector<LoadCallback>> waiting_;
     std::size_t pending_ = 0;
 

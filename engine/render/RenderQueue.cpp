@@ -149,7 +149,11 @@ bool RenderQueue::stencilBoundsOf(const Group& group, Rect& out) const {
             }
             case Kind::Canvas: {
                 const CanvasRun& run = canvasRuns_[command.index];
-                if (run.canvas) add(run.world.apply(run.canvas->rect()));
+                if (!run.canvas) break;
+                add(run.world.apply(run.canvas->rect()));
+                // The live tail is drawn beside the texture (known once the canvas synced).
+                const Segment* tail = run.canvas->tail();
+                for (std::size_t i = 0; i < run.canvas->tailCount(); ++i) add(run.world.apply(tail[i].bounds()));
                 break;
             }
             case Kind::Clip:

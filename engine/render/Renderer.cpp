@@ -47,7 +47,20 @@ public:
     }
 
     void canvas(const CanvasRun& run) override {
-        if (skipping() || !run.canvas || run.canvas->blank()) return;
+        if (skipping() || !run.canvas) return;
+        canvasTexture(run);
+        // The newest segments, not yet baked, drawn as they are, over the texture.
+        if (const std::size_t n = run.canvas->tailCount()) {
+            SegmentRun tail;
+            tail.world = run.world;
+            tail.opacity = run.opacity;
+            tail.count = n;
+            segments(tail, run.canvas->tail());
+        }
+    }
+
+    void canvasTexture(const CanvasRun& run) {
+        if (run.canvas->blank()) return;
         const Rect& r = run.canvas->rect();
         const auto o = static_cast<std::uint8_t>(std::lround(std::clamp(run.opacity, 0.0f, 1.0f) * 255.0f));
         const Color4B c{o, o, o, o};
@@ -70,7 +83,8 @@ public:
         flush();
         ++stats_.clipGroups;
         Level level;
-        if (mask && !rectangle && !inStencil()) {
+        // A canvas with a live tail is not all in its texture: it draws a real stencil.
+        if (mask && !rectangle && !inStencil() && !(mask->canvas && mask->canvas->tailCount())) {
             // One canvas as the stencil, only quads inside: each quad samples the canvas
             // as a mask, with no stencil pass at all.
             level.kind = Level::Kind::Mask;
@@ -374,7 +388,10 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
     setDrawState();
-    for (const CanvasRun& run : queue.canvases()) run.canvas->sync(run.sources, run.density, gpu, canvasStats);
+    // Opaque runs keep a live tail: the tail over the texture then looks as if baked
+    // (a translucent run would show the tail's overlap with the texture twice).
+    for (const CanvasRun& run : queue.canvases())
+        run.canvas->sync(run.sources, run.density, gpu, canvasStats, liveTails && run.opacity >= 1.0f);
     foldCanvasStats(stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -439,6 +456,9 @@ std::unique_ptr<Renderer> Renderer::create() {
     }
     return renderer;
 }
+
+void Renderer::setLiveTails(bool on) { impl_->liveTails = on; }
+bool Renderer::liveTails() const { return impl_->liveTails; }
 
 void Renderer::waitForGpu() { glFinish(); }
 

@@ -91,6 +91,11 @@ public:
     // benchmarks). On by default.
     void setSegmentBaking(bool on) { segmentBaking_ = on; }
     bool segmentBaking() const { return segmentBaking_; }
+    // On (the default): canvases bake the newest stroke in batches and the renderer
+    // draws its newest segments directly (SegmentCanvas.h). Off: every segment is baked
+    // in the frame that shows it first (the way to compare against, for benchmarks).
+    void setLiveTails(bool on);
+    bool liveTails() const;
 
     // Framebuffer pixels per design point in the current frame.
     Vec2 pixelScale() const { return pixelScale_; }

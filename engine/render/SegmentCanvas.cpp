@@ -281,8 +281,36 @@ void SegmentCanvas::bake(const std::vector<const SegmentBuffer*>& buffers, const
     flush();
 }
 
-void SegmentCanvas::sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu,
-                         CanvasStats& stats) {
+void SegmentCanvas::sync(const std::vector<CanvasSource>& allSources, Vec2 density, GpuPrograms& gpu,
+                         CanvasStats& stats, bool liveTail) {
+    tailBuffer_.reset();
+    tailFirst_ = tailCount_ = 0;
+    const std::vector<CanvasSource>* chosen = &allSources;
+    std::vector<CanvasSource> batched;
+    if (liveTail && !allSources.empty()) {
+        // The newest source that contributes keeps its segments past the last whole batch.
+        std::size_t newest = allSources.size();
+        while (newest > 0) {
+            const CanvasSource& s = allSources[newest - 1];
+            if (s.buffer && std::min(s.count, s.buffer->size()) > 0) break;
+            --newest;
+        }
+        if (newest > 0) {
+            batched.reserve(newest);
+            for (std::size_t i = 0; i < newest; ++i) batched.push_back(allSources[i]);
+            CanvasSource& last = batched.back();
+            const std::size_t count = std::min(last.count, last.buffer->size());
+            const std::size_t whole = count / kBatch * kBatch;
+            if (whole < count) {
+                tailBuffer_ = last.buffer;
+                tailFirst_ = whole;
+                tailCount_ = count - whole;
+            }
+            last.count = whole;
+            chosen = &batched;
+        }
+    }
+    const std::vector<CanvasSource>& sources = *chosen;
     // The sources that contribute, in order, beside their baked form.
     const std::vector<const SegmentBuffer*> buffers = buffersOf(sources);
     const State target = stateOf(sources);

@@ -9,6 +9,13 @@
 // from the segment lists. The texture covers the local bounding box of the segments
 // and grows (copying what it holds) when segments land outside it.
 //
+// The live tail: when the renderer allows it, the newest source is baked only in whole
+// batches of kBatch segments; the rest of it (the stroke under the finger or the pen)
+// is left to the renderer to draw directly each frame, after the texture. A frame that
+// adds a segment then costs no framebuffer switch at all until a batch is full or a
+// newer source begins. What is baked depends only on the sources, never on which
+// frames were drawn, so skipped frames leave the same pictures.
+//
 // Owned through shared_ptr by a node and by queued commands; the GPU work happens in
 // sync(), which only the renderer calls. GPU objects are released through
 // GpuGarbage, so a canvas may die anywhere on the main thread.
@@ -17,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -38,6 +46,8 @@ class SegmentCanvas {
 public:
     // Snapshots kept for cheap undo.
     static constexpr std::size_t kSnapshotRing = 4;
+    // The newest source is baked in batches of this many segments (with a live tail).
+    static constexpr std::size_t kBatch = 256;
 
     SegmentCanvas() = default;
     ~SegmentCanvas();
@@ -47,7 +57,15 @@ public:
     // Renderer use: brings the texture up to date with `sources`, at no less than
     // `density` texels per local point. Changes the bound framebuffer, viewport and
     // blending.
-    void sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu, CanvasStats& stats);
+    // With `liveTail`, the newest source's segments past its last whole batch are not
+    // baked but left in tail() for the renderer to draw.
+    void sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu, CanvasStats& stats,
+              bool liveTail = false);
+
+    // The segments of the newest source that the last sync left unbaked (valid while
+    // the sources it was given live and do not change: within the frame).
+    const Segment* tail() const { return tailCount_ ? tailBuffer_->segments().data() + tailFirst_ : nullptr; }
+    std::size_t tailCount() const { return tailCount_; }
 
     // Nothing to show (no segments at the last sync).
     bool blank() const { return blank_ || texture_ == 0; }
@@ -108,6 +126,9 @@ private:
     bool blank_ = true;
     bool nearest_ = false;
     State baked_;
+    std::shared_ptr<const SegmentBuffer> tailBuffer_;
+    std::size_t tailFirst_ = 0;
+    std::size_t tailCount_ = 0;
     std::deque<Snapshot> snapshots_;
 };
 

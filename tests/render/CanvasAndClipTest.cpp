@@ -158,6 +158,92 @@ TEST_F(RendererTest, CanvasMaskAndStencilRevealTheSamePixels) {
     EXPECT_TRUE(colorNear(pixelAt(renderer().readPixels(), 500, 300), kBlack, 0));
 }
 
+// The newest stroke is baked in whole batches and the rest drawn directly: drawn on
+// its own or as a clip's stencil, it looks as when every segment is baked, a frame
+// that adds to the tail bakes nothing, and a full batch is baked once.
+TEST_F(RendererTest, ALiveTailShowsAsIfBakedAndBakesOnlyWholeBatches) {
+    const std::size_t batch = SegmentCanvas::kBatch;
+    RefPtr<Texture2D> picture(whitePicture());
+    for (const bool asStencil : {false, true}) {
+        SCOPED_TRACE(asStencil ? "as a clip's stencil" : "drawn on its own");
+        auto stroke = std::make_shared<SegmentBuffer>();
+        auto addSegments = [&](std::size_t upTo) {
+            for (std::size_t i = stroke->size(); i < upTo; ++i) {
+                const float x = 150.0f + static_cast<float>(i % 200) * 4, y = 120.0f + static_cast<float>(i / 200) * 90;
+                stroke->add({{x, y}, {x + 4, y + ((i % 9) < 4 ? 6.0f : -6.0f)}, 7, {0.2f, 0.9f, 0.4f, 0.8f}});
+            }
+        };
+        addSegments(batch + 40);
+        auto frame = [&](const std::shared_ptr<SegmentCanvas>& canvas, bool liveTails) {
+            renderer().setLiveTails(liveTails);
+            RenderQueue queue;
+            queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {40, 40, 90, 255}));
+            if (asStencil) queue.beginClip(0, 1.0f, false);
+            queue.addCanvas(0, canvasOf(canvas, {stroke}));
+            if (asStencil) {
+                queue.beginClipContent();
+                queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+                queue.endClip();
+            }
+            beginFrame();
+            renderer().resetStats();
+            renderer().renderQueue(queue);
+            return renderer().readPixels();
+        };
+        const Image baked = frame(std::make_shared<SegmentCanvas>(), false);
+        EXPECT_EQ(renderer().stats().directSegments, 0u);
+        auto live = std::make_shared<SegmentCanvas>();
+        const Image withTail = frame(live, true);
+        EXPECT_EQ(renderer().stats().segmentsBaked, batch);
+        EXPECT_EQ(renderer().stats().directSegments, 40u);
+        int differing = 0, shown = 0;
+        for (int y = 0; y < baked.height(); ++y)
+            for (int x = 0; x < baked.width(); ++x) {
+                differing += colorNear(baked.pixel(x, y), withTail.pixel(x, y), 2) ? 0 : 1;
+                shown += baked.pixel(x, y).g > 60 || baked.pixel(x, y).r > 60;
+            }
+        EXPECT_GT(shown, 20000);
+        EXPECT_LE(differing, shown / 200) << "edge pixels may round differently, nothing more";
+        addSegments(batch + 41);
+        frame(live, true);
+        EXPECT_EQ(renderer().stats().segmentsBaked, 0u) << "a frame that only adds to the tail";
+        EXPECT_EQ(renderer().stats().directSegments, 41u);
+        addSegments(2 * batch);
+        frame(live, true);
+        EXPECT_EQ(renderer().stats().segmentsBaked, batch) << "the second batch, once";
+        EXPECT_EQ(renderer().stats().directSegments, 0u);
+    }
+    renderer().setLiveTails(true);
+}
+
+// A tail drawn into a stencil far from the baked part is cleared with the group: a
+// later clip group at the same depth never shows through it.
+TEST_F(RendererTest, ALiveTailInAStencilStaysInItsGroup) {
+    auto stroke = std::make_shared<SegmentBuffer>();
+    for (std::size_t i = 0; i < SegmentCanvas::kBatch; ++i)
+        stroke->add({{100.0f + static_cast<float>(i % 50) * 2, 100}, {102.0f + static_cast<float>(i % 50) * 2, 100}, 6, {1, 1, 1, 1}});
+    for (int i = 0; i < 5; ++i) stroke->add({{1000.0f + i * 5, 500}, {1005.0f + i * 5, 500}, 6, {1, 1, 1, 1}});
+    const Segment small{{300, 300}, {310, 300}, 6, {1, 1, 1, 1}};
+    RefPtr<Texture2D> picture(whitePicture());
+    RenderQueue queue;
+    queue.beginClip(0, 1.0f, false);
+    queue.addCanvas(0, canvasOf(std::make_shared<SegmentCanvas>(), {stroke}));
+    queue.beginClipContent();
+    queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {0, 255, 0, 255}));
+    queue.endClip();
+    queue.beginClip(0, 1.0f, false);
+    queue.addSegments(0, AffineTransform(), &small, 1, 1.0f);
+    queue.beginClipContent();
+    queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+    queue.endClip();
+    beginFrame();
+    renderer().renderQueue(queue);
+    const Image frame = renderer().readPixels();
+    EXPECT_TRUE(colorNear(pixelAt(frame, 1010, 500), {0, 255, 0, 255}, 1)) << "the tail reveals its own group only";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 150, 100), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 305, 300), {255, 0, 0, 255}, 1));
+}
+
 TEST_F(RendererTest, AlphaThresholdDecidesWhetherTransparentStencilPixelsCount) {
     RefPtr<Texture2D> stencil(halfOpaquePicture());
     struct Case {

@@ -9,6 +9,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SegmentCanvas.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/DrawNode.h"
@@ -258,12 +259,15 @@ TEST_F(NodeRenderTest, StrokeListUndoAndClearStayWithinOneCheapFrame) {
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
     EXPECT_EQ(renderer().stats().snapshotRestores, 1u);
     EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
-    // A new stroke after the undo only bakes its own segments.
+    // A new stroke after the undo is drawn directly while it is the newest; the stroke
+    // before it is baked now, and nothing else.
     DrawNode* again = DrawNode::create();
     clipper->addChild(again);
     again->drawSegment({0, 0}, {10, 0}, 12, {1, 0, 0, 1});
+    renderer().resetStats();
     frame = frameOf(scene.get());
-    EXPECT_EQ(renderer().stats().segmentsBaked, 1u);
+    EXPECT_EQ(renderer().stats().segmentsBaked, 40u);
+    EXPECT_EQ(renderer().stats().directSegments, 1u);
     EXPECT_TRUE(colorNear(pixelAt(frame, 573, 320), {255, 0, 0, 255}, 1));
     // Clear: every stroke goes.
     clipper->removeAllChildren();
@@ -275,7 +279,11 @@ TEST_F(NodeRenderTest, StrokeListUndoAndClearStayWithinOneCheapFrame) {
 TEST_F(NodeRenderTest, DrawingIsRebakedOnceForAFinerScreen) {
     RefPtr<Node> scene(Node::create());
     DrawNode* line = DrawNode::create();
-    line->drawSegment({100, 100}, {500, 100}, 2, {1, 1, 1, 1});
+    // One whole batch, so that all of it is baked.
+    for (std::size_t i = 0; i < SegmentCanvas::kBatch; ++i) {
+        const float x = 100.0f + 400.0f * static_cast<float>(i) / SegmentCanvas::kBatch;
+        line->drawSegment({x, 100}, {x + 400.0f / SegmentCanvas::kBatch, 100}, 2, {1, 1, 1, 1});
+    }
     scene->addChild(line);
     frameOf(scene.get());
     renderer().resetStats();

@@ -124,6 +124,41 @@ TEST_F(AssetCacheTest, AsyncLoadCompletesOnTheMainThreadQueue) {
     EXPECT_EQ(third, first);
 }
 
+// After a scene change the cache lets go of what nothing shows, keeps what is still
+// shown, and keeps preloads while their unused bytes stay within the budget.
+TEST_F(AssetCacheTest, UnusedPicturesGoButShownOnesAndPreloadsStay) {
+    for (const char* name : {"shown.png", "gone.png", "preload.png"}) writePng(root / "res" / name, 4, 4);
+    RefPtr<Texture2D> shown(textures->addImage("shown.png"));
+    textures->addImage("gone.png");
+    textures->addImageAsync("preload.png", nullptr);
+    textures->waitForDecodes();
+    mainQueue.runPending();
+    pool.drain();
+    ASSERT_EQ(textures->size(), 3u);
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->textureForKey("gone.png"), nullptr);
+    EXPECT_EQ(textures->textureForKey("shown.png"), shown.get());
+    EXPECT_NE(textures->textureForKey("preload.png"), nullptr) << "cached on purpose";
+    shown = nullptr;
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->textureForKey("shown.png"), nullptr) << "its scene has gone";
+
+    // Preloads past the budget: the oldest go first.
+    const int side = 2048;  // 16 MiB each
+    for (const char* name : {"big1.png", "big2.png", "big3.png"}) {
+        writePng(root / "res" / name, side, side);
+        textures->addImageAsync(name, nullptr);
+        textures->waitForDecodes();
+        mainQueue.runPending();
+    }
+    pool.drain();
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->textureForKey("preload.png"), nullptr);
+    EXPECT_EQ(textures->textureForKey("big1.png"), nullptr);
+    EXPECT_NE(textures->textureForKey("big2.png"), nullptr);
+    EXPECT_NE(textures->textureForKey("big3.png"), nullptr);
+}
+
 TEST_F(AssetCacheTest, AtlasFramesLoadSkipBadEntriesAndLeaveWithTheirAtlas) {
     writePng(root / "res" / "ui" / "sheet.png", 64, 32);
     std::ofstream(root / "res" / "ui" / "sheet.plist") << R"(<plist version="1.0"><dict>
