@@ -8,7 +8,10 @@
 #include <cairo.h>
 #include <rapidjson/document.h>
 
+#include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -219,13 +222,14 @@ Surface stencil(const std::vector<Capsule>& capsules) {
     return s;
 }
 
-std::vector<bool> inked(cairo_surface_t* s) {
+// Pixels whose alpha is at least `threshold` (half coverage by default).
+std::vector<bool> inked(cairo_surface_t* s, int threshold = 128) {
     cairo_surface_flush(s);
     const unsigned char* d = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     std::vector<bool> out(static_cast<std::size_t>(kCanvasW) * kCanvasH);
     for (int y = 0; y < kCanvasH; ++y)
-        for (int x = 0; x < kCanvasW; ++x) out[static_cast<std::size_t>(y) * kCanvasW + x] = d[y * stride + x] >= 128;
+        for (int x = 0; x < kCanvasW; ++x) out[static_cast<std::size_t>(y) * kCanvasW + x] = d[y * stride + x] >= threshold;
     return out;
 }
 
@@ -294,10 +298,96 @@ TEST_P(ContentAlignmentTest, DemonstratedPiecesMatchTheLineDrawing) {
     EXPECT_EQ(strays(b, a, 2, x, y), 0) << "line drawing ink the demonstration never reveals, first at canvas (" << x << ", " << y << ")";
 }
 
-// The colouring board: the area image (bottom-left at (272.98, 86.22)) lies under the
-// whole outline (the line drawing, centred at (576.98, 312.72) at scale 1.01) and under
-// the coloured final picture, so paint reaches every line and every coloured area.
-TEST_P(ContentAlignmentTest, ColouringAreaLiesUnderTheOutline) {
+// `from` grown by `radius` pixels in every direction (a square).
+std::vector<bool> grown(const std::vector<bool>& from, int radius) {
+    std::vector<std::uint8_t> rows(from.size(), 0);
+    for (int y = 0; y < kCanvasH; ++y)
+        for (int x = 0; x < kCanvasW; ++x)
+            if (from[static_cast<std::size_t>(y) * kCanvasW + x])
+                for (int xx = std::max(0, x - radius); xx <= std::min(kCanvasW - 1, x + radius); ++xx) rows[static_cast<std::size_t>(y) * kCanvasW + xx] = 1;
+    std::vector<bool> out(from.size());
+    for (int y = 0; y < kCanvasH; ++y)
+        for (int x = 0; x < kCanvasW; ++x)
+            if (rows[static_cast<std::size_t>(y) * kCanvasW + x])
+                for (int yy = std::max(0, y - radius); yy <= std::min(kCanvasH - 1, y + radius); ++yy) out[static_cast<std::size_t>(yy) * kCanvasW + x] = true;
+    return out;
+}
+
+// Line pixels (`line`) split by which side of them is nearer: -1 nearer the outside (the
+// non-line pixels the canvas border reaches, returned in `outside`), +1 nearer an enclosed
+// area, 0 a tie or not a line pixel. Steps in thirds of a pixel (3 across an edge, 4 across
+// a corner).
+std::vector<int> lineSides(const std::vector<bool>& line, std::vector<bool>& outside) {
+    const std::size_t n = line.size();
+    std::vector<std::uint8_t> isLine(n), out(n, 0);
+    for (std::size_t i = 0; i < n; ++i) isLine[i] = line[i];
+    std::vector<std::size_t> queue;
+    auto reach = [&](std::size_t i) {
+        if (isLine[i] || out[i]) return;
+        out[i] = 1;
+        queue.push_back(i);
+    };
+    for (int x = 0; x < kCanvasW; ++x) { reach(static_cast<std::size_t>(x)); reach(static_cast<std::size_t>(kCanvasH - 1) * kCanvasW + x); }
+    for (int y = 0; y < kCanvasH; ++y) { reach(static_cast<std::size_t>(y) * kCanvasW); reach(static_cast<std::size_t>(y) * kCanvasW + kCanvasW - 1); }
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        const std::size_t i = queue[k];
+        const int x = static_cast<int>(i % kCanvasW), y = static_cast<int>(i / kCanvasW);
+        if (x > 0) reach(i - 1);
+        if (x + 1 < kCanvasW) reach(i + 1);
+        if (y > 0) reach(i - kCanvasW);
+        if (y + 1 < kCanvasH) reach(i + kCanvasW);
+    }
+    outside.assign(out.begin(), out.end());
+    // Enclosed pockets of a few pixels (where lines meet) are no area: out = 2.
+    std::vector<std::uint8_t> seen(n, 0);
+    std::vector<std::size_t> part;
+    for (std::size_t start = 0; start < n; ++start) {
+        if (isLine[start] || out[start] || seen[start]) continue;
+        part.assign(1, start);
+        seen[start] = 1;
+        for (std::size_t k = 0; k < part.size(); ++k) {
+            const std::size_t i = part[k];
+            const int x = static_cast<int>(i % kCanvasW), y = static_cast<int>(i / kCanvasW);
+            for (std::size_t j : {x > 0 ? i - 1 : i, x + 1 < kCanvasW ? i + 1 : i, y > 0 ? i - kCanvasW : i, y + 1 < kCanvasH ? i + kCanvasW : i})
+                if (!isLine[j] && !out[j] && !seen[j]) { seen[j] = 1; part.push_back(j); }
+        }
+        if (part.size() < 80)
+            for (std::size_t i : part) out[i] = 2;
+    }
+    auto distance = [&](std::uint8_t toOutside) {
+        constexpr int far = 1 << 28;
+        std::vector<int> d(n);
+        for (std::size_t i = 0; i < n; ++i) d[i] = (!isLine[i] && out[i] == toOutside) ? 0 : far;  // pockets are sources of neither
+        int* v = d.data();
+        const int w = kCanvasW;
+        for (int y = 1; y < kCanvasH - 1; ++y)
+            for (int x = 1; x < w - 1; ++x) {
+                int* p = v + y * w + x;
+                *p = std::min({*p, p[-1] + 3, p[-w] + 3, p[-w - 1] + 4, p[-w + 1] + 4});
+            }
+        for (int y = kCanvasH - 2; y >= 1; --y)
+            for (int x = w - 2; x >= 1; --x) {
+                int* p = v + y * w + x;
+                *p = std::min({*p, p[1] + 3, p[w] + 3, p[w + 1] + 4, p[w - 1] + 4});
+            }
+        return d;
+    };
+    const std::vector<int> toOut = distance(1), toIn = distance(0);
+    std::vector<int> side(n, 0);
+    // One step of slack either way for the two images' different resampling.
+    for (std::size_t i = 0; i < n; ++i)
+        if (isLine[i]) side[i] = toIn[i] + 3 < toOut[i] ? 1 : (toOut[i] + 3 < toIn[i] ? -1 : 0);
+    return side;
+}
+
+// The colouring board lets paint through wherever the area image (bottom-left at
+// (272.98, 86.22)) has alpha above 0, and draws the outline (the line drawing, centred at
+// (576.98, 312.72) at scale 1.01) above the paint. The area reaches under the inner half
+// of every line, so no white gap shows between paint and line, and nowhere beyond the
+// outline's outer half, so no paint shows outside the picture or around a line standing
+// in the open (a whisker): no area pixel lies in the outside or on a line pixel next to
+// it. The final picture's colours lie inside the area too.
+TEST_P(ContentAlignmentTest, ColouringAreaReachesUnderTheOutlineButNotBeyondIt) {
     const Case& c = GetParam();
     engine::FileSystem files(DL_RESOURCE_ROOT);
     auto load = [&](const std::string& rel) {
@@ -315,10 +405,27 @@ TEST_P(ContentAlignmentTest, ColouringAreaLiesUnderTheOutline) {
     drawImage(area.s, areaImage.s, content::kColouringAreaOrigin, {0, 0}, 1.0, nullptr);
     drawImage(line.s, lineImage.s, content::kLineDrawingCentre, {0.5, 0.5}, content::kLineDrawingScale, nullptr);
     drawImage(painted.s, finalImage.s, content::kFinalPicturePosition, {0.5, 0.5}, 1.0, nullptr);
-    const std::vector<bool> a = inked(area.s), l = inked(line.s), f = inked(painted.s);
+    const std::vector<bool> a = inked(area.s, 1), l = inked(line.s), f = inked(painted.s);
+    std::vector<bool> outside;
+    const std::vector<int> side = lineSides(l, outside);
+
+    // Within a pixel of the open outside: the outside and the line's outermost pixels.
+    const std::vector<bool> nearOutside = grown(outside, 1), nearLine = grown(l, 2);
+    std::vector<bool> innerHalf(l.size()), fillOnly(l.size());
+    int inner = 0, beyond = 0, firstBeyond = -1;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        innerHalf[i] = side[i] > 0;
+        inner += side[i] > 0;
+        // The final picture draws its own lines; its colours are what lies off every line.
+        fillOnly[i] = f[i] && !nearLine[i];
+        if (a[i] && nearOutside[i] && beyond++ == 0) firstBeyond = static_cast<int>(i);
+    }
+    EXPECT_GT(inner, 1000) << "the outline encloses areas";
     int x = 0, y = 0;
-    EXPECT_EQ(strays(l, a, 1, x, y), 0) << "outline outside the colouring area, first at canvas (" << x << ", " << y << ")";
-    EXPECT_EQ(strays(f, a, 1, x, y), 0) << "final picture outside the colouring area, first at canvas (" << x << ", " << y << ")";
+    EXPECT_EQ(strays(innerHalf, a, 1, x, y), 0) << "inner half of a line without colouring area, first at canvas (" << x << ", " << y << ")";
+    EXPECT_EQ(strays(fillOnly, a, 0, x, y), 0) << "final picture's colour outside the colouring area, first at canvas (" << x << ", " << y << ")";
+    EXPECT_EQ(beyond, 0) << "colouring area outside the outline or under its outermost pixels, first at canvas ("
+                         << firstBeyond % kCanvasW << ", " << kCanvasH - 1 - firstBeyond / kCanvasW << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, ContentAlignmentTest, ::testing::ValuesIn(allCases()),

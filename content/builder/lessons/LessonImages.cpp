@@ -112,6 +112,51 @@ void growIntoInk(std::vector<int>& label, const std::vector<std::uint8_t>& ink, 
     }
 }
 
+constexpr int kFar = 1 << 28;
+
+// Distance of every pixel to the nearest set pixel of `from`, in thirds of a pixel
+// (the 3-4 chamfer: 3 across an edge, 4 across a corner); kFar where there is none.
+std::vector<int> chamferDistance(const std::vector<std::uint8_t>& from) {
+    std::vector<int> d(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) d[i] = from[i] ? 0 : kFar;
+    auto at = [&](int x, int y) -> int& { return d[static_cast<std::size_t>(y) * kW + x]; };
+    auto relax = [&](int& v, int x, int y, int cost) {
+        if (x < 0 || y < 0 || x >= kW || y >= kH) return;
+        v = std::min(v, at(x, y) + cost);
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            int& v = at(x, y);
+            relax(v, x - 1, y, 3); relax(v, x, y - 1, 3); relax(v, x - 1, y - 1, 4); relax(v, x + 1, y - 1, 4);
+        }
+    for (int y = kH - 1; y >= 0; --y)
+        for (int x = kW - 1; x >= 0; --x) {
+            int& v = at(x, y);
+            relax(v, x + 1, y, 3); relax(v, x, y + 1, 3); relax(v, x + 1, y + 1, 4); relax(v, x - 1, y + 1, 4);
+        }
+    return d;
+}
+
+// Clears the 4-connected parts of `set` smaller than kPocketPixels.
+constexpr std::size_t kPocketPixels = 80;
+void dropPockets(std::vector<std::uint8_t>& set) {
+    std::vector<std::uint8_t> seen(set.size(), 0);
+    std::vector<std::size_t> part;
+    for (std::size_t start = 0; start < set.size(); ++start) {
+        if (!set[start] || seen[start]) continue;
+        part.assign(1, start);
+        seen[start] = 1;
+        for (std::size_t k = 0; k < part.size(); ++k) {
+            const std::size_t i = part[k];
+            const int x = static_cast<int>(i % kW), y = static_cast<int>(i / kW);
+            for (std::size_t j : {x > 0 ? i - 1 : i, x + 1 < kW ? i + 1 : i, y > 0 ? i - kW : i, y + 1 < kH ? i + kW : i})
+                if (set[j] && !seen[j]) { seen[j] = 1; part.push_back(j); }
+        }
+        if (part.size() < kPocketPixels)
+            for (std::size_t i : part) set[i] = 0;
+    }
+}
+
 }  // namespace
 
 Surface renderInk(const std::vector<const GroupInk*>& groups, const Placement& placement, Colour colour) {
@@ -170,9 +215,23 @@ PaintedPicture paintPicture(const Picture& picture, const std::vector<GroupInk>&
     for (const GroupInk& g : ink) strokeLines(cr, g, pictureToPixels(piecePlacement()));
     cairo_destroy(cr);
 
-    // Paint may go wherever the outside does not reach, a little beyond the lines too.
+    // Paint may go into every enclosed area and under the inner half of the lines, but
+    // never beyond the middle of a line that borders the outside: the outline above the
+    // paint then hides the paint's edge from both sides. Each line pixel goes to whichever
+    // side is nearer (a tie goes inside), so a line between two areas is painted whole and
+    // a line standing in the open (a whisker) is not painted at all.
+    // A pocket of a few pixels where lines meet (a grass blade on the ground, a stem
+    // crossing a leaf) counts as line: drawn a pixel differently it closes or opens.
+    std::vector<std::uint8_t> inside(n, 0), outside(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (mask[i] >= 128) continue;
+        (label[i] == kOutside ? outside : inside)[i] = 1;
+    }
+    dropPockets(inside);
+    const std::vector<int> toInside = chamferDistance(inside), toOutside = chamferDistance(outside);
     out.area.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) out.area[i] = (label[i] != kOutside || mask[i] > 0) ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i)
+        out.area[i] = (inside[i] || (!outside[i] && toInside[i] <= toOutside[i] && toInside[i] < kFar)) ? 1 : 0;
     return out;
 }
 
@@ -193,7 +252,12 @@ Surface renderColouringArea(const std::vector<std::uint8_t>& area) {
     // Picture-space pixel (x, y_down) lands on m applied to (x, kH - y_down).
     cairo_translate(cr, m.x0, m.y0 - kH * m.xx);
     cairo_scale(cr, m.xx, -m.yy);
-    cairo_mask_surface(cr, src.s, 0, 0);
+    // Nearest pixel, not a blend: the board lets paint through wherever alpha is above 0,
+    // so a soft edge would widen the area by a pixel.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(src.s);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_mask(cr, pattern);
+    cairo_pattern_destroy(pattern);
     cairo_destroy(cr);
     return out;
 }
