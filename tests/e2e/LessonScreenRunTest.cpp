@@ -144,4 +144,24 @@ TEST_F(LessonScreenRun, HomeReturnsToTheSelectorInItsModeWithTheSameCategory) {
     }
 }
 
+// A picture whose files are missing (a damaged resource folder): the lesson screen still
+// comes up with both layers, says what is missing, and Home still leads to the selector.
+TEST_F(LessonScreenRun, APictureWithoutItsFilesStillShowsTheScreenAndHomeWorks) {
+    ASSERT_EQ(run("frames 2\nstate lesson\ntapnode FollowDrawing\ndrag 400 300 600 300 0.3\nstate trace\n"
+                  "tapnode Home\nwait 1\nstate home\n",
+                  "--fast --open lesson:classification2/absent"),
+              0)
+        << errors;
+    const rapidjson::Document lesson = state("lesson"), trace = state("trace"), home = state("home");
+    EXPECT_EQ(sceneOf(lesson), "Scene PresentationModeAndFollowDrawing ");
+    EXPECT_NE(errors.find("FollowDemoDrawingabsent.csb"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("absent/1.png"), std::string::npos) << errors;
+    EXPECT_EQ(layerX(trace, "FollowDrawing"), 0.0);
+    EXPECT_GT(traceSegments(trace), 0) << "the child can still draw";
+    EXPECT_EQ(sceneOf(home), "Scene SwitchDemoGames ");
+    const rapidjson::Value* tabs = dltest::named(home, "btn");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NEAR((*dltest::named(*tabs, "2"))["position"][0].GetDouble(), 1065.28, 0.01) << "tab 2 selected";
+}
+
 }  // namespace
