@@ -103,6 +103,8 @@ async function drawStroke(points) {
 }
 
 before(async () => {
+  // Only this run's screenshots: a step added or removed renumbers the ones after it.
+  rmSync(kShots, { recursive: true, force: true });
   mkdirSync(kShots, { recursive: true });
   ({ server, url } = await startServer({ root: kBuild }));
   profile = mkdtempSync(join(tmpdir(), 'dl-web-test-'));
@@ -185,30 +187,28 @@ test('Escape is Back: the menu asks before it closes, Escape again keeps it', as
   assert.ok((await sceneLayers()).includes('PlayGameLayer'), 'still on the menu');
 });
 
-test('"Learn" leads to the picture selector, and a picture to its lesson', async (t) => {
+test('"Learn" leads to the picture selector, and a picture to its lesson', async () => {
   await tapNode('1');
   await until('the picture selector', async () => (await sceneLayers()).includes('SwitchDemoGames'));
   await page.waitForTimeout(500);
   await shot('selector');
   // The first picture of tab "1" (its card's centre in the first column).
-  const logStart = consoleLines.length;
   const p = await toPage(210, 415);
   await page.touchscreen.tap(p.x, p.y);
-  const outcome = await until('the lesson screen (or word that this build has none)', async () => {
-    if (!(await sceneLayers()).includes('SwitchDemoGames')) return 'lesson';
-    if (consoleLines.slice(logStart).some((l) => l.includes('lesson screen is not in this build'))) return 'none';
-    return null;
-  }, 10000);
-  if (outcome === 'none') {
-    t.skip('this build has no lesson screen yet: the selector stays');
-    await tapNode('Home');
-  } else {
-    await page.waitForTimeout(1500);
-    await shot('lesson');
-    await tapNode('Home');
-    await until('the selector again', async () => (await sceneLayers()).includes('SwitchDemoGames'));
-    await tapNode('Home');
-  }
+  await until('the lesson screen', async () => (await sceneLayers()).includes('PresentationModeAndFollowDrawing'), 10000);
+  assert.ok(!(await sceneLayers()).includes('SwitchDemoGames'), 'the lesson screen replaced the selector');
+  // The demonstration draws the picture stroke by stroke: the drawing area changes.
+  const a = await toPage(300, 600), b = await toPage(1000, 40);
+  const area = { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
+  await page.waitForTimeout(800);
+  const early = await page.screenshot({ clip: area });
+  await page.waitForTimeout(1500);
+  const later = await page.screenshot({ clip: area });
+  assert.ok(!early.equals(later), 'the demonstration drew nothing in 1.5 s');
+  await shot('lesson');
+  await tapNode('Home');
+  await until('the selector again', async () => (await sceneLayers()).includes('SwitchDemoGames'));
+  await tapNode('Home');
   await until('the main menu again', async () => (await sceneLayers()).includes('PlayGameLayer'));
 });
 
