@@ -117,7 +117,8 @@ Surface caption(int w, int h, bool english) {
     Surface s = newSurface(w, h);
     cairo_t* cr = cairo_create(s.s);
     if (english) {
-        drawText(cr, "GET", w / 2.0, h / 2.0, h * 0.75, {255, 255, 255}, {40, 110, 50});
+        // A little smaller than the pill, so its white rim shows clear on both sides.
+        drawText(cr, "GET", w / 2.0, h / 2.0, h * 0.6, {255, 255, 255}, {40, 110, 50});
     } else {
         cairo_set_source_rgb(cr, 1, 1, 1);
         drawIcon(cr, Icon::ArrowRight, w / 2.0, h / 2.0, h * 0.9);
