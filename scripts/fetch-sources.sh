@@ -21,23 +21,45 @@ done
 echo "Fetching Debian source packages: ${need[*]}"
 APT="$OUT/apt"
 mkdir -p "$APT/lists/partial" "$APT/cache/archives/partial" "$APT/sources.list.d" "$OUT/downloads" "$OUT/src"
-rm -f "$APT"/sources.list.d/*
 # deb822 files (Types: deb) and one-line lists (deb URI SUITE ...), turned into source entries.
-n=0
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] || continue
-  n=$((n + 1))
-  sed -E 's/^Types:.*$/Types: deb-src/' "$f" > "$APT/sources.list.d/$n.sources"
-done
-: > "$APT/sources.list"
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] || continue
-  sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >> "$APT/sources.list"
-done
+# With "main-only", the security archive's entries are left out: some mirrors carry its
+# binary packages but not its sources, and the release's own source then serves.
+write_lists() {
+  rm -f "$APT"/sources.list.d/*
+  local n=0 f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    # One stanza per paragraph; "main-only" drops the stanzas of the security archive.
+    awk -v skip="${1:-}" 'BEGIN { RS = ""; ORS = "\n\n" }
+      skip == "main-only" && /URIs:[^\n]*security/ { next }
+      { gsub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+      "$f" > "$APT/sources.list.d/$n.sources"
+  done
+  : > "$APT/sources.list"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    if [ "${1:-}" = main-only ]; then
+      sed -nE '/security/d; s/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >> "$APT/sources.list"
+    else
+      sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >> "$APT/sources.list"
+    fi
+  done
+}
 APT_OPTS=(-o "Dir::Etc::SourceList=$APT/sources.list" -o "Dir::Etc::SourceParts=$APT/sources.list.d"
           -o "Dir::State::Lists=$APT/lists" -o "Dir::Cache=$APT/cache" -o "APT::Sandbox::User=root")
-apt-get "${APT_OPTS[@]}" -qq update
-(cd "$OUT/downloads" && apt-get "${APT_OPTS[@]}" -qq source --download-only "${need[@]}")
+fetch() {
+  apt-get "${APT_OPTS[@]}" -qq update &&
+    (cd "$OUT/downloads" && apt-get "${APT_OPTS[@]}" -qq source --download-only "${need[@]}")
+}
+write_lists
+if ! fetch; then
+  echo "fetch-sources: retrying from the release's own sources, without the security archive"
+  rm -rf "$APT/lists" "$OUT/downloads"
+  mkdir -p "$APT/lists/partial" "$OUT/downloads"
+  write_lists main-only
+  fetch
+fi
 
 # The upstream tarball holds one top folder, which becomes src/<source package>.
 for name in "${need[@]}"; do
