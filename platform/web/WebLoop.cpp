@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/web/WebFiles.h"
-#include "platform/web/WebInspect.h"
+#include "platform/web/WebQueries.h"
 
 namespace platform {
 namespace {

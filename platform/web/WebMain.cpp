@@ -19,7 +19,7 @@
 #include "platform/desktop/SdlSession.h"
 #include "platform/desktop/SdlView.h"
 #include "platform/web/WebFiles.h"
-#include "platform/web/WebInspect.h"
+#include "platform/web/WebQueries.h"
 #include "platform/web/WebLoop.h"
 
 namespace {

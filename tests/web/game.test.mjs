@@ -2,7 +2,7 @@
 // playwright-core, plays the page that platform/web/serve.mjs serves on the loopback
 // address, and writes a screenshot of every step into DL_WEB_SHOTS (build/web-test).
 // The page answers questions about the running game through the calls of
-// platform/web/WebInspect.h: the state JSON of the headless runner's state files, and the
+// platform/web/WebQueries.h: the state JSON of the headless runner's state files, and the
 // canvas-point centre of a named node, which the test turns into page coordinates.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';

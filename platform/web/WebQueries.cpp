@@ -1,4 +1,4 @@
-#include "platform/web/WebInspect.h"
+#include "platform/web/WebQueries.h"
 
 #include <emscripten.h>
 
