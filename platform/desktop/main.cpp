@@ -102,7 +102,11 @@ WriteHold gWriteHold;
 
 void holdWrite(engine::AtomicWriteStep step, const std::string& target) {
     if (gWriteHold.step != engine::atomicWriteStepName(step)) return;
-    if (!gWriteHold.match.empty() && target.find(gWriteHold.match) == std::string::npos) return;
+    // The target must end with the match: "settings.json" must not stop the write of
+    // "settings.json.bak", which the store writes first.
+    const std::string& m = gWriteHold.match;
+    if (!m.empty() && (target.size() < m.size() || target.compare(target.size() - m.size(), m.size(), m) != 0))
+        return;
     if (gWriteHold.seen.fetch_add(1) + 1 != gWriteHold.at) return;
     std::fprintf(stderr, "held: %s %s\n", gWriteHold.step.c_str(), target.c_str());
     std::fflush(stderr);
