@@ -12,6 +12,7 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/store/Settings.h"
 #include "game/app/LoadingLayer.h"
+#include "game/app/ScreenRoutes.h"
 #include "game/app/StartScreen.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
@@ -178,6 +179,9 @@ bool AppDelegate::onLaunch() {
         services.audio->setEffectsVolume(0.0f);
         services.audio->setMusicVolume(0.0f);
     }
+
+    // The screens' ways to each other, before the first of them is built.
+    game::installScreenRoutes();
 
     // 6. The first scene starts the scene stack.
     engine::Scene* first = createFirstScene();

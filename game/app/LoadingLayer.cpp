@@ -12,7 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
-#include "game/menus/NodeLookup.h"
+#include "game/kit/NodeLookup.h"
 #include "game/menus/PlayGameLayer.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
-#include "game/menus/SwitchDemoGames.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -192,18 +192,15 @@ void DrawColorGames::save(engine::Button* sender) {
 
 void DrawColorGames::goHome(engine::Button* sender) {
     const std::string mode = openedFromTrace_ ? "1" : "3";
-    SwitchDemoGames* selector = SwitchDemoGames::createSwitchDemo(mode);
+    // The selector shows the category this picture came from.
+    engine::Scene* scene = navigation::selectorSceneOnStoredCategory(mode);
     engine::Stage* stage = engine::context().stage;
-    if (!selector || !stage) {
+    if (!scene || !stage) {
         DL_LOGW(kTag, "Home: the picture selector (mode %s) could not be built; the board stays", mode.c_str());
         return;
     }
     sender->setEnabled(false);
     ShowGoogleAdv::showGoogle();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(selector);
-    // The selector shows the category this picture came from.
-    selector->setType();
     stage->replaceScene(scene);
 }
 

@@ -18,8 +18,8 @@
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
-#include "game/menus/NodeLookup.h"
-#include "game/menus/PlayGameLayer.h"
+#include "game/kit/NodeLookup.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ void DrawGames::save(engine::Button* sender) {
 }
 
 void DrawGames::goHome(engine::Button* sender) {
-    engine::Scene* menu = PlayGameLayer::createScene();
+    engine::Scene* menu = navigation::mainMenuScene();
     if (!menu) {
         DL_LOGW(kTag, "Home: the main menu could not be built; the board stays");
         return;

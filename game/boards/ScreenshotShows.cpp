@@ -19,7 +19,7 @@
 #include "engine/ui/PageView.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
-#include "game/menus/PlayGameLayer.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ void ScreenshotShows::shangBtn(engine::Ref*, engine::TouchEventType type) {
 void ScreenshotShows::returnBtn(engine::Ref* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
     playClick();
-    engine::Scene* menu = PlayGameLayer::createScene();
+    engine::Scene* menu = navigation::mainMenuScene();
     if (!menu) {
         DL_LOGW(kTag, "home: the main menu could not be built; the gallery stays");
         return;

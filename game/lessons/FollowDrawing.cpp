@@ -12,8 +12,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
-#include "game/boards/DrawColorGames.h"
 #include "game/lessons/LessonPicture.h"
+#include "game/navigation/Routes.h"
 #include "lesson-format/LessonPaths.h"
 
 namespace {
@@ -226,7 +226,7 @@ void FollowDrawing::openColouringBoard() {
         return;
     }
     engine::Stage* stage = engine::context().stage;
-    engine::Scene* board = stage ? DrawColorGames::createScene(pictureName_, true) : nullptr;
+    engine::Scene* board = stage ? navigation::colouringScene(pictureName_, true) : nullptr;
     if (!board) {
         DL_LOGW(kTag, "the colouring board of \"%s\" could not be opened: the trace stays", pictureName_.c_str());
         return;

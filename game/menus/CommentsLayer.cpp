@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/host/PlatformSystem.h"
 #include "game/host/StoreAddress.h"
-#include "game/menus/NodeLookup.h"
+#include "game/kit/NodeLookup.h"
 #include "game/menus/ParentalGate.h"
 
 namespace {

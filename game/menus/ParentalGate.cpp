@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
-#include "game/menus/NodeLookup.h"
+#include "game/kit/NodeLookup.h"
 
 namespace {
 

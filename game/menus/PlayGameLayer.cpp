@@ -15,9 +15,9 @@
 #include "game/host/PlatformSystem.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/host/StoreAddress.h"
-#include "game/menus/MenuNavigation.h"
-#include "game/menus/NodeLookup.h"
+#include "game/kit/NodeLookup.h"
 #include "game/menus/ParentalGate.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType t
     if (engine::AudioEngine* audio = engine::context().audio) audio->playEffect(kClick, false, 1.0f, 0.0f, 1.0f);
     const std::string& name = button->name();
     if (name.size() <= 2) {
-        engine::Scene* next = name == "4" ? menus::createFreeDrawingScene() : menus::createSelectorScene(name);
+        engine::Scene* next = name == "4" ? navigation::freeDrawingScene() : navigation::selectorScene(name);
         if (!next) return;  // logged: the menu stays usable
         button->setEnabled(false);
         engine::context().stage->replaceScene(next);
@@ -145,7 +145,7 @@ void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType t
             PlatformSystem::getInstance()->onURL(storeDeveloperAddress());
         });
     } else if (name == "OpenSavePng") {
-        if (engine::Scene* next = menus::createGalleryScene()) {
+        if (engine::Scene* next = navigation::galleryScene()) {
             button->setEnabled(false);
             engine::context().stage->replaceScene(next);
         }

@@ -10,7 +10,7 @@
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/TraceHint.h"
 #include "game/lessons/PresentationModeGame.h"
-#include "game/menus/SwitchDemoGames.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -98,15 +98,12 @@ void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::Tou
 }
 
 void PresentationModeAndFollowDrawing::goHome(engine::Button* home) {
-    SwitchDemoGames* selector = SwitchDemoGames::createSwitchDemo(selectorMode_);
-    if (!selector) {
+    engine::Scene* scene = navigation::selectorSceneOnStoredCategory(selectorMode_);
+    if (!scene) {
         DL_LOGW(kTag, "Home: the picture selector could not be built; the lesson screen stays");
         return;
     }
     home->setEnabled(false);
     ShowGoogleAdv::showGoogle();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(selector);
-    selector->setType();  // the category of this picture, stored under "type_"
     engine::context().stage->replaceScene(scene);
 }

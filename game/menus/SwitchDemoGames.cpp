@@ -15,10 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/kit/NodeLookup.h"
 #include "game/menus/CommentsLayer.h"
-#include "game/menus/MenuNavigation.h"
-#include "game/menus/NodeLookup.h"
-#include "game/menus/PlayGameLayer.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -157,7 +156,7 @@ void SwitchDemoGames::btnEvent(engine::Ref* sender, engine::TouchEventType type)
     button->setEnabled(false);
     leaving_ = true;
     ShowGoogleAdv::showGoogle();
-    if (engine::Scene* menu = PlayGameLayer::createScene()) engine::context().stage->replaceScene(menu);
+    if (engine::Scene* menu = navigation::mainMenuScene()) engine::context().stage->replaceScene(menu);
 }
 
 bool SwitchDemoGames::onTouchBegan(const engine::Touch& touch) {
@@ -219,9 +218,9 @@ void SwitchDemoGames::open(engine::Node* item) {
 engine::Scene* SwitchDemoGames::nextScene() const {
     const int mode = std::atoi(mode_.c_str());
     switch (mode) {
-        case 1: return menus::createLessonScene(pictureName_, menus::LessonStart::Demonstration);
-        case 2: return menus::createLessonScene(pictureName_, menus::LessonStart::Trace);
-        case 3: return menus::createColouringScene(pictureName_);
+        case 1: return navigation::lessonScene(pictureName_, navigation::LessonStart::Demonstration);
+        case 2: return navigation::lessonScene(pictureName_, navigation::LessonStart::Trace);
+        case 3: return navigation::colouringScene(pictureName_, false);
         default:
             DL_LOGW(kTag, "mode \"%s\" opens nothing", mode_.c_str());
             return nullptr;

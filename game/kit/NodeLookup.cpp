@@ -1,4 +1,4 @@
-#include "game/menus/NodeLookup.h"
+#include "game/kit/NodeLookup.h"
 
 #include <string>
 
