@@ -18,6 +18,18 @@ constexpr const char* kTag = "lesson";
 constexpr const char* kSceneFile = "res/PresentationModeAndFollowDrawingLayer.csb";
 constexpr const char* kButtons[] = {"Home", "PresentationMode", "FollowDrawing"};
 
+// The tab that is on shows its full-colour picture, the other its pale one.
+struct TabPictures {
+    const char* on;
+    const char* off;
+};
+constexpr TabPictures kDemoTabPictures{"res/Img/Lesson/watch_r.png", "res/Img/Lesson/watch_p.png"};
+constexpr TabPictures kTraceTabPictures{"res/Img/Lesson/trace_r.png", "res/Img/Lesson/trace_p.png"};
+
+void showTabLook(engine::Button* tab, const TabPictures& pictures, bool on) {
+    if (tab) tab->loadNormalPicture(on ? pictures.on : pictures.off);
+}
+
 }  // namespace
 
 engine::Scene* PresentationModeAndFollowDrawing::createScene(std::string pictureName, std::string selectorMode) {
@@ -63,12 +75,17 @@ bool PresentationModeAndFollowDrawing::init() {
             }
             button->setTouchHandler(
                 [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
+            if (button->name() == "PresentationMode") demoTab_ = button;
+            if (button->name() == "FollowDrawing") traceTab_ = button;
         }
     } else {
         DL_LOGW(kTag, "no scene file %s: the lesson screen has no buttons", kSceneFile);
     }
 
-    if (selectorMode_ == "2") showTrace();
+    if (selectorMode_ == "2")
+        showTrace();
+    else
+        markTabs();
     return true;
 }
 
@@ -76,12 +93,22 @@ void PresentationModeAndFollowDrawing::showTrace() {
     traceLayer_->setPositionX(0.0f);
     demoLayer_->setPositionX(visibleSize_.width);
     demoLayer_->drawPenPause();
+    markTabs();
 }
 
 void PresentationModeAndFollowDrawing::showDemonstration() {
     traceLayer_->setPositionX(visibleSize_.width);
     demoLayer_->setPositionX(0.0f);
     demoLayer_->drawPenResume();
+    markTabs();
+}
+
+bool PresentationModeAndFollowDrawing::traceShown() const { return traceLayer_ && traceLayer_->positionX() == 0.0f; }
+
+void PresentationModeAndFollowDrawing::markTabs() {
+    const bool trace = traceShown();
+    showTabLook(demoTab_, kDemoTabPictures, !trace);
+    showTabLook(traceTab_, kTraceTabPictures, trace);
 }
 
 void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::TouchEventType type) {

@@ -9,7 +9,8 @@
 //
 // The screen opens on the demonstration, as the selector's lesson mode "1" asks; the
 // trace mode "2" opens it with the trace in place (as if "FollowDrawing" had been
-// released), and its "Home" returns to the selector in mode "2".
+// released), and its "Home" returns to the selector in mode "2". The tab of the layer on
+// the canvas shows a full-colour picture, the other a pale one.
 #pragma once
 
 #include <string>
@@ -45,6 +46,8 @@ public:
     FollowDrawing* traceLayer() const { return traceLayer_; }
     PresentationModeGame* demoLayer() const { return demoLayer_; }
     const std::string& selectorMode() const { return selectorMode_; }
+    // True while the trace is on the canvas (its tab shows the selected look).
+    bool traceShown() const;
 
 protected:
     PresentationModeAndFollowDrawing() = default;
@@ -53,10 +56,15 @@ private:
     void showTrace();
     void showDemonstration();
     void goHome(engine::Button* home);
+    // The tab of the layer on the canvas shows its full-colour picture, the other its
+    // pale one (as the selector's and the catalogue's tabs tell the chosen one).
+    void markTabs();
 
     engine::Size visibleSize_;
     std::string pictureName_;
     FollowDrawing* traceLayer_ = nullptr;
     PresentationModeGame* demoLayer_ = nullptr;
     std::string selectorMode_ = "1";
+    engine::Button* demoTab_ = nullptr;
+    engine::Button* traceTab_ = nullptr;
 };

@@ -1,7 +1,8 @@
-// The lesson screen through the real binary: the tabs slide the two layers, the
-// demonstration waits while the trace is shown and goes on where it stood, the trace
-// keeps what was drawn; "Home" leads to the picture selector in the mode that opened
-// the screen, with the picture's category selected.
+// The lesson screen through the real binary: the tabs slide the two layers and the
+// tab of the layer on the canvas shows selected; the demonstration waits while the
+// trace is shown and goes on where it stood, the trace keeps what was drawn; "Home"
+// leads to the picture selector in the mode that opened the screen, with the picture's
+// category selected.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -43,6 +44,21 @@ int traceSegments(const rapidjson::Document& s) {
     return clipper ? dltest::stencilSegments(*clipper) : -1;
 }
 
+// The pictures the two tabs show, as "demo-tab-picture trace-tab-picture" (file names):
+// the tab of the layer on the canvas shows its full-colour "_r" picture, the other its
+// pale "_p" one.
+std::string tabLooks(const rapidjson::Document& s) {
+    const rapidjson::Value* root = dltest::named(s, "PresentationModeAndFollowDrawingLayer");
+    std::string looks;
+    for (const char* tab : {"PresentationMode", "FollowDrawing"}) {
+        const std::string path = root ? dltest::texture(dltest::named(*root, tab)) : std::string();
+        looks += (looks.empty() ? "" : " ") + std::filesystem::path(path).filename().string();
+    }
+    return looks;
+}
+constexpr const char* kDemoTabOn = "watch_r.png trace_p.png";
+constexpr const char* kTraceTabOn = "watch_p.png trace_r.png";
+
 // A script line tapping the world position of a node; empty without the node.
 std::string tapAt(const rapidjson::Value* node) {
     if (!node) return {};
@@ -76,6 +92,10 @@ TEST_F(LessonScreenRun, TabsSlideTheLayersPauseTheDemonstrationAndKeepTheTrace) 
     EXPECT_EQ(sceneOf(enter), "Scene PresentationModeAndFollowDrawing ");
     EXPECT_EQ(layerX(enter, "FollowDrawing"), 1136.0);
     EXPECT_EQ(layerX(enter, "PresentationModeGame"), 0.0);
+    EXPECT_EQ(tabLooks(enter), kDemoTabOn);
+    EXPECT_EQ(tabLooks(shown), kTraceTabOn);
+    EXPECT_EQ(tabLooks(again), kTraceTabOn);
+    EXPECT_EQ(tabLooks(demo), kDemoTabOn);
     EXPECT_EQ(layerX(shown, "FollowDrawing"), 0.0);
     EXPECT_EQ(layerX(shown, "PresentationModeGame"), 1136.0);
     ASSERT_EQ(demoPen(shown).size(), 2u);
@@ -98,7 +118,8 @@ TEST_F(LessonScreenRun, HomeReturnsToTheSelectorInItsModeWithTheSameCategory) {
     const struct {
         const char* mode;
         double traceX, demoX;
-    } cases[] = {{"1", 1136.0, 0.0}, {"2", 0.0, 1136.0}};
+        const char* tabs;
+    } cases[] = {{"1", 1136.0, 0.0, kDemoTabOn}, {"2", 0.0, 1136.0, kTraceTabOn}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.mode);
         const std::string open = std::string("--fast --open selector:") + c.mode;
@@ -126,6 +147,7 @@ TEST_F(LessonScreenRun, HomeReturnsToTheSelectorInItsModeWithTheSameCategory) {
         EXPECT_EQ(std::string(lesson["settings"]["type_"].GetString()), "classification5");
         EXPECT_EQ(layerX(lesson, "FollowDrawing"), c.traceX);
         EXPECT_EQ(layerX(lesson, "PresentationModeGame"), c.demoX);
+        EXPECT_EQ(tabLooks(lesson), c.tabs) << "the tab of the layer in place shows selected";
 
         ASSERT_EQ(sceneOf(home), "Scene SwitchDemoGames ");
         EXPECT_EQ(home["host"]["adsRequested"].GetInt(), 1);

@@ -44,7 +44,8 @@ TEST(ContentManifestTest, EveryNamedFileExists) {
         "res/Edit/title.png", "res/Next1.png", "res/Next.png", "res/delete.png", "res/delete1.png",
         "res/Img/UI/homeBtn_r.png", "res/Img/UI/homeBtn_c.png", "commentsWindow/e_cancelBtn_r.png",
         "commentsWindow/e_cancelBtn_c.png", "commentsWindow/e_rateBtn_r.png", "commentsWindow/e_rateBtn_c.png",
-        "commentsWindow/title_3.png", "addUI/z_0014_08.png", "addUI/z_0013_08_1.png", "Loading/Plist.plist",
+        "commentsWindow/title_3.png", "addUI/z_0014_08.png", "addUI/z_0013_08_1.png", "res/Img/Lesson/watch_r.png",
+        "res/Img/Lesson/watch_p.png", "res/Img/Lesson/trace_r.png", "res/Img/Lesson/trace_p.png", "Loading/Plist.plist",
         "MoreGames/msyh.ttf", "MoreGames_Vertical/msyh.ttf"};
     // The catalogue, both orientations: data, scene file, atlas and the named pictures.
     for (const std::string o : {"MoreGames", "MoreGames_Vertical"}) {

@@ -40,10 +40,6 @@ void source(cairo_t* cr, Colour c, double a = 1.0) { cairo_set_source_rgba(cr, c
 Colour darker(Colour c, double f) {
     return {static_cast<std::uint8_t>(c.r * f), static_cast<std::uint8_t>(c.g * f), static_cast<std::uint8_t>(c.b * f)};
 }
-Colour lighter(Colour c, double t) {
-    auto ch = [t](std::uint8_t x) { return static_cast<std::uint8_t>(x + (255 - x) * t); };
-    return {ch(c.r), ch(c.g), ch(c.b)};
-}
 
 Surface newSurface(int w, int h) { return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)); }
 

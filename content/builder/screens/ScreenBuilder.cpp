@@ -51,14 +51,18 @@ void traceLayer(ScreenWriter& w) {
     w.scene("res/FollowDrawingLayer.csb", root);
 }
 
-// The lesson screen's own controls, above both layers.
+// The lesson screen's own controls, above both layers. Each tab has a full-colour
+// picture (the tab that is on), a pale one (the other tab) and the pressed one; the
+// screen opens on the demonstration, so the file starts with "watch" on.
 void lessonScreen(ScreenWriter& w) {
     w.pillPair("res/Img/Lesson/watch", 170, 120, kBlue, Icon::Play);
     w.pillPair("res/Img/Lesson/trace", 170, 120, kPink, Icon::Pencil);
+    w.png("res/Img/Lesson/watch_p.png", pillButton(170, 120, lighter(kBlue, 0.55), Icon::Play, false));
+    w.png("res/Img/Lesson/trace_p.png", pillButton(170, 120, lighter(kPink, 0.55), Icon::Pencil, false));
     SceneNode root("Node", "PresentationModeAndFollowDrawingLayer");
     root.add(buttonNode("Home", "res/Img/UI/homeBtn_r.png", "res/Img/UI/homeBtn_c.png", {L::kHomeX, L::kHomeY}));
     root.add(buttonNode("PresentationMode", "res/Img/Lesson/watch_r.png", "res/Img/Lesson/watch_c.png", {L::kTabX, L::kDemoTabY}));
-    root.add(buttonNode("FollowDrawing", "res/Img/Lesson/trace_r.png", "res/Img/Lesson/trace_c.png", {L::kTabX, L::kTraceTabY}));
+    root.add(buttonNode("FollowDrawing", "res/Img/Lesson/trace_p.png", "res/Img/Lesson/trace_c.png", {L::kTabX, L::kTraceTabY}));
     w.scene("res/PresentationModeAndFollowDrawingLayer.csb", root);
 }
 

@@ -26,6 +26,11 @@ void roundStroke(cairo_t* cr, double width) {
 
 }  // namespace
 
+Colour lighter(Colour c, double t) {
+    auto ch = [t](std::uint8_t x) { return static_cast<std::uint8_t>(x + (255 - x) * t); };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

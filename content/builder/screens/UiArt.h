@@ -10,6 +10,9 @@ namespace content {
 
 enum class Icon { Home, Play, Pencil, ArrowRight, ArrowLeft, Camera, Undo, Clear, Trash, Palette, Gallery, SoundOn, SoundOff, Star, Cross, Tick };
 
+// `c` moved towards white by `t` (0: unchanged, 1: white).
+Colour lighter(Colour c, double t);
+
 // A round button `size` pixels across; pressed buttons are darker and sit lower.
 Surface roundButton(int size, Colour colour, Icon icon, bool pressed);
 
