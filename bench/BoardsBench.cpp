@@ -9,7 +9,9 @@
 //   gallery_turns   the frames of ten page turns over 500 pictures, while the pictures
 //                   of the new neighbours load
 //   board           a drawing board with 50 and with 5,000 strokes: the frames of a
-//                   stroke being drawn, and the frame of an undo and of a clear
+//                   stroke being drawn, and the frame of an undo and of a clear; the
+//                   undo of a stroke that grows the board's canvas, the way before
+//                   (snapshots dropped on a growth) beside the game's way, in one run
 //
 // Frame time: the stage's tick with its drawing, to glFinish (what a swap waits for).
 #include <SDL.h>
@@ -242,8 +244,7 @@ std::string boardCase(const std::string& resources, int strokes) {
     }
     for (int i = 0; i < 10; ++i) game.frame();  // everything drawn once
     std::vector<double> drawing;
-    // Inside the area the strokes already cover: a stroke that widens it makes the
-    // canvas grow, which gives up the undo snapshots (see "wider" below).
+    // Inside the area the strokes already cover, so that the canvas does not grow.
     Vec2 p{580, 495};
     game.down(p);
     drawing.push_back(game.frame());
@@ -265,25 +266,59 @@ std::string boardCase(const std::string& resources, int strokes) {
     const std::size_t afterUndo = board->strokes().size();
     const double undoNext = game.frame();
     const std::size_t restores = renderer->stats().snapshotRestores, rebuilds = renderer->stats().canvasRebuilds;
-    // A stroke from inside out past the area drawn so far, then its undo.
-    game.down({450, 450});
-    game.frame();
-    for (int i = 1; i <= 30; ++i) {
-        game.move({450.0f - 10.0f * i, 450.0f + 5.0f * i});
+    // A long stroke, 200 moves among the strokes and 60 out past the area drawn so far,
+    // so that the canvas grows as the stroke's first batch is baked; then its undo. The
+    // old way (a growth drops the undo snapshots, so the undo redraws every stroke)
+    // beside the game's way (they stay), each growing the canvas in its own direction.
+    struct Growing {
+        double undoMs;
+        std::size_t grows, rebuilds, restores;
+    };
+    auto growingUndo = [&](bool keep, Vec2 towards) {
+        renderer->setSnapshotsKeptOnGrowth(keep);
+        renderer->resetStats();
+        Vec2 q{580, 315};
+        game.down(q);
         game.frame();
-    }
-    game.up({150, 600});
-    game.frame();
-    renderer->resetStats();
-    const double wider = std::max(game.tap(centre("Return")), game.frame());
-    const std::size_t widerRebuilds = renderer->stats().canvasRebuilds;
+        for (int i = 0; i < 200; ++i) {
+            q = {580 + 200 * std::sin(i * 0.05f), 315 + 150 * std::cos(i * 0.07f)};
+            game.move(q);
+            game.frame();
+        }
+        const Vec2 start = q;
+        for (int i = 1; i <= 60; ++i) {
+            q = start + (towards - start) * (static_cast<float>(i) / 60.0f);
+            game.move(q);
+            game.frame();
+        }
+        game.up(q);
+        game.frame();
+        Growing g{};
+        g.grows = renderer->stats().canvasGrows;
+        renderer->resetStats();
+        g.undoMs = std::max(game.tap(centre("Return")), game.frame());
+        g.rebuilds = renderer->stats().canvasRebuilds;
+        g.restores = renderer->stats().snapshotRestores;
+        renderer->setSnapshotsKeptOnGrowth(true);
+        return g;
+    };
+    const Growing dropped = growingUndo(false, {150, 600});
+    const Growing kept = growingUndo(true, {1000, 40});
+    auto growingJson = [](const Growing& g) {
+        std::ostringstream o;
+        o << "{\"undo_ms\": " << g.undoMs << ", \"grows\": " << g.grows << ", \"rebuilds\": " << g.rebuilds
+          << ", \"snapshot_restores\": " << g.restores << "}";
+        return o.str();
+    };
     const double clear = game.tap(centre("remove"));
     const double clearNext = game.frame();
     std::ostringstream js;
     js << "{\"strokes\": " << before << ", \"drawing_a_stroke\": " << summary(drawing) << ", \"drawing_median_ms\": " << median(drawing)
        << ", \"undo_frame_ms\": " << std::max(undo, undoNext) << ", \"undo_removed\": " << before - afterUndo
        << ", \"undo_snapshot_restores\": " << restores << ", \"undo_rebuilds\": " << rebuilds
-       << ", \"undo_after_a_wider_stroke_ms\": " << wider << ", \"wider_undo_rebuilds\": " << widerRebuilds
+       << ", \"undo_after_growth_snapshots_dropped\": " << growingJson(dropped)
+       << ", \"undo_after_growth\": " << growingJson(kept)
+       << ", \"undo_after_growth_dropped_over_kept\": " << dropped.undoMs / std::max(kept.undoMs, 1e-6)
        << ", \"clear_frame_ms\": " << std::max(clear, clearNext) << ", \"left_after_clear\": " << board->strokes().size() << "}";
     return js.str();
 }
@@ -342,6 +377,9 @@ int main(int argc, char** argv) {
     const double turnP99 = turns == std::string::npos ? -1 : field(g500.substr(turns), "p99_ms");
     const double drawRatio = field(b5000, "drawing_median_ms") / std::max(field(b50, "drawing_median_ms"), 1e-6);
     const double undo = field(b5000, "undo_frame_ms"), clear = field(b5000, "clear_frame_ms");
+    const double growthRatio = field(b5000, "undo_after_growth_dropped_over_kept");
+    const std::size_t grown = b5000.find("\"undo_after_growth\": ");
+    const double growthUndo = grown == std::string::npos ? -1 : field(b5000.substr(grown), "undo_ms");
 
     std::ostringstream js;
     js << "{\n  \"load_average_at_start\": " << load << ",\n  \"gallery_5\": " << g5 << ",\n  \"gallery_500\": " << g500 << ",\n  \"board_50\": " << b50
@@ -352,6 +390,7 @@ int main(int argc, char** argv) {
        << ", \"page_turn_frames_under_16_7ms\": " << (turnMax >= 0 && turnMax < 16.7 ? "true" : "false")
        << ", \"board_5000_over_50\": " << drawRatio << ", \"within_1_3x\": " << (drawRatio <= 1.3 ? "true" : "false")
        << ", \"undo_frame_ms\": " << undo << ", \"clear_frame_ms\": " << clear
+       << ", \"undo_after_growth_ms\": " << growthUndo << ", \"undo_after_growth_old_way_over_now\": " << growthRatio
        << ", \"undo_over_a_drawing_frame\": " << undo / std::max(field(b5000, "drawing_median_ms"), 1e-6)
        << ", \"page_turn_p99_over_a_drawing_frame\": " << turnP99 / std::max(field(b50, "drawing_median_ms"), 1e-6)
        << ", \"undo_and_clear_within_one_frame\": " << (undo >= 0 && clear >= 0 && std::max(undo, clear) <= 16.7 ? "true" : "false")

@@ -378,6 +378,7 @@ void Renderer::Impl::foldCanvasStats(RenderStats& stats) {
     stats.canvasRebuilds += canvasStats.rebuilds;
     stats.snapshotRestores += canvasStats.snapshotRestores;
     stats.snapshotsTaken += canvasStats.snapshotsTaken;
+    stats.canvasGrows += canvasStats.grows;
     canvasStats = CanvasStats{};
 }
 
@@ -391,7 +392,8 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
     // Opaque runs keep a live tail: the tail over the texture then looks as if baked
     // (a translucent run would show the tail's overlap with the texture twice).
     for (const CanvasRun& run : queue.canvases())
-        run.canvas->sync(run.sources, run.density, gpu, canvasStats, liveTails && run.opacity >= 1.0f);
+        run.canvas->sync(run.sources, run.density, gpu, canvasStats, liveTails && run.opacity >= 1.0f,
+                         snapshotsKeptOnGrowth);
     foldCanvasStats(stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -459,6 +461,7 @@ std::unique_ptr<Renderer> Renderer::create() {
 
 void Renderer::setLiveTails(bool on) { impl_->liveTails = on; }
 bool Renderer::liveTails() const { return impl_->liveTails; }
+void Renderer::setSnapshotsKeptOnGrowth(bool on) { impl_->snapshotsKeptOnGrowth = on; }
 
 void Renderer::waitForGpu() { glFinish(); }
 

@@ -44,6 +44,7 @@ struct RenderStats {
     std::size_t canvasRebuilds = 0;
     std::size_t snapshotRestores = 0;
     std::size_t snapshotsTaken = 0;
+    std::size_t canvasGrows = 0;
     std::size_t clipGroups = 0;
     std::size_t offscreenPasses = 0;
     std::size_t readbacks = 0;
@@ -96,6 +97,9 @@ public:
     // in the frame that shows it first (the way to compare against, for benchmarks).
     void setLiveTails(bool on);
     bool liveTails() const;
+    // On (the default): a canvas that grows keeps its undo snapshots. Off: a growth
+    // drops them, so that an undo after it redraws every stroke (for benchmarks).
+    void setSnapshotsKeptOnGrowth(bool on);
 
     // Framebuffer pixels per design point in the current frame.
     Vec2 pixelScale() const { return pixelScale_; }

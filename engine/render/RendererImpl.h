@@ -33,6 +33,7 @@ struct Renderer::Impl {
     GpuPrograms gpu;
     CanvasStats canvasStats;
     bool liveTails = true;
+    bool snapshotsKeptOnGrowth = true;
     std::vector<Job> jobs;
     // Saves whose pass ran in this frame: read back at the next one, so that a frame
     // carries either the drawing or the readback of a save, not both.

@@ -96,20 +96,40 @@ bool SegmentCanvas::canGrowInto(const State& base, const State& target) {
 }
 
 void SegmentCanvas::dropSnapshots() {
-    for (Snapshot& s : snapshots_) {
-        if (s.framebuffer) discardGpuFramebuffer(s.framebuffer);
-        if (s.texture) discardGpuTexture(s.texture);
-    }
+    for (Snapshot& s : snapshots_) discard(s);
     snapshots_.clear();
 }
 
-bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent) {
+namespace {
+
+// Texels along `extent` (a whole number of grid cells) at no less than `density`: a
+// whole number per cell, so that rectangles on the grid copy into each other texel on
+// texel (a growth, a snapshot put back). Past the GPU's side it falls back to what
+// fits, and such a texture's copies resample.
+int texelsAlong(float extent, float density, int side) {
+    const float cells = std::round(extent / kGrid);
+    const float perCell = std::max(1.0f, std::ceil(density * kGrid - 1e-3f));
+    if (std::fabs(cells * kGrid - extent) < 1e-3f && perCell * cells <= static_cast<float>(side))
+        return static_cast<int>(perCell * cells);
+    return std::max(1, static_cast<int>(std::ceil(extent * std::min(density, static_cast<float>(side) / extent))));
+}
+
+bool sameDensity(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) <= 1e-5f * b.x && std::fabs(a.y - b.y) <= 1e-5f * b.y;
+}
+
+}  // namespace
+
+void SegmentCanvas::discard(Snapshot& snapshot) {
+    if (snapshot.framebuffer) discardGpuFramebuffer(snapshot.framebuffer);
+    if (snapshot.texture) discardGpuTexture(snapshot.texture);
+    snapshot.framebuffer = snapshot.texture = 0;
+}
+
+bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent, bool keepSnapshots) {
     const int side = maxTextureSide();
-    Vec2 d = density;
-    d.x = std::min(d.x, static_cast<float>(side) / rect.size.width);
-    d.y = std::min(d.y, static_cast<float>(side) / rect.size.height);
-    const int w = std::max(1, static_cast<int>(std::ceil(rect.size.width * d.x)));
-    const int h = std::max(1, static_cast<int>(std::ceil(rect.size.height * d.y)));
+    const int w = texelsAlong(rect.size.width, density.x, side);
+    const int h = texelsAlong(rect.size.height, density.y, side);
 
     const TextureFramebuffer made = createTextureFramebuffer(w, h, "segment canvas");
     if (!made.framebuffer) return false;
@@ -124,7 +144,21 @@ bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, b
         fullQuad(quad, rect_);
         gpu.drawQuads(quad, 1, texture_, Projection::ofRect(rect), kNoAlphaCut);
     }
-    dropSnapshots();
+    const Vec2 newDensity{static_cast<float>(w) / rect.size.width, static_cast<float>(h) / rect.size.height};
+    // Snapshots stay through a growth at the same density: each is drawn back over its
+    // own rectangle, which the bigger one holds.
+    if (keepContent && keepSnapshots && sameDensity(newDensity, density_)) {
+        for (auto it = snapshots_.begin(); it != snapshots_.end();) {
+            if (contains(rect, it->rect)) {
+                ++it;
+            } else {
+                discard(*it);
+                it = snapshots_.erase(it);
+            }
+        }
+    } else {
+        dropSnapshots();
+    }
     if (framebuffer_) discardGpuFramebuffer(framebuffer_);
     if (texture_) discardGpuTexture(texture_);
     texture_ = texture;
@@ -133,7 +167,7 @@ bool SegmentCanvas::allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, b
     width_ = w;
     height_ = h;
     rect_ = rect;
-    density_ = {static_cast<float>(w) / rect.size.width, static_cast<float>(h) / rect.size.height};
+    density_ = newDensity;
     return true;
 }
 
@@ -143,15 +177,20 @@ void SegmentCanvas::takeSnapshot(const State& state, GpuPrograms& gpu, CanvasSta
         if (s.state == state) return;
     Snapshot snapshot;
     if (snapshots_.size() >= kSnapshotRing) {
-        snapshot.texture = snapshots_.front().texture;
-        snapshot.framebuffer = snapshots_.front().framebuffer;
+        snapshot = std::move(snapshots_.front());
         snapshots_.pop_front();
-    } else {
+        // The oldest one's texture serves again if it has the size (none since a growth).
+        if (snapshot.width != width_ || snapshot.height != height_) discard(snapshot);
+    }
+    if (!snapshot.framebuffer) {
         const TextureFramebuffer made = createTextureFramebuffer(width_, height_, "canvas snapshot");
         if (!made.framebuffer) return;  // no snapshot: an undo then redraws
         snapshot.texture = made.texture;
         snapshot.framebuffer = made.framebuffer;
     }
+    snapshot.width = width_;
+    snapshot.height = height_;
+    snapshot.rect = rect_;
     snapshot.state = state;
     // A drawn copy, not glCopyTexSubImage2D: drawing orders itself after the pending
     // drawing into the canvas on every driver.
@@ -169,8 +208,13 @@ void SegmentCanvas::restore(const Snapshot& snapshot, GpuPrograms& gpu) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_BLEND);
+    if (!(snapshot.rect == rect_)) {
+        // Taken before a growth: it covers part of the texture, the rest is empty.
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     QuadVertex quad[4];
-    fullQuad(quad, rect_);
+    fullQuad(quad, snapshot.rect);
     gpu.drawQuads(quad, 1, snapshot.texture, Projection::ofRect(rect_), kNoAlphaCut);
 }
 
@@ -224,11 +268,11 @@ bool SegmentCanvas::pendingBounds(const std::vector<const SegmentBuffer*>& buffe
 }
 
 bool SegmentCanvas::makeRoom(bool fromScratch, bool any, const Rect& bounds, Vec2 density, bool sharper,
-                             GpuPrograms& gpu, CanvasStats& stats) {
+                             GpuPrograms& gpu, CanvasStats& stats, bool keepSnapshotsOnGrowth) {
     if (!fromScratch) {
         if (!any || contains(rect_, bounds)) return true;
         ++stats.grows;
-        return allocate(snapOut(rect_.unionWith(bounds)), density_, gpu, true);
+        return allocate(snapOut(rect_.unionWith(bounds)), density_, gpu, true, keepSnapshotsOnGrowth);
     }
     if (texture_ && !blank_) ++stats.rebuilds;  // drawn content is redrawn
     const bool reuse = texture_ && !sharper;
@@ -250,7 +294,7 @@ void SegmentCanvas::bindForBaking() {
 }
 
 void SegmentCanvas::bake(const std::vector<const SegmentBuffer*>& buffers, const State& target, const State& base,
-                         GpuPrograms& gpu, CanvasStats& stats) {
+                         bool liveTail, GpuPrograms& gpu, CanvasStats& stats) {
     bindForBaking();
     const Projection projection = Projection::ofRect(rect_);
     const float feather = 0.5f / std::min(density_.x, density_.y);
@@ -260,20 +304,40 @@ void SegmentCanvas::bake(const std::vector<const SegmentBuffer*>& buffers, const
         vertices.clear();
     };
     const AffineTransform identity;
+    auto draw = [&](const std::vector<Segment>& segs, std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            if (!finite(segs[k])) continue;
+            GpuPrograms::appendSegment(vertices, segs[k], identity, feather, 1.0f);
+            ++stats.segmentsBaked;
+        }
+    };
+    // Snapshots hold the canvas as an undo will ask for it. Without a live tail an undo
+    // of a source asks for every older source whole: remembered as a source begins.
+    // With one, the source before the undone one becomes the newest again and is asked
+    // for up to its last whole batch: remembered as its baking passes that point, which
+    // is when a newer source has begun (or whole, when its last batch is whole).
     State done(base);
     for (std::size_t i = 0; i < target.size(); ++i) {
-        std::size_t k = i < base.size() ? base[i].count : 0;
-        if (k == 0 && i > 0 && i + kSnapshotRing >= target.size()) {
-            // A new source begins: remember the canvas without it, for undo.
+        const std::size_t from = i < base.size() ? base[i].count : 0;
+        const std::size_t count = target[i].count;
+        if (from == 0 && i > 0 && i + kSnapshotRing >= target.size() &&
+            (!liveTail || target[i - 1].count % kBatch == 0)) {
             flush();
             takeSnapshot(done, gpu, stats);
             bindForBaking();
         }
         const auto& segs = buffers[i]->segments();
-        for (; k < target[i].count; ++k) {
-            if (!finite(segs[k])) continue;
-            GpuPrograms::appendSegment(vertices, segs[k], identity, feather, 1.0f);
-            ++stats.segmentsBaked;
+        const std::size_t whole = count / kBatch * kBatch;
+        if (liveTail && i + 1 + kSnapshotRing >= target.size() && from <= whole && whole < count) {
+            draw(segs, from, whole);
+            flush();
+            State at(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(std::min(i, done.size())));
+            if (whole > 0) at.push_back({target[i].id, target[i].generation, whole});
+            if (!at.empty()) takeSnapshot(at, gpu, stats);
+            bindForBaking();
+            draw(segs, whole, count);
+        } else {
+            draw(segs, from, count);
         }
         if (i < done.size()) done[i] = target[i];
         else done.push_back(target[i]);
@@ -282,7 +346,7 @@ void SegmentCanvas::bake(const std::vector<const SegmentBuffer*>& buffers, const
 }
 
 void SegmentCanvas::sync(const std::vector<CanvasSource>& allSources, Vec2 density, GpuPrograms& gpu,
-                         CanvasStats& stats, bool liveTail) {
+                         CanvasStats& stats, bool liveTail, bool keepSnapshotsOnGrowth) {
     tailBuffer_.reset();
     tailFirst_ = tailCount_ = 0;
     const std::vector<CanvasSource>* chosen = &allSources;
@@ -338,8 +402,8 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& allSources, Vec2 densi
         blank_ = true;
         return;
     }
-    if (!makeRoom(fromScratch, any, bounds, density, sharper, gpu, stats)) return;
-    bake(buffers, target, base, gpu, stats);
+    if (!makeRoom(fromScratch, any, bounds, density, sharper, gpu, stats, keepSnapshotsOnGrowth)) return;
+    bake(buffers, target, base, liveTail, gpu, stats);
     baked_ = target;
     blank_ = false;
 }

@@ -4,10 +4,14 @@
 // A canvas bakes an ordered list of sources (segment buffers: one draw node, or the
 // strokes of a board, oldest first). Each sync draws only what is new since the last
 // one. When sources lose segments (an undo, a clear), it goes back to the newest
-// snapshot that still matches (it keeps a small ring of snapshots taken as each new
-// source begins) and bakes on from there; only when no snapshot fits does it redraw
-// from the segment lists. The texture covers the local bounding box of the segments
-// and grows (copying what it holds) when segments land outside it.
+// snapshot that still matches (it keeps a small ring of snapshots, each taken of the
+// canvas as the undo of a newer source will ask for it) and bakes on from there; only
+// when no snapshot fits does it redraw from the segment lists. The texture covers the local bounding box of the segments
+// and grows (copying what it holds) when segments land outside it. Snapshots outlive a
+// growth: each keeps the rectangle it was taken over and is drawn back into its place
+// in the bigger texture. The texture's rectangle snaps to a grid and its density gives
+// every grid cell a whole number of texels, so such copies land texel on texel and an
+// undo after a growth shows exactly what was there before.
 //
 // The live tail: when the renderer allows it, the newest source is baked only in whole
 // batches of kBatch segments; the rest of it (the stroke under the finger or the pen)
@@ -58,9 +62,10 @@ public:
     // `density` texels per local point. Changes the bound framebuffer, viewport and
     // blending.
     // With `liveTail`, the newest source's segments past its last whole batch are not
-    // baked but left in tail() for the renderer to draw.
+    // baked but left in tail() for the renderer to draw. Without `keepSnapshotsOnGrowth`
+    // a growth drops the undo snapshots (the old way, for benchmarks to compare with).
     void sync(const std::vector<CanvasSource>& sources, Vec2 density, GpuPrograms& gpu, CanvasStats& stats,
-              bool liveTail = false);
+              bool liveTail = false, bool keepSnapshotsOnGrowth = true);
 
     // The segments of the newest source that the last sync left unbaked (valid while
     // the sources it was given live and do not change: within the frame).
@@ -90,6 +95,9 @@ private:
     struct Snapshot {
         unsigned texture = 0;
         unsigned framebuffer = 0;
+        int width = 0;
+        int height = 0;
+        Rect rect;  // the local rectangle it covers (the canvas's when it was taken)
         State state;
     };
 
@@ -105,17 +113,20 @@ private:
     // A texture that covers `bounds`: cleared or made anew for a redraw, grown (keeping
     // its content) for new segments outside it. False when the GPU refused.
     bool makeRoom(bool fromScratch, bool any, const Rect& bounds, Vec2 density, bool sharper, GpuPrograms& gpu,
-                  CanvasStats& stats);
+                  CanvasStats& stats, bool keepSnapshotsOnGrowth);
     // Draws the segments of `target` beyond `base` into the texture, taking snapshots
-    // as new sources begin.
+    // as new sources begin (`liveTail`: the sync keeps the newest source's tail live).
     void bake(const std::vector<const SegmentBuffer*>& buffers, const State& target, const State& base,
-              GpuPrograms& gpu, CanvasStats& stats);
+              bool liveTail, GpuPrograms& gpu, CanvasStats& stats);
     void bindForBaking();
     static bool canGrowInto(const State& base, const State& target);
-    bool allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent);
+    // A new texture over `rect`; with `keepContent` it holds what the old one held and
+    // the snapshots stay (when the density is unchanged and `keepSnapshots`).
+    bool allocate(const Rect& rect, Vec2 density, GpuPrograms& gpu, bool keepContent, bool keepSnapshots = false);
     void takeSnapshot(const State& state, GpuPrograms& gpu, CanvasStats& stats);
     void restore(const Snapshot& snapshot, GpuPrograms& gpu);
     void dropSnapshots();
+    static void discard(Snapshot& snapshot);
 
     unsigned texture_ = 0;
     unsigned framebuffer_ = 0;

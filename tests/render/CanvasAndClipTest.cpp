@@ -496,5 +496,80 @@ TEST_F(RendererTest, CanvasKeepsItsContentWhenItGrowsAndRebuildsAfterAClear) {
     EXPECT_TRUE(colorNear(pixelAt(frame, 510, 300), {0, 255, 0, 255}, 1));
 }
 
+// The largest difference of any channel of any pixel (256 when the sizes differ).
+int largestDifference(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 256;
+    int most = 0;
+    for (std::size_t i = 0; i < a.byteSize(); ++i) most = std::max(most, std::abs(a.data()[i] - b.data()[i]));
+    return most;
+}
+
+// A long stroke that begins among the others and runs out past them grows the canvas
+// after its first batch is baked; undoing it, and then the stroke before it, gives back
+// exactly the frames from before, from snapshots taken before the growth. The old way
+// (snapshots dropped on a growth) redraws instead, which shows that the case does grow
+// past its snapshots. Where texels land on pixels the frames are the same to the bit;
+// at a scale between (1920 x 1080) the texture's filtering of a grown rectangle may
+// round an edge pixel the other way.
+TEST_F(RendererTest, UndoAfterAStrokeThatGrowsTheCanvasShowsExactlyWhatWasThere) {
+    struct Case {
+        int width, height;
+        bool keep;
+        int tolerance;
+    };
+    for (const Case c : {Case{1136, 640, true, 0}, Case{2272, 1280, true, 0}, Case{1920, 1080, true, 1},
+                         Case{1136, 640, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.keep ? " kept" : " dropped"));
+        renderer().setSnapshotsKeptOnGrowth(c.keep);
+        auto canvas = std::make_shared<SegmentCanvas>();
+        std::vector<std::shared_ptr<SegmentBuffer>> strokes;
+        auto frame = [&](bool read) {
+            RenderQueue queue;
+            CanvasRun run = canvasOf(canvas, strokes);
+            run.density = {static_cast<float>(c.width) / 1136.0f, static_cast<float>(c.height) / 640.0f};
+            queue.addCanvas(0, std::move(run));
+            beginFrame(c.width, c.height);
+            renderer().renderQueue(queue);
+            return read ? renderer().readPixels() : Image();
+        };
+        const Color4F colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+        std::vector<Image> before;  // the frame before each stroke
+        Rect grownFrom;
+        for (int i = 0; i < 4; ++i) {
+            before.push_back(frame(i >= 2));
+            if (i == 3) grownFrom = canvas->rect();
+            auto s = std::make_shared<SegmentBuffer>();
+            strokes.push_back(s);
+            // 300 segments among the others; the last stroke then runs 300 more out to
+            // the top right.
+            for (int k = 0; k < 600; ++k) {
+                const float t = static_cast<float>(k);
+                const bool out = i == 3 && k >= 300;
+                const Vec2 p = out ? Vec2{550.0f + 1.5f * (t - 300), 320.0f + (t - 300)}
+                                   : Vec2{400.0f + 0.25f * t, 300.0f + i * 12.0f + 8.0f * std::sin(t * 0.1f)};
+                s->add({p, p + Vec2{1.5f, 1.0f}, 6, colours[i]});
+                if (k % 100 == 99) frame(false);  // a finger's segments come a few at a time
+            }
+        }
+        frame(false);
+        ASSERT_GT(canvas->rect().maxX(), grownFrom.maxX());  // the last stroke grew the canvas
+
+        renderer().resetStats();
+        strokes.pop_back();
+        const Image undone = frame(c.keep);
+        strokes.pop_back();
+        const Image undoneTwice = frame(c.keep);
+        if (c.keep) {
+            EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+            EXPECT_EQ(renderer().stats().snapshotRestores, 2u);
+            EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
+            EXPECT_LE(largestDifference(undone, before[3]), c.tolerance);
+            EXPECT_LE(largestDifference(undoneTwice, before[2]), c.tolerance);
+        } else {
+            EXPECT_GE(renderer().stats().canvasRebuilds, 1u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

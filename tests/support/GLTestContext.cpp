@@ -75,6 +75,7 @@ void RenderTest::SetUp() {
     if (!renderer_) GTEST_SKIP() << "no GL context: " << glFailure();
     renderer_->resetStats();
     renderer_->setSegmentBaking(true);
+    renderer_->setSnapshotsKeptOnGrowth(true);
     renderer_->setClearColor({0, 0, 0, 1});
     context_.renderer = renderer_;
     context_.mainQueue = &mainQueue_;
