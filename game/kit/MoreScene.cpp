@@ -1,11 +1,7 @@
 #include "game/kit/MoreScene.h"
 
-#include "engine/app/Context.h"
-#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Layout.h"
-#include "game/host/PlatformSystem.h"
 #include "game/kit/CH.h"
 #include "game/kit/CatalogueCards.h"
 
@@ -30,6 +26,8 @@ constexpr Category kCategories[3] = {
 
 }  // namespace
 
+MoreScene::MoreScene() : CatalogueScreen({kSceneFile, "MoreGames/", engine::PictureSource::SpriteFrame}) {}
+
 MoreScene* MoreScene::create() {
     auto* scene = new MoreScene();
     return engine::finishCreate(scene, scene->init());
@@ -37,15 +35,9 @@ MoreScene* MoreScene::create() {
 
 bool MoreScene::init() {
     if (!Scene::init()) return false;
-    // 1.
-    visibleSize_ = engine::Scene::visibleSize();
-    data_ = MoreScene_Date::getInstance();
-    // 2.
-    root_ = engine::loadSceneNode(kSceneFile);
-    if (!root_) return false;
-    addChild(root_, 0);
-    bg_ = kit::childAs<engine::Sprite>(root_, "bg", kSceneFile);
-    engine::Node* cardTemplate = kit::childNamed(root_, "test", kSceneFile);
+    // 1. and 2.
+    if (!loadScreen()) return false;
+    engine::Node* cards = cardTemplate();
 
     // 3. One paged view per category; the children's is shown.
     std::vector<kit::game*>* lists[3] = {data_->getChildrenGame_V(), data_->getYoungChildrenLearn_V(),
@@ -57,25 +49,14 @@ bool MoreScene::init() {
         view->setContentSize(kViewSize);
         view->setPosition(i == 0 ? kShownX : kHiddenX, 24.0f);
         addChild(view);
-        initPageView(view, lists[i], cardTemplate, kCategories[i].card);
+        initPageView(view, lists[i], cards, kCategories[i].card);
         *views[i] = view;
     }
     current_ = childrenGame_;
 
     // 4. Buttons.
-    const bool chinese = kit::usesChinese(languageCode_);
-    if (auto* ret = kit::childAs<engine::Button>(root_, "Return", kSceneFile))
-        ret->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { close_Btn(b, t); });
-    for (const Category& c : kCategories) {
-        auto* button = kit::childAs<engine::Button>(root_, c.name, kSceneFile);
-        if (!button) continue;
-        button->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { gameTypeBtn(b, t); });
-        if (!chinese) {
-            const std::string img = std::string("MoreGames/Img/") + c.name;
-            button->loadPictures(img + "1e.png", img + "2e.png", img + "2e.png", engine::PictureSource::SpriteFrame);
-        }
-        categoryButtons_.push_back(button);
-    }
+    wireButtons({kCategories[0].name, kCategories[1].name, kCategories[2].name},
+                [this](engine::Button* b, engine::TouchEventType t) { gameTypeBtn(b, t); });
     markChosenCategory(current_->name());
 
     // 5.
@@ -86,12 +67,9 @@ bool MoreScene::init() {
     const std::pair<const char*, engine::Vec2> arrows[2] = {{"proPage", {35.0f, 216.0f}},
                                                             {"nextPage", {1100.0f, 216.0f}}};
     for (const auto& [name, at] : arrows) {
-        engine::Button* arrow = engine::Button::create("MoreGames/Img/page1.png", "MoreGames/Img/page2.png");
-        arrow->setName(name);
-        arrow->setPosition(at);
+        engine::Button* arrow =
+            addArrow(name, at, [this](engine::Button* b, engine::TouchEventType t) { proOrNextPageEvent(b, t); });
         if (std::string_view(name) == "nextPage") arrow->setScaleX(-1.0f);
-        arrow->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { proOrNextPageEvent(b, t); });
-        addChild(arrow);
     }
 
     // 7.
@@ -101,20 +79,16 @@ bool MoreScene::init() {
 
 void MoreScene::initPageView(engine::PageView* view, std::vector<kit::game*>* list, engine::Node* cardTemplate,
                              const std::string& cardPicture) {
-    if (!view || !list || list->empty()) return;
-    if (!cardTemplate) {
-        DL_LOGW(kTag, "%s: no card template: the catalogue shows no cards", kSceneFile);
-        return;
-    }
-    const kit::CardStyle style{"MoreGames/", 18.0f, 150.0f};
-    const bool chinese = kit::usesChinese(languageCode_);
+    if (!view || !list || list->empty() || !canBuildCards(cardTemplate)) return;
+    const kit::CardStyle style{folder(), 18.0f, 150.0f};
+    const bool useChinese = chinese();
     const int pages = static_cast<int>(static_cast<float>(list->size()) / kPerPage + 0.99f);
     std::size_t index = 0;
     for (int p = 0; p < pages; ++p) {
         engine::Layout* page = engine::Layout::create(kViewSize);
         for (int slot = 0; slot < kPerPage && index < list->size(); ++slot, ++index) {
             engine::Button* download = nullptr;
-            engine::Sprite* card = kit::buildCard(*(*list)[index], cardTemplate, cardPicture, style, chinese, &download);
+            engine::Sprite* card = kit::buildCard(*(*list)[index], cardTemplate, cardPicture, style, useChinese, &download);
             if (!card) continue;
             const int column = slot / 3;
             const int row = slot % 3;
@@ -159,12 +133,6 @@ void MoreScene::calculateDian(float /*dt*/) {
     }
 }
 
-void MoreScene::close_Btn(engine::Button* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
-    sender->setEnabled(false);
-    engine::context().stage->popScene();
-}
-
 void MoreScene::proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !current_) return;
     const int page = current_->currentPageIndex();
@@ -195,12 +163,7 @@ void MoreScene::gameTypeBtn(engine::Button* sender, engine::TouchEventType type)
 
 void MoreScene::download_Btn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    std::vector<kit::game*>* list = listOf(current_);
-    if (!list) return;
-    const int index = CH::toInt(sender->name());
-    if (index < 0 || static_cast<std::size_t>(index) >= list->size()) return;
-    // The host bridge opens only http and https addresses.
-    PlatformSystem::getInstance()->onURL((*list)[static_cast<std::size_t>(index)]->url_i);
+    openEntry(listOf(current_), CH::toInt(sender->name()));
 }
 
 std::vector<kit::game*>* MoreScene::listOf(const engine::PageView* view) const {
@@ -209,9 +172,4 @@ std::vector<kit::game*>* MoreScene::listOf(const engine::PageView* view) const {
     if (view->name() == "YoungChildrenLearn") return data_->getYoungChildrenLearn_V();
     if (view->name() == "PuzzleGames") return data_->getPuzzleGames_V();
     return nullptr;
-}
-
-// The chosen category's button shows its full-colour (disabled) look and takes no taps.
-void MoreScene::markChosenCategory(const std::string& name) {
-    for (engine::Button* b : categoryButtons_) b->setEnabled(b->name() != name);
 }

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
-#include "game/kit/MoreScene_Date.h"
+#include "game/kit/CatalogueScreen.h"
 
-class MoreScene : public engine::Scene {
+class MoreScene : public kit::CatalogueScreen {
 public:
     // The screen, built from "MoreGames/MoreScene.csb" and the data holder. Autoreleased;
     // null when the scene file cannot be loaded.
@@ -31,7 +30,7 @@ public:
     void removeDian();
     void calculateDian(float dt);
 
-    void close_Btn(engine::Button* sender, engine::TouchEventType type);
+    // close_Btn: the shared "Return" (kit::CatalogueScreen).
     void proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type);
     void gameTypeBtn(engine::Button* sender, engine::TouchEventType type);
     void download_Btn(engine::Button* sender, engine::TouchEventType type);
@@ -39,25 +38,17 @@ public:
     engine::PageView* currentView() const { return current_; }
 
     static constexpr float kShownX = 36.0f;
-    static constexpr float kHiddenX = 10000.0f;
 
 protected:
-    MoreScene() = default;
+    MoreScene();
     bool init() override;
 
 private:
     std::vector<kit::game*>* listOf(const engine::PageView* view) const;
-    void markChosenCategory(const std::string& name);
 
-    engine::Size visibleSize_;
-    MoreScene_Date* data_ = nullptr;
-    engine::Sprite* bg_ = nullptr;
-    engine::Node* root_ = nullptr;
     engine::PageView* current_ = nullptr;
     engine::PageView* childrenGame_ = nullptr;
     engine::PageView* youngChildrenLearn_ = nullptr;
     engine::PageView* puzzleGames_ = nullptr;
     engine::Sprite* highlightedDot_ = nullptr;
-    std::vector<engine::Button*> categoryButtons_;
-    std::string languageCode_;  // empty: the English forms
 };

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/Context.h"
-#include "engine/app/Stage.h"
-#include "engine/base/Log.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Layout.h"
-#include "game/host/PlatformSystem.h"
-#include "game/kit/CH.h"
 #include "game/kit/CatalogueCards.h"
 
 namespace {
 
-constexpr const char* kTag = "catalogue";
 constexpr const char* kSceneFile = "MoreGames_Vertical/MoreScene.csb";
 constexpr engine::Size kListSize{628.0f, 825.0f};
 constexpr float kRowHeight = 134.0f;
@@ -33,6 +26,9 @@ constexpr Category kCategories[4] = {
 
 }  // namespace
 
+MoreScene_Vertical::MoreScene_Vertical()
+    : CatalogueScreen({kSceneFile, "MoreGames_Vertical/", engine::PictureSource::File}) {}
+
 MoreScene_Vertical* MoreScene_Vertical::create() {
     auto* scene = new MoreScene_Vertical();
     return engine::finishCreate(scene, scene->init());
@@ -41,13 +37,8 @@ MoreScene_Vertical* MoreScene_Vertical::create() {
 bool MoreScene_Vertical::init() {
     if (!Scene::init()) return false;
     // 1.
-    visibleSize_ = engine::Scene::visibleSize();
-    data_ = MoreScene_Date::getInstance();
-    root_ = engine::loadSceneNode(kSceneFile);
-    if (!root_) return false;
-    addChild(root_, 0);
-    bg_ = kit::childAs<engine::Sprite>(root_, "bg", kSceneFile);
-    engine::Node* cardTemplate = kit::childNamed(root_, "test", kSceneFile);
+    if (!loadScreen()) return false;
+    engine::Node* cardPlaces = cardTemplate();
 
     // 2. Four lists; "all" is shown.
     std::vector<kit::game*>* lists[4] = {data_->getAllGame_V(), data_->getChildrenGame_V(), data_->getPuzzleGames_V(),
@@ -63,25 +54,14 @@ bool MoreScene_Vertical::init() {
         list->setContentSize(kListSize);
         list->setPosition(i == 0 ? kShownX : 3000.0f, -0.68f);
         addChild(list);
-        init_AllListView(list, lists[i], cardTemplate, cards[i]);
+        init_AllListView(list, lists[i], cardPlaces, cards[i]);
         *slots[i] = list;
     }
     current_ = all_;
 
     // 3. Buttons.
-    const bool chinese = kit::usesChinese(languageCode_);
-    if (auto* ret = kit::childAs<engine::Button>(root_, "Return", kSceneFile))
-        ret->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { close_Btn(b, t); });
-    for (const Category& c : kCategories) {
-        auto* button = kit::childAs<engine::Button>(root_, c.button, kSceneFile);
-        if (!button) continue;
-        button->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { gameTypeBtn(b, t); });
-        if (!chinese) {
-            const std::string img = std::string("MoreGames_Vertical/Img/") + c.button;
-            button->loadPictures(img + "1e.png", img + "2e.png", img + "2e.png");
-        }
-        categoryButtons_.push_back(button);
-    }
+    wireButtons({kCategories[0].button, kCategories[1].button, kCategories[2].button, kCategories[3].button},
+                [this](engine::Button* b, engine::TouchEventType t) { gameTypeBtn(b, t); });
     markChosenCategory("All");
 
     // 4. Scroll arrows; the picture points left and is turned up and down.
@@ -90,33 +70,23 @@ bool MoreScene_Vertical::init() {
         engine::Vec2 at;
         float rotation;
     } arrows[2] = {{"proPage", {311.9f, 820.0f}, 90.0f}, {"nextPage", {311.9f, 32.0f}, -90.0f}};
-    for (const auto& a : arrows) {
-        engine::Button* arrow =
-            engine::Button::create("MoreGames_Vertical/Img/page1.png", "MoreGames_Vertical/Img/page2.png");
-        arrow->setName(a.name);
-        arrow->setPosition(a.at);
-        arrow->setRotation(a.rotation);
-        arrow->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { proOrNextPageEvent(b, t); });
-        addChild(arrow);
-    }
+    for (const auto& a : arrows)
+        addArrow(a.name, a.at, [this](engine::Button* b, engine::TouchEventType t) { proOrNextPageEvent(b, t); })
+            ->setRotation(a.rotation);
     return true;
 }
 
 void MoreScene_Vertical::init_AllListView(MyListView* list, std::vector<kit::game*>* entries, engine::Node* cardTemplate,
                                           const std::string& cardPicture) {
-    if (!list || !entries || entries->empty()) return;
-    if (!cardTemplate) {
-        DL_LOGW(kTag, "%s: no card template: the catalogue shows no cards", kSceneFile);
-        return;
-    }
-    const kit::CardStyle style{"MoreGames_Vertical/", 26.0f, 250.0f};
-    const bool chinese = kit::usesChinese(languageCode_);
+    if (!list || !entries || entries->empty() || !canBuildCards(cardTemplate)) return;
+    const kit::CardStyle style{folder(), 26.0f, 250.0f};
+    const bool useChinese = chinese();
     const float n = static_cast<float>(entries->size());
     const float height = kRowHeight * n + kRowGap * n + 30.0f;
     engine::Layout* container = engine::Layout::create({kListSize.width, height});
     for (std::size_t i = 0; i < entries->size(); ++i) {
         engine::Button* download = nullptr;
-        engine::Sprite* card = kit::buildCard(*(*entries)[i], cardTemplate, cardPicture, style, chinese, &download);
+        engine::Sprite* card = kit::buildCard(*(*entries)[i], cardTemplate, cardPicture, style, useChinese, &download);
         if (!card) continue;
         const engine::Size size = card->contentSize();
         const float fi = static_cast<float>(i);
@@ -128,12 +98,6 @@ void MoreScene_Vertical::init_AllListView(MyListView* list, std::vector<kit::gam
         }
     }
     list->pushBackItem(container);
-}
-
-void MoreScene_Vertical::close_Btn(engine::Button* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
-    sender->setEnabled(false);
-    engine::context().stage->popScene();
 }
 
 void MoreScene_Vertical::proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type) {
@@ -161,11 +125,7 @@ void MoreScene_Vertical::gameTypeBtn(engine::Button* sender, engine::TouchEventT
 // must not open the store.
 void MoreScene_Vertical::download_Btn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    std::vector<kit::game*>* entries = entriesOf(current_);
-    if (!entries) return;
-    const int index = sender->tag();
-    if (index < 0 || static_cast<std::size_t>(index) >= entries->size()) return;
-    PlatformSystem::getInstance()->onURL((*entries)[static_cast<std::size_t>(index)]->url_i);
+    openEntry(entriesOf(current_), sender->tag());
 }
 
 std::vector<kit::game*>* MoreScene_Vertical::entriesOf(const MyListView* list) const {
@@ -175,8 +135,4 @@ std::vector<kit::game*>* MoreScene_Vertical::entriesOf(const MyListView* list) c
     if (list->name() == "puzzleGames") return data_->getPuzzleGames_V();
     if (list->name() == "all") return data_->getAllGame_V();
     return nullptr;
-}
-
-void MoreScene_Vertical::markChosenCategory(const std::string& name) {
-    for (engine::Button* b : categoryButtons_) b->setEnabled(b->name() != name);
 }

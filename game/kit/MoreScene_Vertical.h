@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/kit/MoreScene_Date.h"
+#include "game/kit/CatalogueScreen.h"
 #include "game/kit/MyListView.h"
 
-class MoreScene_Vertical : public engine::Scene {
+class MoreScene_Vertical : public kit::CatalogueScreen {
 public:
     // The screen, built from "MoreGames_Vertical/MoreScene.csb" and the data holder.
     // Autoreleased; null when the scene file cannot be loaded.
@@ -28,7 +26,7 @@ public:
     // The portrait screen has no pages.
     void initPageView() {}
 
-    void close_Btn(engine::Button* sender, engine::TouchEventType type);
+    // close_Btn: the shared "Return" (kit::CatalogueScreen).
     void proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type);
     void gameTypeBtn(engine::Button* sender, engine::TouchEventType type);
     void download_Btn(engine::Button* sender, engine::TouchEventType type);
@@ -36,26 +34,18 @@ public:
     MyListView* currentList() const { return current_; }
 
     static constexpr float kShownX = 5.82f;
-    static constexpr float kHiddenX = 10000.0f;
     static constexpr float kScrollSeconds = 1.0f;
 
 protected:
-    MoreScene_Vertical() = default;
+    MoreScene_Vertical();
     bool init() override;
 
 private:
     std::vector<kit::game*>* entriesOf(const MyListView* list) const;
-    void markChosenCategory(const std::string& name);
 
-    engine::Size visibleSize_;
-    MoreScene_Date* data_ = nullptr;
-    engine::Sprite* bg_ = nullptr;
-    engine::Node* root_ = nullptr;
     MyListView* current_ = nullptr;
     MyListView* all_ = nullptr;
     MyListView* childrenGame_ = nullptr;
     MyListView* puzzleGames_ = nullptr;
     MyListView* youngChildrenLearn_ = nullptr;
-    std::vector<engine::Button*> categoryButtons_;
-    std::string languageCode_;  // empty: the English forms
 };
