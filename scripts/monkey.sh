@@ -24,7 +24,7 @@ work="$build/monkey"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=66"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=66"
-export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0:use_tls=0"
 
 # The screens, in an order where the drawing board runs before the gallery.
 screens=(logo menu "selector:1" "selector:2" "selector:3" "lesson:CAT/1" "demo:CAT/1" "trace:CAT/1"
