@@ -222,8 +222,9 @@ engine::Size visibleSize(const engine::Image& image) {
 }
 
 // Both boards' colour buttons, as the game compares them with touches (boxes in the scene's
-// coordinates): each shows at least 60 points of disc across and up, and no two boxes meet,
-// nor any button's box meets a colour button's.
+// coordinates): each shows at least 60 points of disc across and up, keeps 20 points from
+// the screen's left edge, and no two boxes meet, nor any button's box meets a colour
+// button's.
 TEST(ContentManifestTest, PaletteButtonsAreLargeAndApart) {
     ResourceServices services;
     engine::AutoreleasePool pool;
@@ -255,6 +256,8 @@ TEST(ContentManifestTest, PaletteButtonsAreLargeAndApart) {
             const engine::Rect box = b->boundingBox();
             EXPECT_GE(disc.width * box.size.width / static_cast<float>(image.width()), 60.0f) << file << ": " << b->name();
             EXPECT_GE(disc.height * box.size.height / static_cast<float>(image.height()), 60.0f) << file << ": " << b->name();
+            // The margin the screen's other controls keep from its edges.
+            EXPECT_GE(box.minX(), 20.0f) << file << ": " << b->name();
             for (std::size_t i = 0; i < boxes.size(); ++i)
                 EXPECT_FALSE(box.intersects(boxes[i])) << file << ": " << b->name() << " meets " << pens->children()[i]->name();
             boxes.push_back(box);

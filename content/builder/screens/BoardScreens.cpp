@@ -19,13 +19,18 @@ constexpr int kBlob = 62;
 constexpr double kRightX = LessonScreenLayout::kRightColumnX;
 
 // The 20 colour buttons in four columns of five, named by number, left of the picture's
-// frame (which starts at x 255 on both boards): x 0..251, 1 point between boxes, and
-// y 158..500, between undo and clear (top 135) and home (bottom 522). "penNode" stays at
-// the origin: the game compares the buttons' boxes with touches in the scene's coordinates.
+// frame (which starts at x kFrameLeft on both boards): boxes x 23..274, so that the discs
+// keep the 24 points from the screen's edge that home, undo and clear keep, 1 point
+// between boxes, and y 158..500, between undo and clear (top 135) and home (bottom 522).
+// "penNode" stays at the origin: the game compares the buttons' boxes with touches in
+// the scene's coordinates.
+constexpr double kColourLeft = 23;
+constexpr double kFrameLeft = 290;
+
 SceneNode colourButtons() {
     SceneNode pens("Node", "penNode");
     for (int i = 0; i < 20; ++i) {
-        const double x = 31 + 63.0 * (i % 4), y = 469 - 70.0 * (i / 4);
+        const double x = kColourLeft + kBlob / 2.0 + 63.0 * (i % 4), y = 469 - 70.0 * (i / 4);
         pens.add(sprite(std::to_string(i + 1), "res/Img/Board/colour/" + std::to_string(i + 1) + ".png", {x, y}));
     }
     return pens;
@@ -67,9 +72,10 @@ Surface sizePanel() {
     return s;
 }
 
-// The free drawing board's paper and the frame that covers the strokes' edges.
-constexpr int kBoardW = 620, kBoardH = 500;
-constexpr Point kBoardAt{580, 315};
+// The free drawing board's paper and the frame that covers the strokes' edges: the
+// frame from x kFrameLeft to 904, clear of the colour buttons and of save.
+constexpr int kBoardW = 586, kBoardH = 500;
+constexpr Point kBoardAt{kFrameLeft + 14 + kBoardW / 2.0, 315};
 
 Surface boardPaper() {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBoardW, kBoardH));
@@ -140,7 +146,10 @@ void buildBoardScreens(ScreenWriter& w) {
     w.roundPair("res/Img/Board/penSize", 110, kPurple, Icon::Pencil);
 
     // Colouring: the picture's area and outline are placed by the game on the lesson box.
-    w.png("res/Img/Board/colour_bg.png", background({248, 187, 208}, {252, 228, 236}, true, kPink));
+    // The pictures' lines keep 40 points from the box's sides, so the paper is narrower
+    // than the lesson screen's, its frame starting at kFrameLeft.
+    w.png("res/Img/Board/colour_bg.png", background({248, 187, 208}, {252, 228, 236}, true, kPink,
+                                                     kFrameLeft - (kPictureOrigin.x - 14)));
     {
         SceneNode root("Node", "DrawColorLayer");
         root.add(sprite("Background", "res/Img/Board/colour_bg.png", {568, 320}));

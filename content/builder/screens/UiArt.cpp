@@ -229,7 +229,7 @@ Surface pillButton(int w, int h, Colour colour, Icon icon, bool pressed) {
     return s;
 }
 
-Surface background(Colour top, Colour bottom, bool paper, Colour frame) {
+Surface background(Colour top, Colour bottom, bool paper, Colour frame, double paperInset) {
     constexpr int w = 1136, h = 640;
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_t* cr = cairo_create(s.s);
@@ -250,8 +250,8 @@ Surface background(Colour top, Colour bottom, bool paper, Colour frame) {
     }
     if (paper) {
         // The paper around the 608 x 453 picture box (canvas 269.13, 82.99), y flipped.
-        const double x0 = kPictureOrigin.x - 14, y0 = h - (kPictureOrigin.y + kPictureHeight) - 14;
-        const double pw = kPictureWidth + 28, ph = kPictureHeight + 28;
+        const double x0 = kPictureOrigin.x - 14 + paperInset, y0 = h - (kPictureOrigin.y + kPictureHeight) - 14;
+        const double pw = kPictureWidth + 28 - 2 * paperInset, ph = kPictureHeight + 28;
         roundedRectangle(cr, x0 + 4, y0 + 8, pw, ph, 30);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
         cairo_fill(cr);

@@ -20,8 +20,9 @@ Surface roundButton(int size, Colour colour, Icon icon, bool pressed);
 Surface pillButton(int width, int height, Colour colour, Icon icon, bool pressed);
 
 // A 1136 x 640 background: a soft vertical gradient with a few pale dots, and, when
-// `paper` is set, the white drawing paper behind the lesson picture box.
-Surface background(Colour top, Colour bottom, bool paper, Colour frame);
+// `paper` is set, the white drawing paper behind the lesson picture box, narrower by
+// `paperInset` points on the left and on the right (the pictures leave room there).
+Surface background(Colour top, Colour bottom, bool paper, Colour frame, double paperInset = 0);
 
 // The demonstration's pen: a pencil whose tip is at the left edge, a tenth of the
 // image's height above the bottom (its anchor in the game is (0, 0.1)).
