@@ -189,6 +189,11 @@ LiveStroke liveStroke(Services& s, engine::Renderer& r, Make make, Area areaOf) 
 
     for (int i = 0; i < 30; ++i) b.frame();
     const auto empty = b.frames(120);
+    // The same frames with every quad blended over a cleared frame (before opaque
+    // compositing, Renderer.h).
+    r.setOpaqueCompositing(false);
+    const auto emptyBlending = b.frames(120);
+    r.setOpaqueCompositing(true);
 
     for (int i = 0; i < kTouches; ++i) {
         s.events.dispatchTouch(engine::TouchPhase::Began, 1, finger.start());
@@ -206,6 +211,9 @@ LiveStroke liveStroke(Services& s, engine::Renderer& r, Make make, Area areaOf) 
     auto move = [&] { s.events.dispatchTouch(engine::TouchPhase::Moved, 1, finger.next()); };
     for (int i = 0; i < 10; ++i) b.frame(move);
     const auto drawing = b.frames(240, move);
+    r.setOpaqueCompositing(false);
+    const auto drawingBlending = b.frames(120, move);
+    r.setOpaqueCompositing(true);
     r.setSegmentBaking(false);
     const auto redraw = b.frames(20, move);
     r.setSegmentBaking(true);
@@ -249,10 +257,14 @@ LiveStroke liveStroke(Services& s, engine::Renderer& r, Make make, Area areaOf) 
     js << "{\"segments\": " << kTouches * kMoves << ", \"touches\": " << kTouches
        << ",\n      \"wall\": {\"no_paint\": " << bench::json(empty.first) << ", \"still_100k\": " << bench::json(still.first)
        << ", \"drawing_100k\": " << bench::json(drawing.first)
-       << ", \"drawing_100k_redraw_everything\": " << bench::json(redraw.first) << "}"
+       << ", \"drawing_100k_redraw_everything\": " << bench::json(redraw.first)
+       << ", \"no_paint_blending_everything\": " << bench::json(emptyBlending.first)
+       << ", \"drawing_100k_blending_everything\": " << bench::json(drawingBlending.first) << "}"
        << ",\n      \"cpu\": {\"no_paint\": " << bench::json(empty.second) << ", \"still_100k\": " << bench::json(still.second)
        << ", \"drawing_100k\": " << bench::json(drawing.second)
-       << ", \"drawing_100k_redraw_everything\": " << bench::json(redraw.second) << "}"
+       << ", \"drawing_100k_redraw_everything\": " << bench::json(redraw.second)
+       << ", \"no_paint_blending_everything\": " << bench::json(emptyBlending.second)
+       << ", \"drawing_100k_blending_everything\": " << bench::json(drawingBlending.second) << "}"
        << ",\n      \"first_frame_bakes_ms\": " << firstFrame << ", \"segments_baked_then\": " << baked
        << ", \"undo_press_frame_ms\": " << undoFrame << ", \"frame_after_undo_ms\": " << afterUndo
        << ", \"undo_snapshot_restores\": " << restores << ", \"undo_rebuilds\": " << rebuilds

@@ -4,7 +4,8 @@
 //
 // Frame time: from beginFrame to glFinish after the frame (what a swap waits for).
 // "baked" is the way the game draws (live tails: SegmentCanvas.h); "bake_every_frame"
-// the way before them, measured in the same run.
+// the way before them, measured in the same run; "blending_everything" the baked way with
+// every quad blended over a cleared frame (before opaque compositing, Renderer.h).
 #include <SDL.h>
 #include <GLES2/gl2.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,7 +49,14 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Summary {
     double min = 0, median = 0, p99 = 0, max = 0;
     std::size_t frames = 0;
+    double cpuMedian = -1;  // the process's CPU time per frame (GL driver threads included)
 };
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 Summary summarise(std::vector<double> t) {
     Summary s;
@@ -62,10 +71,15 @@ Summary summarise(std::vector<double> t) {
 }
 
 std::string json(const Summary& s) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "{\"min_ms\": %.3f, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, \"frames\": %zu}",
+    char buf[260];
+    std::snprintf(buf, sizeof buf, "{\"min_ms\": %.3f, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, \"frames\": %zu",
                   s.min, s.median, s.p99, s.max, s.frames);
-    return buf;
+    std::string out = buf;
+    if (s.cpuMedian >= 0) {
+        std::snprintf(buf, sizeof buf, ", \"cpu_median_ms\": %.3f", s.cpuMedian);
+        out += buf;
+    }
+    return out + "}";
 }
 
 // Random-walk strokes over the canvas: capsules of radius 10, as a child's scribbles.
@@ -109,12 +123,16 @@ public:
             step();
             frame(scene);
         }
-        std::vector<double> t;
+        std::vector<double> t, cpu;
         for (int i = 0; i < frames; ++i) {
             step();
+            const double c0 = processCpuMs();
             t.push_back(frame(scene));
+            cpu.push_back(processCpuMs() - c0);
         }
-        return summarise(t);
+        Summary s = summarise(t);
+        s.cpuMedian = summarise(cpu).median;
+        return s;
     }
 };
 
@@ -130,8 +148,10 @@ Texture2D* solidPicture(int w, int h, Color4B c) {
 int main(int argc, char** argv) {
     std::string out;
     int baselineFrames = 20;
+    bool fillOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        else if (!std::strcmp(argv[i], "--fill-only")) fillOnly = true;
         else if (!std::strcmp(argv[i], "--baseline-frames") && i + 1 < argc) baselineFrames = std::max(3, std::atoi(argv[++i]));
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -180,7 +200,8 @@ int main(int argc, char** argv) {
         // over a full-screen picture as on every screen of the game ----
         double empty = 0, baked100k = 0, baseline100k = 0, emptyOnPicture = 0, baked100kOnPicture = 0;
         double emptyEachFrame = 0, eachFrame100k = 0, emptyEachFrameOnPicture = 0, eachFrame100kOnPicture = 0;
-        for (int onPicture = 0; onPicture < 2; ++onPicture) {
+        double emptyBlendingOnPicture = 0, blending100kOnPicture = 0;
+        for (int onPicture = 0; onPicture < (fillOnly ? 0 : 2); ++onPicture) {
         js << (onPicture ? "  \"draw_node_over_picture\": {\n" : "  \"draw_node\": {\n");
         const std::size_t counts[] = {0, 10000, 100000};
         for (std::size_t ci = 0; ci < 3; ++ci) {
@@ -208,6 +229,12 @@ int main(int argc, char** argv) {
             renderer->setLiveTails(false);
             const Summary eachFrame = bench.run(scene.get(), 10, 240, addOne);
             renderer->setLiveTails(true);
+            // Every quad blended and the frame cleared, as before opaque compositing.
+            renderer->setOpaqueCompositing(false);
+            const Summary blending = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setOpaqueCompositing(true);
+            if (onPicture && count == 0) emptyBlendingOnPicture = blending.median;
+            if (onPicture && count == 100000) blending100kOnPicture = blending.median;
             if (count == 0) (onPicture ? emptyEachFrameOnPicture : emptyEachFrame) = eachFrame.median;
             if (count == 100000) (onPicture ? eachFrame100kOnPicture : eachFrame100k) = eachFrame.median;
             Summary base;
@@ -223,11 +250,43 @@ int main(int argc, char** argv) {
                 baseline100k = base.median;
             }
             js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"bake_every_frame\": " << json(eachFrame)
+               << ", \"blending_everything\": " << json(blending)
                << ", \"redraw_everything\": " << json(base)
                << ", \"first_frame_bake_ms\": " << firstFrame << ", \"speedup\": " << (base.median / std::max(ours.median, 1e-6))
                << "}" << (ci < 2 ? "," : "") << "\n";
         }
         js << "  },\n";
+        }
+
+        // ---- the fill of one full-screen picture: what a frame costs beyond the clear ----
+        {
+            js << "  \"one_fullscreen_picture\": {";
+            struct Fill {
+                const char* name;
+                Color4B colour;
+                bool opaqueCompositing;
+            };
+            const Fill fills[] = {{"none", {0, 0, 0, 0}, true},
+                                  {"opaque_unblended", {250, 245, 230, 255}, true},
+                                  {"opaque_blended", {250, 245, 230, 255}, false},
+                                  {"translucent_blended", {100, 90, 80, 128}, true}};
+            for (std::size_t f = 0; f < std::size(fills); ++f) {
+                RefPtr<Node> scene(Node::create());
+                if (fills[f].colour.a) {
+                    Sprite* picture = Sprite::createWithTexture(solidPicture(kWidth, kHeight, fills[f].colour));
+                    picture->setAnchorPoint({0, 0});
+                    scene->addChild(picture);
+                }
+                renderer->setOpaqueCompositing(fills[f].opaqueCompositing);
+                const Summary fill = bench.run(scene.get(), 10, 240, [] {});
+                renderer->setOpaqueCompositing(true);
+                js << (f ? ", " : "") << "\"" << fills[f].name << "\": " << json(fill);
+            }
+            js << "},\n";
+        }
+        if (fillOnly) {
+            std::fputs(js.str().c_str(), stdout);
+            return 0;
         }
 
         // ---- a clipping node revealing a full-screen picture ----
@@ -360,6 +419,9 @@ int main(int argc, char** argv) {
            << ", \"over_picture_within_1_3x\": " << (ratioOnPicture <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
            << ", \"bake_every_frame_100k_over_empty\": " << eachFrame100k / std::max(emptyEachFrame, 1e-6)
            << ", \"bake_every_frame_over_picture_100k_over_empty\": " << eachFrame100kOnPicture / std::max(emptyEachFrameOnPicture, 1e-6)
+           << ", \"blending_everything_over_picture_100k_over_empty\": " << blending100kOnPicture / std::max(emptyBlendingOnPicture, 1e-6)
+           << ", \"over_picture_empty_blending_over_opaque\": " << emptyBlendingOnPicture / std::max(emptyOnPicture, 1e-6)
+           << ", \"over_picture_100k_blending_over_opaque\": " << blending100kOnPicture / std::max(baked100kOnPicture, 1e-6)
            << ", \"undo_worst_frame_ms\": " << worstUndo << ", \"undo_within_one_frame\": " << (worstUndo <= 16.7 ? "true" : "false")
            << ", \"longest_frame_during_save_ms\": " << saveFrames.max << ", \"no_frame_over_16_7ms_during_save\": "
            << (saveFrames.max <= 16.7 ? "true" : "false") << "}\n}\n";

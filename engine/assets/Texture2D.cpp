@@ -1,5 +1,6 @@
 #include "engine/assets/Texture2D.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,10 @@ Texture2D* Texture2D::create(Image image, std::string key) {
 Texture2D::Texture2D(Image image, std::string key)
     : pixels_(std::move(image)), key_(std::move(key)), width_(pixels_.width()), height_(pixels_.height()), serial_(gNextSerial++) {
     pixels_.premultiplyAlpha();
+    const std::uint8_t* rgba = pixels_.data();
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    opaque_ = true;
+    for (std::size_t i = 0; i < count && opaque_; ++i) opaque_ = rgba[i * 4 + 3] == 255;
 }
 
 Texture2D::~Texture2D() = default;

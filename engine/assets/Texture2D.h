@@ -41,6 +41,9 @@ public:
     const std::string& key() const { return key_; }
     // A process-wide number that no other texture has, ever (an address may be reused).
     std::uint64_t serial() const { return serial_; }
+    // Every pixel fully opaque (found once, from the pixels it was made of): the renderer
+    // may then draw it without blending, which gives the same pixels for less work.
+    bool opaque() const { return opaque_; }
 
     // Renderer use only: the GPU name (0 until uploaded), the pixels still to upload
     // (null once uploaded) and the hand-over after the upload.
@@ -58,6 +61,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint64_t serial_;
+    bool opaque_ = false;
     std::unique_ptr<TextureUpload> upload_;
 };
 

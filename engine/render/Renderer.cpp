@@ -15,13 +15,24 @@ namespace {
 
 constexpr int kStencilBits = 8;
 
+// Colour, depth and stencil of the bound framebuffer (no scissor, every mask open).
+void clearFrame(const Color4F& color) {
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 // Executes a queue: batches quads and segments until a state change.
 class Executor : public RenderQueueVisitor {
 public:
-    Executor(GpuPrograms& gpu, const Projection& projection, Vec2 pixelScale, int width, int height, RenderStats& stats)
-        : gpu_(gpu), projection_(projection), pixelScale_(pixelScale), width_(width), height_(height), stats_(stats) {}
+    Executor(GpuPrograms& gpu, const Projection& projection, Vec2 pixelScale, int width, int height, RenderStats& stats,
+             bool opaqueCompositing, const Color4F* pendingClear)
+        : gpu_(gpu), projection_(projection), pixelScale_(pixelScale), width_(width), height_(height), stats_(stats),
+          opaqueCompositing_(opaqueCompositing), pendingClear_(pendingClear) {}
 
     void quad(const Quad& quad, Texture2D* texture) override {
+        const bool opaque = opaqueCompositing_ && !inStencil() && isOpaque(quad, texture);
+        clearBefore(opaque ? &quad : nullptr);
         if (skipping()) return;
         const Level* masking = !levels_.empty() && levels_.back().kind == Level::Kind::Mask ? &levels_.back() : nullptr;
         if (masking && masking->maskBlank) return;  // an empty mask shows nothing
@@ -31,10 +42,11 @@ public:
             addMaskedQuad(quad, name, masking->mask);
             return;
         }
-        addQuad(quad, name, stencilCut(false));
+        addQuad(quad, name, stencilCut(false), opaque);
     }
 
     void segments(const SegmentRun& run, const Segment* segments) override {
+        clearBefore(nullptr);
         if (skipping()) return;
         if (mode_ != Mode::Segments || cut_ != stencilCut(true)) flush();
         mode_ = Mode::Segments;
@@ -47,6 +59,7 @@ public:
     }
 
     void canvas(const CanvasRun& run) override {
+        clearBefore(nullptr);
         if (skipping() || !run.canvas) return;
         canvasTexture(run);
         // The newest segments, not yet baked, drawn as they are, over the texture.
@@ -75,11 +88,12 @@ public:
             run.canvas->setNearestSampling(aligned);
         }
         // Canvas texels nothing was drawn on never count for a stencil.
-        addQuad(q, run.canvas->texture(), stencilCut(true));
+        addQuad(q, run.canvas->texture(), stencilCut(true), false);
     }
 
     void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds,
                    const CanvasRun* mask) override {
+        clearBefore(nullptr);
         flush();
         ++stats_.clipGroups;
         Level level;
@@ -192,11 +206,30 @@ public:
         }
     }
 
+    // The frame's clear, if it has not happened yet: an opaque quad that covers the whole
+    // viewport as the first thing drawn leaves no pixel of the clear colour, so only
+    // depth and stencil are cleared then.
+    void clearBefore(const Quad* opaqueQuad) {
+        if (!pendingClear_) return;
+        const Color4F color = *pendingClear_;
+        pendingClear_ = nullptr;
+        if (opaqueQuad && levels_.empty() && coversViewport(*opaqueQuad)) {
+            glClearStencil(0);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            ++stats_.colourClearsSkipped;
+            return;
+        }
+        clearFrame(color);
+    }
+
     void flush() {
         if (mode_ == Mode::Quads && !quadVertices_.empty()) {
             const std::size_t n = quadVertices_.size() / 4;
+            setBlending(!opaqueBatch_);
             gpu_.drawQuads(quadVertices_.data(), n, texture_, projection_, cut_);
+            setBlending(true);
             stats_.quads += n;
+            if (opaqueBatch_) stats_.opaqueQuads += n;
             quadVertices_.clear();
         } else if (mode_ == Mode::MaskedQuads && !quadVertices_.empty()) {
             const std::size_t n = quadVertices_.size() / 4;
@@ -246,6 +279,30 @@ private:
         const Level* level = stencilLevel();
         return level != nullptr && (level->kind == Level::Kind::Overflow || level->kind == Level::Kind::Scissor ||
                                     level->kind == Level::Kind::Mask);
+    }
+
+    // Nothing under the quad shows through it: an opaque picture (or the white texel of
+    // a colour quad) under opaque vertex colours, drawn without an alpha cut. Blending
+    // such a quad (one times the source plus zero times the destination) writes the
+    // source unchanged, so it is drawn without blending.
+    bool isOpaque(const Quad& q, const Texture2D* texture) const {
+        if (texture && !texture->opaque()) return false;
+        if (stencilCut(false) != kNoAlphaCut) return false;
+        return q.bl.color.a == 255 && q.br.color.a == 255 && q.tl.color.a == 255 && q.tr.color.a == 255;
+    }
+    // An axis-aligned quad over the centre of every pixel of the viewport.
+    bool coversViewport(const Quad& q) const {
+        if (q.bl.position.y != q.br.position.y || q.tl.position.y != q.tr.position.y ||
+            q.bl.position.x != q.tl.position.x || q.br.position.x != q.tr.position.x)
+            return false;
+        const Box b = pixelBox(Rect(q.bl.position, Size(q.tr.position.x - q.bl.position.x, q.tr.position.y - q.bl.position.y)));
+        return b.x0 <= 0 && b.y0 <= 0 && b.x1 >= width_ && b.y1 >= height_;
+    }
+    void setBlending(bool on) {
+        if (on == blending_) return;
+        blending_ = on;
+        if (on) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
     }
 
     // True when the canvas quad maps each texel onto exactly one pixel.
@@ -330,11 +387,12 @@ private:
                std::equal(a.v, a.v + 3, b.v);
     }
 
-    void addQuad(const Quad& q, GLuint texture, float cut) {
-        if (mode_ != Mode::Quads || texture_ != texture || cut_ != cut) flush();
+    void addQuad(const Quad& q, GLuint texture, float cut, bool opaque) {
+        if (mode_ != Mode::Quads || texture_ != texture || cut_ != cut || opaqueBatch_ != opaque) flush();
         mode_ = Mode::Quads;
         texture_ = texture;
         cut_ = cut;
+        opaqueBatch_ = opaque;
         quadVertices_.push_back(q.bl);
         quadVertices_.push_back(q.br);
         quadVertices_.push_back(q.tl);
@@ -355,6 +413,10 @@ private:
     std::vector<SegmentVertex> segmentVertices_;
     std::vector<Level> levels_;
     bool warned_ = false;
+    bool opaqueCompositing_;
+    const Color4F* pendingClear_;
+    bool opaqueBatch_ = false;
+    bool blending_ = true;  // as setDrawState() leaves it
 };
 
 void setDrawState() {
@@ -400,11 +462,14 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
 }
 
 void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width,
-                             int height, RenderStats& stats) {
+                             int height, RenderStats& stats, const Color4F* pendingClear) {
     setDrawState();
     const std::size_t callsBefore = gpu.drawCalls();
-    Executor executor(gpu, projection, pixelScale, width, height, stats);
+    Executor executor(gpu, projection, pixelScale, width, height, stats, opaqueCompositing,
+                      opaqueCompositing ? pendingClear : nullptr);
+    if (pendingClear && !opaqueCompositing) clearFrame(*pendingClear);
     queue.walk(executor);
+    executor.clearBefore(nullptr);  // a queue that drew nothing still clears the frame
     executor.flush();
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -460,6 +525,8 @@ std::unique_ptr<Renderer> Renderer::create() {
 }
 
 void Renderer::setLiveTails(bool on) { impl_->liveTails = on; }
+void Renderer::setOpaqueCompositing(bool on) { impl_->opaqueCompositing = on; }
+bool Renderer::opaqueCompositing() const { return impl_->opaqueCompositing; }
 bool Renderer::liveTails() const { return impl_->liveTails; }
 void Renderer::setSnapshotsKeptOnGrowth(bool on) { impl_->snapshotsKeptOnGrowth = on; }
 
@@ -490,9 +557,7 @@ void Renderer::bindFrame() {
     if (!clearPending_) return;
     clearPending_ = false;
     setDrawState();
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    clearFrame(clearColor_);
 }
 
 void Renderer::render(Drawable* scene) {
@@ -507,8 +572,13 @@ void Renderer::render(Drawable* scene) {
 
 void Renderer::renderQueue(const RenderQueue& queue) {
     impl_->prepare(queue, stats_);
+    // The frame's clear, if still due, goes with the first drawing: the executor leaves
+    // the colour out when an opaque quad covers the whole frame first.
+    const bool clear = clearPending_;
+    clearPending_ = false;
     bindFrame();
-    impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_);
+    impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_,
+                   clear ? &clearColor_ : nullptr);
 }
 
 void Renderer::endFrame() {

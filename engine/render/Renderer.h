@@ -39,6 +39,8 @@ class MainThreadQueue;
 struct RenderStats {
     std::size_t drawCalls = 0;
     std::size_t quads = 0;
+    std::size_t opaqueQuads = 0;         // drawn without blending (nothing shows through)
+    std::size_t colourClearsSkipped = 0;  // frames whose first quad covered them opaquely
     std::size_t directSegments = 0;  // segments drawn unbaked (the reference path)
     std::size_t segmentsBaked = 0;
     std::size_t canvasRebuilds = 0;
@@ -100,6 +102,12 @@ public:
     // On (the default): a canvas that grows keeps its undo snapshots. Off: a growth
     // drops them, so that an undo after it redraws every stroke (for benchmarks).
     void setSnapshotsKeptOnGrowth(bool on);
+    // On (the default): quads that nothing shows through (opaque pictures and colours)
+    // are drawn without blending, and a frame whose first drawing is such a quad over
+    // the whole framebuffer skips the colour clear. The same pixels either way; off is
+    // the way to compare against, for benchmarks.
+    void setOpaqueCompositing(bool on);
+    bool opaqueCompositing() const;
 
     // Framebuffer pixels per design point in the current frame.
     Vec2 pixelScale() const { return pixelScale_; }

@@ -34,6 +34,7 @@ struct Renderer::Impl {
     CanvasStats canvasStats;
     bool liveTails = true;
     bool snapshotsKeptOnGrowth = true;
+    bool opaqueCompositing = true;
     std::vector<Job> jobs;
     // Saves whose pass ran in this frame: read back at the next one, so that a frame
     // carries either the drawing or the readback of a save, not both.
@@ -43,9 +44,10 @@ struct Renderer::Impl {
     // Brings every canvas of the queue up to date (before any drawing of the pass).
     void prepare(const RenderQueue& queue, RenderStats& stats);
     // Draws the queue into the bound framebuffer (viewport already set); prepare() must
-    // have run for it.
+    // have run for it. With `pendingClear`, the framebuffer is cleared to that colour
+    // (and depth and stencil) before the first drawing.
     void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
-                 RenderStats& stats);
+                 RenderStats& stats, const Color4F* pendingClear = nullptr);
     // Reads the bound framebuffer, premultiplied: top row first, or as GL gives it
     // (bottom row first) when `topFirst` is false.
     static Image readBound(int width, int height, bool topFirst = true);

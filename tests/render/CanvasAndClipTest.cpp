@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/assets/Texture2D.h"
@@ -568,6 +569,103 @@ TEST_F(RendererTest, UndoAfterAStrokeThatGrowsTheCanvasShowsExactlyWhatWasThere)
         } else {
             EXPECT_GE(renderer().stats().canvasRebuilds, 1u);
         }
+    }
+}
+
+// Opaque pictures and colours are drawn without blending, and an opaque quad over the
+// whole frame first stands in for the colour clear: the pixels must be the same as
+// blending everything over a cleared frame.
+TEST_F(RendererTest, OpaqueQuadsDrawTheSamePixelsAsBlendingThem) {
+    Image shades(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            shades.setPixel(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 8), 90, 255});
+    RefPtr<Texture2D> opaque(Texture2D::create(shades));
+    Image holed = shades;
+    holed.setPixel(10, 10, {0, 0, 0, 0});
+    RefPtr<Texture2D> notOpaque(Texture2D::create(holed));
+    ASSERT_TRUE(opaque->opaque());
+    ASSERT_FALSE(notOpaque->opaque());
+    auto stroke = std::make_shared<SegmentBuffer>();
+    stroke->add({{300, 300}, {700, 350}, 40, {1, 1, 1, 1}});
+    RenderQueue queue;
+    queue.addQuad(0, opaque.get(), rectQuad({0, 0, 1136, 640}, premultipliedColor(Color3B::kWhite, 1.0f)));
+    queue.addQuad(0, opaque.get(), rectQuad({100, 80, 300, 200}, premultipliedColor(Color3B{200, 120, 40}, 1.0f)));
+    queue.addQuad(0, opaque.get(), rectQuad({150, 120, 300, 200}, premultipliedColor(Color3B::kWhite, 0.5f)));
+    queue.addQuad(0, notOpaque.get(), rectQuad({500, 60, 200, 200}, premultipliedColor(Color3B::kWhite, 1.0f)));
+    queue.addQuad(0, nullptr, rectQuad({800, 400, 200, 100}, {10, 200, 30, 255}));
+    queue.addQuad(0, nullptr, rectQuad({850, 420, 200, 100}, {0, 0, 100, 128}));
+    queue.beginClip(0, 1.0f, false);
+    queue.addSegments(0, AffineTransform(), stroke->segments().data(), stroke->size(), 1.0f);
+    queue.beginClipContent();
+    queue.addQuad(0, opaque.get(), rectQuad({250, 250, 600, 200}, premultipliedColor(Color3B{90, 200, 255}, 1.0f)));
+    queue.endClip();
+    renderer().setClearColor({0.2f, 0.9f, 0.4f, 1});
+    Image frames[2];
+    std::size_t opaqueQuads[2], skipped[2];
+    for (int on = 0; on < 2; ++on) {
+        renderer().setOpaqueCompositing(on == 1);
+        renderer().resetStats();
+        beginFrame();
+        renderer().renderQueue(queue);
+        frames[on] = renderer().readPixels();
+        renderer().endFrame();
+        opaqueQuads[on] = renderer().stats().opaqueQuads;
+        skipped[on] = renderer().stats().colourClearsSkipped;
+    }
+    ASSERT_EQ(frames[0].byteSize(), frames[1].byteSize());
+    EXPECT_EQ(0, std::memcmp(frames[0].data(), frames[1].data(), frames[0].byteSize()));
+    // The background, the tinted picture, the green colour and the clipped picture.
+    EXPECT_EQ(opaqueQuads[1], 4u);
+    EXPECT_EQ(skipped[1], 1u);
+    EXPECT_EQ(opaqueQuads[0], 0u);
+    EXPECT_EQ(skipped[0], 0u);
+}
+
+// The colour clear is left out only when the first thing drawn is an opaque quad over
+// every pixel; anything less leaves the clear colour where the quad does not reach.
+TEST_F(RendererTest, TheColourClearStaysUnlessAnOpaqueQuadCoversTheWholeFrameFirst) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        std::uint8_t alpha;
+        bool segmentsFirst;
+        bool skips;
+        Vec2 probe;          // a design point that shows the clear colour when not skipped
+        Color4B probeColour;  // what it shows
+    };
+    const Color4B clear{0, 0, 255, 255};
+    const Color4B paper{250, 240, 200, 255};
+    const Case cases[] = {
+        {"whole frame", {0, 0, 1136, 640}, 255, false, true, {0.5f, 0.5f}, paper},
+        {"beyond the frame", {-10, -10, 1200, 700}, 255, false, true, {1135.5f, 639.5f}, paper},
+        {"one point short on the left", {1, 0, 1135, 640}, 255, false, false, {0.5f, 300}, clear},
+        {"one point short at the top", {0, 0, 1136, 639}, 255, false, false, {500, 639.5f}, clear},
+        {"nearly opaque", {0, 0, 1136, 640}, 254, false, false, {500, 300}, {249, 239, 199, 255}},
+        {"after a segment", {0, 0, 1136, 640}, 255, true, false, {500, 300}, paper},
+    };
+    auto dot = std::make_shared<SegmentBuffer>();
+    dot->add({{1000, 100}, {1000, 100}, 5, {1, 0, 0, 1}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A frame of another colour first: a clear left out wrongly would leave it.
+        renderer().setClearColor({1, 0, 0, 1});
+        beginFrame();
+        renderer().endFrame();
+        renderer().setClearColor({0, 0, 1, 1});
+        RenderQueue queue;
+        if (c.segmentsFirst) queue.addSegments(0, AffineTransform(), dot->segments().data(), dot->size(), 1.0f);
+        const Color4B tint{static_cast<std::uint8_t>(paper.r * c.alpha / 255), static_cast<std::uint8_t>(paper.g * c.alpha / 255),
+                           static_cast<std::uint8_t>(paper.b * c.alpha / 255), c.alpha};
+        queue.addQuad(1, nullptr, rectQuad(c.rect, tint));
+        renderer().resetStats();
+        beginFrame();
+        renderer().renderQueue(queue);
+        const Image frame = renderer().readPixels();
+        renderer().endFrame();
+        EXPECT_EQ(renderer().stats().colourClearsSkipped, c.skips ? 1u : 0u);
+        EXPECT_TRUE(colorNear(pixelAt(frame, c.probe.x, c.probe.y), c.probeColour, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320), {tint.r, tint.g, tint.b, 255}, 1));
     }
 }
 
