@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameBench.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/assets/Image.h"
@@ -85,16 +86,7 @@ public:
     Game(const std::string& resources, const std::string& data)
         : host_(engine::DesktopHostCalls::Services{[](const std::string&) { return true; }, [] { return std::string("en"); }}),
           hostScope_(host_), sdl_(true), engine_(engine::EngineConfig{resources, data}) {
-        engine_.setViewFactory([](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
-                                   -> std::unique_ptr<engine::View> {
-            std::string error;
-            platform::SdlViewOptions options;
-            options.resizable = false;
-            options.vsync = false;
-            auto view = platform::SdlView::create(name, size, attributes, options, error);
-            if (!view) std::fprintf(stderr, "bench: %s\n", error.c_str());
-            return view;
-        });
+        engine_.setViewFactory(bench::offscreenViews("bench"));
         app_ = nativeMain();
         app_->attachEngine(&engine_);
         engine_.setSurfaceAttributes(app_->surfaceAttributes());

@@ -25,7 +25,7 @@
 #include <sstream>
 #include <thread>
 
-#include "bench/ColouringBenchSupport.h"
+#include "bench/BenchSupport.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Context.h"
 #include "engine/assets/FileSystem.h"
@@ -78,7 +78,7 @@ public:
     template <class Step>
     double frame(Step step) {
         const auto t0 = Clock::now();
-        const double cpu0 = processCpuMs();
+        const double cpu0 = bench::processCpuMs();
         step();
         s_.scheduler.update(1.0f / 60.0f);
         s_.actions.update(1.0f / 60.0f);
@@ -89,7 +89,7 @@ public:
         r_.endFrame();
         glFinish();
         const auto t1 = Clock::now();
-        lastCpuMs = processCpuMs() - cpu0;
+        lastCpuMs = bench::processCpuMs() - cpu0;
         std::this_thread::sleep_until(t0 + kFramePeriod);
         return ms(t1 - t0);
     }
@@ -107,13 +107,6 @@ public:
         return nullptr;
     }
 
-    // The CPU time of the whole process (the GL driver's threads included) in the last
-    // frame: the frame's work, less sensitive than its wall time to a loaded machine.
-    static double processCpuMs() {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-    }
     // `n` frames, calling `step` before each: wall times, and the CPU times beside them.
     template <class Step>
     std::pair<bench::Summary, bench::Summary> frames(int n, Step step) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/Image.h"
@@ -36,7 +37,6 @@
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -44,43 +44,12 @@ constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
 const Size kDesign{1136, 640};
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Summary {
-    double min = 0, median = 0, p99 = 0, max = 0;
-    std::size_t frames = 0;
-    double cpuMedian = -1;  // the process's CPU time per frame (GL driver threads included)
-};
-
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-Summary summarise(std::vector<double> t) {
-    Summary s;
-    if (t.empty()) return s;
-    std::sort(t.begin(), t.end());
-    s.frames = t.size();
-    s.min = t.front();
-    s.median = t[t.size() / 2];
-    s.p99 = t[std::min(t.size() - 1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(t.size())) - 1))];
-    s.max = t.back();
-    return s;
-}
-
-std::string json(const Summary& s) {
-    char buf[260];
-    std::snprintf(buf, sizeof buf, "{\"min_ms\": %.3f, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, \"frames\": %zu",
-                  s.min, s.median, s.p99, s.max, s.frames);
-    std::string out = buf;
-    if (s.cpuMedian >= 0) {
-        std::snprintf(buf, sizeof buf, ", \"cpu_median_ms\": %.3f", s.cpuMedian);
-        out += buf;
-    }
-    return out + "}";
-}
+using bench::Clock;
+using bench::json;
+using bench::ms;
+using bench::processCpuMs;
+using bench::Summary;
+using bench::summarise;
 
 // Random-walk strokes over the canvas: capsules of radius 10, as a child's scribbles.
 struct Scribbler {
@@ -154,29 +123,13 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--fill-only")) fillOnly = true;
         else if (!std::strcmp(argv[i], "--baseline-frames") && i + 1 < argc) baselineFrames = std::max(3, std::atoi(argv[++i]));
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!gl) {
-        std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());
+    bench::GlWindow window(kWidth, kHeight);
+    if (!window.ok()) {
+        std::fprintf(stderr, "%s\n", window.error().c_str());
         return 1;
     }
     const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    double load = 0;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
-        std::fclose(f);
-    }
+    const double load = bench::loadAverage();
     {
         AutoreleasePool pool;
         MainThreadQueue mainQueue;
@@ -430,8 +383,5 @@ int main(int argc, char** argv) {
         renderer->waitForSaves();
         mainQueue.runPending();
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }

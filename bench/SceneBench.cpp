@@ -11,28 +11,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/GameBench.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/host/DesktopHostCalls.h"
-#include "engine/host/HostCall.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppDelegate.h"
 #include "game/app/LoadingLayer.h"
-#include "game/app/StartScreen.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/SwitchDemoGames.h"
-#include "platform/desktop/SdlSession.h"
-#include "platform/desktop/SdlView.h"
 
 namespace {
 
@@ -66,15 +57,9 @@ std::string json(const Summary& s) {
 
 class Bench {
 public:
-    explicit Bench(engine::Engine& e) : engine_(e) {}
+    explicit Bench(bench::GameRun& game) : game_(game), engine_(game.engine()) {}
 
-    // One frame as the shells run it: the logic, the drawing, and the GPU's finish.
-    void frame() {
-        engine_.stage().tick(kStep);
-        engine_.services().textures->waitForDecodes();
-        engine_.draw(engine_.stage().runningScene());
-        glFinish();
-    }
+    void frame() { game_.frame(kStep); }
     double timedFrame() {
         const auto t0 = Clock::now();
         frame();
@@ -130,60 +115,19 @@ public:
     }
 
 private:
+    bench::GameRun& game_;
     engine::Engine& engine_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outFile;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--out") outFile = argv[i + 1];
+    const std::string outFile = bench::outFileArgument(argc, argv);
+    const std::string load = bench::loadAverageText();
+    bench::GameRun game("scene-bench", "menu");
+    if (!game.ok()) return 1;
 
-    std::string load = "?";
-    if (std::ifstream in("/proc/loadavg"); in) in >> load;  // the machine may be shared
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "dl-scene-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-
-    engine::DesktopHostCalls::Services hostServices;
-    hostServices.openUrl = [](const std::string&) { return true; };
-    hostServices.language = [] { return std::string("en"); };
-    engine::DesktopHostCalls hostCalls(hostServices);
-    engine::ScopedHostCallBackend hostScope(hostCalls);
-
-    platform::SdlSession sdl(/*headless=*/true);
-    if (!sdl.ok()) {
-        std::fprintf(stderr, "scene bench: %s\n", sdl.error().c_str());
-        return 1;
-    }
-    AppDelegate* app = nativeMain();
-    engine::Engine engine(engine::EngineConfig{DL_RESOURCE_ROOT, data.string()});
-    engine.setViewFactory([](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
-                              -> std::unique_ptr<engine::View> {
-        std::string error;
-        platform::SdlViewOptions options;
-        options.resizable = false;
-        options.vsync = false;
-        auto view = platform::SdlView::create(name, size, attributes, options, error);
-        if (!view) std::fprintf(stderr, "scene bench: %s\n", error.c_str());
-        return view;
-    });
-    app->attachEngine(&engine);
-    engine.setSurfaceAttributes(app->surfaceAttributes());
-    std::string error;
-    game::launchOverrides().startScreen = game::parseStartScreen("menu", error);
-    if (!app->onLaunch() || !engine.view()) {
-        std::fprintf(stderr, "scene bench: the launch failed\n");
-        return 1;
-    }
-    // Warnings and errors only: the screens' info lines would cost time in the runs.
-    engine::setLogSink([](const engine::LogLine& line) {
-        if (line.level == engine::LogLevel::Warn || line.level == engine::LogLevel::Error)
-            std::fprintf(stderr, "[%s] %s\n", line.tag.c_str(), line.message.c_str());
-    });
-
-    Bench b(engine);
+    Bench b(game);
     for (int i = 0; i < 30; ++i) b.frame();  // the driver warms up
 
     const Summary menuFirst = b.sceneChange([] { return PlayGameLayer::createScene(); }, true);
@@ -196,17 +140,13 @@ int main(int argc, char** argv) {
     const std::string selectorWork = b.frameWork();
     const Summary logo = b.logoScraps();
 
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string out = "{\n  \"renderer\": \"" + std::string(renderer ? renderer : "?") + "\",\n  \"size\": [1136, 640],\n  \"load_average_at_start\": " + load + ",\n";
+    std::string out = "{\n  \"renderer\": \"" + std::string(bench::glRendererName()) + "\",\n  \"size\": [1136, 640],\n  \"load_average_at_start\": " + load + ",\n";
     out += "  \"budget_ms\": {\"first_visit\": 100, \"cached\": 16.7, \"frame\": 16.7},\n";
     out += "  \"menu\": {\"first_visit\": " + json(menuFirst) + ", \"cached\": " + json(menuCached) +
            ", \"steady_frame\": " + json(menuSteady) + ", \"frame_work\": " + menuWork + "},\n";
     out += "  \"selector\": {\"first_visit\": " + json(selectorFirst) + ", \"cached\": " + json(selectorCached) +
            ", \"steady_frame\": " + json(selectorSteady) + ", \"frame_work\": " + selectorWork + "},\n";
     out += "  \"logo_80_scraps_frame\": " + json(logo) + "\n}\n";
-    std::fputs(out.c_str(), stdout);
-    if (!outFile.empty()) std::ofstream(outFile) << out;
-
-    app->attachEngine(nullptr);
+    bench::writeResult(out, outFile);
     return 0;
 }

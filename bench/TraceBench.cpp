@@ -16,25 +16,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/GameBench.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Stage.h"
-#include "engine/assets/TextureCache.h"
-#include "engine/base/Log.h"
-#include "engine/host/DesktopHostCalls.h"
-#include "engine/host/HostCall.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/StartScreen.h"
 #include "game/lessons/FollowDrawing.h"
-#include "platform/desktop/SdlSession.h"
-#include "platform/desktop/SdlView.h"
 
 namespace {
 
@@ -72,57 +62,12 @@ FollowDrawing* findTrace(engine::Node* node) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outFile;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--out") outFile = argv[i + 1];
-
-    std::string load = "?";
-    if (std::ifstream in("/proc/loadavg"); in) in >> load;  // the machine may be shared
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "dl-trace-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-
-    engine::DesktopHostCalls::Services hostServices;
-    hostServices.openUrl = [](const std::string&) { return true; };
-    hostServices.language = [] { return std::string("en"); };
-    engine::DesktopHostCalls hostCalls(hostServices);
-    engine::ScopedHostCallBackend hostScope(hostCalls);
-
-    platform::SdlSession sdl(/*headless=*/true);
-    if (!sdl.ok()) {
-        std::fprintf(stderr, "trace bench: %s\n", sdl.error().c_str());
-        return 1;
-    }
-    AppDelegate* app = nativeMain();
-    engine::Engine engine(engine::EngineConfig{DL_RESOURCE_ROOT, data.string()});
-    engine.setViewFactory([](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
-                              -> std::unique_ptr<engine::View> {
-        std::string error;
-        platform::SdlViewOptions options;
-        options.resizable = false;
-        options.vsync = false;
-        auto view = platform::SdlView::create(name, size, attributes, options, error);
-        if (!view) std::fprintf(stderr, "trace bench: %s\n", error.c_str());
-        return view;
-    });
-    app->attachEngine(&engine);
-    engine.setSurfaceAttributes(app->surfaceAttributes());
-    std::string error;
-    game::launchOverrides().startScreen = game::parseStartScreen(kPicture, error);
-    if (!app->onLaunch() || !engine.view()) {
-        std::fprintf(stderr, "trace bench: the launch failed\n");
-        return 1;
-    }
-    engine::setLogSink([](const engine::LogLine& line) {
-        if (line.level == engine::LogLevel::Warn || line.level == engine::LogLevel::Error)
-            std::fprintf(stderr, "[%s] %s\n", line.tag.c_str(), line.message.c_str());
-    });
-    const auto frame = [&] {
-        engine.stage().tick(kStep);
-        engine.services().textures->waitForDecodes();
-        engine.draw(engine.stage().runningScene());
-        glFinish();
-    };
+    const std::string outFile = bench::outFileArgument(argc, argv);
+    const std::string load = bench::loadAverageText();
+    bench::GameRun game("trace-bench", kPicture);
+    if (!game.ok()) return 1;
+    engine::Engine& engine = game.engine();
+    const auto frame = [&] { game.frame(kStep); };
     for (int i = 0; i < 30; ++i) frame();  // the driver warms up
 
     FollowDrawing* trace = findTrace(engine.stage().runningScene());
@@ -158,21 +103,17 @@ int main(int argc, char** argv) {
     }
     trace->onTouchEnded(touch);
 
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     char head[400];
     std::snprintf(head, sizeof head,
                   "{\n  \"renderer\": \"%s\",\n  \"size\": [1136, 640],\n  \"load_average_at_start\": %s,\n"
                   "  \"picture\": \"%s\",\n  \"checkpoints_tested_per_step\": %zu,\n  \"steps\": %d,\n"
                   "  \"stencil_segments_at_end\": %zu,\n  \"group_at_end\": %d,\n",
-                  renderer ? renderer : "?", load.c_str(), kPicture, tested, kSteps,
+                  bench::glRendererName(), load.c_str(), kPicture, tested, kSteps,
                   trace->getDrawNode()->segmentCount(), trace->currentGroup() + 1);
     std::string out = head;
     out += "  \"budget_ms\": {\"step_cpu\": 0.5, \"frame\": 16.7},\n";
     out += "  \"step_cpu\": " + summary(stepCpu) + ",\n";
     out += "  \"frame\": " + summary(frames) + "\n}\n";
-    std::fputs(out.c_str(), stdout);
-    if (!outFile.empty()) std::ofstream(outFile) << out;
-
-    app->attachEngine(nullptr);
+    bench::writeResult(out, outFile);
     return 0;
 }

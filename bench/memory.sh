@@ -2,7 +2,10 @@
 # Memory per screen of the headless tour, played without --fast (every frame drawn, as
 # a window would): at each shot the game's peak and current resident memory, its own
 # anonymous memory (RssAnon) and the resident part of the GL driver's mapped files,
-# from the frame figures the game writes with DL_FRAME_STATS. Also the first frame
+# from the frame figures the game writes with DL_FRAME_STATS; beside them the pixel
+# storage the engine asked the GL driver to hold (engine/render/GpuStorage.h: textures,
+# canvases, render targets), which a software GL keeps in the same anonymous memory, and
+# the game's own share: RssAnon less that storage. Also the first frame
 # and the logo's hand-over to the menu (start-up rows).
 #
 #   bench/memory.sh GAME [LABEL] [game options...]   prints one JSON object
@@ -21,13 +24,17 @@ import json, sys
 tour, demo = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
 mib = lambda k: round(k / 1024, 1)
 screens = [{"screen": m["label"], "peak_mib": mib(m["peak_kib"]), "resident_mib": mib(m["resident_kib"]),
-            "anon_mib": mib(m["anon_kib"]), "gl_driver_files_mib": mib(m["gl_driver_files_kib"])}
+            "anon_mib": mib(m["anon_kib"]), "gl_driver_files_mib": mib(m["gl_driver_files_kib"]),
+            "gpu_storage_mib": mib(m.get("gpu_storage_kib", 0)),
+            "own_anon_mib": mib(m["anon_kib"] - m.get("gpu_storage_kib", 0))}
            for m in tour["memory"] + demo["memory"]]
 menu = next((s for s in tour["scenes"] if "PlayGameLayer" in s["scene"]), None)
 print(json.dumps({
     "label": sys.argv[3], "load_average_at_end": float(sys.argv[4]), "screens": screens,
     "tour_peak_mib": max(s["peak_mib"] for s in screens),
     "anon_max_mib": max(s["anon_mib"] for s in screens),
+    "own_anon_max_mib": max(s["own_anon_mib"] for s in screens),
+    "gpu_storage_max_mib": max(s["gpu_storage_mib"] for s in screens),
     "gl_driver_files_peak_mib": mib(max(tour["gl_driver_files_peak_kib"], demo["gl_driver_files_peak_kib"])),
     "headless_first_frame_ms": tour["first_present_ms"], "headless_first_frame_scene": tour["first_present_scene"],
     "menu_at_frame": menu["frame"] if menu else None,

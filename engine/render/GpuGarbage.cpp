@@ -1,6 +1,7 @@
 #include "engine/render/GpuGarbage.h"
 
 #include "engine/render/GL.h"
+#include "engine/render/GpuStorage.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,8 @@ void deleteDiscardedGpuObjects() {
     if (!g.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
     if (!g.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(g.renderbuffers.size()), g.renderbuffers.data());
     if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    for (GLuint name : g.textures) forgetTextureStorage(name);
+    for (GLuint name : g.renderbuffers) forgetRenderbufferStorage(name);
     g.framebuffers.clear();
     g.renderbuffers.clear();
     g.textures.clear();

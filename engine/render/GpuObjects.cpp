@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GpuGarbage.h"
+#include "engine/render/GpuStorage.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,7 @@ GLuint createTexture(int width, int height, const void* pixels, GLint filter) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    noteTextureStorage(name, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -50,6 +52,7 @@ TextureFramebuffer createTextureFramebuffer(int width, int height, const char* p
     if (framebufferComplete(width, height, purpose)) return made;
     glDeleteFramebuffers(1, &made.framebuffer);
     glDeleteTextures(1, &made.texture);
+    forgetTextureStorage(made.texture);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/GpuPrograms.h"
 
 #include "engine/render/GpuObjects.h"
+#include "engine/render/GpuStorage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,10 @@ GpuPrograms::~GpuPrograms() {
     if (segment_.id) glDeleteProgram(segment_.id);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    if (white_) glDeleteTextures(1, &white_);
+    if (white_) {
+        glDeleteTextures(1, &white_);
+        forgetTextureStorage(white_);
+    }
 }
 
 bool GpuPrograms::build(Program& program, const char* vertexSource, const char* fragmentSource,

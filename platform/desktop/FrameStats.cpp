@@ -12,6 +12,7 @@
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
+#include "engine/render/GpuStorage.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "platform/headless/StateFile.h"
@@ -99,8 +100,9 @@ void FrameStats::memory(const std::string& label) {
     std::stringstream ss;
     ss << "\n" << in.rdbuf();
     const std::string status = ss.str();
+    const engine::GpuStorage gpu = engine::gpuStorage();
     memory_.push_back({label, statusKiB(status, "VmHWM"), statusKiB(status, "VmRSS"), statusKiB(status, "RssAnon"),
-                       driverFilesKiB()});
+                       driverFilesKiB(), static_cast<long>(gpu.bytes / 1024), static_cast<long>(gpu.peakBytes / 1024)});
 }
 
 FrameStats::~FrameStats() {
@@ -147,7 +149,8 @@ FrameStats::~FrameStats() {
         driverPeak = std::max(driverPeak, m.driverFilesKiB);
         js << (i ? "," : "") << "\n    {\"label\": \"" << m.label << "\", \"peak_kib\": " << m.peakKiB
            << ", \"resident_kib\": " << m.residentKiB << ", \"anon_kib\": " << m.anonKiB
-           << ", \"gl_driver_files_kib\": " << m.driverFilesKiB << "}";
+           << ", \"gl_driver_files_kib\": " << m.driverFilesKiB << ", \"gpu_storage_kib\": " << m.gpuStorageKiB
+           << ", \"gpu_storage_peak_kib\": " << m.gpuStoragePeakKiB << "}";
     }
     js << "\n  ],\n  \"gl_driver_files_peak_kib\": " << driverPeak << "\n}\n";
     const std::string text = js.str();

@@ -43,6 +43,7 @@ private:
     struct Memory {
         std::string label;
         long peakKiB, residentKiB, anonKiB, driverFilesKiB;
+        long gpuStorageKiB, gpuStoragePeakKiB;  // what the engine asked the GL driver to hold
     };
     FrameStats(std::string path, std::int64_t launchNs);
 

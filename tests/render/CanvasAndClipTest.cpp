@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/GpuStorage.h"
+#include "engine/render/OffscreenSurface.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SegmentCanvas.h"
 #include "support/GLTestContext.h"
@@ -667,6 +670,44 @@ TEST_F(RendererTest, TheColourClearStaysUnlessAnOpaqueQuadCoversTheWholeFrameFir
         EXPECT_TRUE(colorNear(pixelAt(frame, c.probe.x, c.probe.y), c.probeColour, 1));
         EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320), {tint.r, tint.g, tint.b, 255}, 1));
     }
+}
+
+// The storage ledger (the driver's share of the process's memory in the memory bench):
+// a picture's texture, a canvas and a render target count from their creation until the
+// frame that deletes their GL objects.
+TEST_F(RendererTest, TheStorageLedgerCountsTexturesAndTargetsUntilTheirDeletion) {
+    const std::size_t before = gpuStorage().bytes;
+    RefPtr<Texture2D> picture;
+    {
+        AutoreleasePool scope;  // the test's reference is then the only one
+        picture = Texture2D::create(Image(64, 32));
+    }
+    auto stroke = std::make_shared<SegmentBuffer>();
+    stroke->add({{100, 100}, {150, 100}, 10, {1, 0, 0, 1}});
+    auto canvas = std::make_shared<SegmentCanvas>();
+    renderer().setLiveTails(false);  // the one segment is baked at once
+    {
+        RenderQueue queue;
+        queue.addQuad(0, picture.get(), rectQuad({0, 0, 64, 32}, premultipliedColor(Color3B::kWhite, 1.0f)));
+        queue.addCanvas(0, canvasOf(canvas, {stroke}));
+        beginFrame();
+        renderer().renderQueue(queue);
+        renderer().endFrame();
+    }
+    const std::size_t canvasBytes = static_cast<std::size_t>(canvas->texelsWide()) * canvas->texelsHigh() * 4;
+    EXPECT_GT(canvasBytes, 0u);
+    EXPECT_EQ(gpuStorage().bytes, before + 64 * 32 * 4 + canvasBytes);
+    auto target = std::make_unique<OffscreenSurface>(100, 50);
+    ASSERT_TRUE(target->ensure());
+    EXPECT_EQ(gpuStorage().bytes, before + 64 * 32 * 4 + canvasBytes + 100 * 50 * 4 * 2);  // colour, depth + stencil
+    EXPECT_GE(gpuStorage().peakBytes, gpuStorage().bytes);
+    picture = nullptr;
+    canvas.reset();
+    target.reset();
+    EXPECT_GT(gpuStorage().bytes, before);  // given back only when the GL objects go
+    beginFrame();
+    renderer().endFrame();
+    EXPECT_EQ(gpuStorage().bytes, before);
 }
 
 }  // namespace

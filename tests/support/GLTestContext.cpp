@@ -77,6 +77,7 @@ void RenderTest::SetUp() {
     renderer_->setSegmentBaking(true);
     renderer_->setSnapshotsKeptOnGrowth(true);
     renderer_->setOpaqueCompositing(true);
+    renderer_->setLiveTails(true);
     renderer_->setClearColor({0, 0, 0, 1});
     context_.renderer = renderer_;
     context_.mainQueue = &mainQueue_;

@@ -1,4 +1,4 @@
-// What the colouring benchmark needs: a hidden SDL window with a GL ES 2 context (8-bit alpha
+// What the GL benchmarks share: a hidden SDL window with a GL ES 2 context (8-bit alpha
 // and stencil, 24-bit depth) on the offscreen driver, frame-time summaries and their
 // JSON, and the machine's load average.
 #pragma once
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,15 @@ inline double ms(Clock::duration d) { return std::chrono::duration<double, std::
 struct Summary {
     double min = 0, median = 0, p99 = 0, max = 0;
     std::size_t frames = 0;
+    double cpuMedian = -1;  // the process's CPU time per frame, when measured
 };
+
+// The CPU time of the whole process (the GL driver's threads included).
+inline double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 inline Summary summarise(std::vector<double> t) {
     Summary s;
@@ -38,9 +47,14 @@ inline Summary summarise(std::vector<double> t) {
 
 inline std::string json(const Summary& s) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "{\"min_ms\": %.3f, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, \"frames\": %zu}",
+    std::snprintf(buf, sizeof buf, "{\"min_ms\": %.3f, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, \"frames\": %zu",
                   s.min, s.median, s.p99, s.max, s.frames);
-    return buf;
+    std::string out = buf;
+    if (s.cpuMedian >= 0) {
+        std::snprintf(buf, sizeof buf, ", \"cpu_median_ms\": %.3f", s.cpuMedian);
+        out += buf;
+    }
+    return out + "}";
 }
 
 inline double loadAverage() {
