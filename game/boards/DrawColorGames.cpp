@@ -8,15 +8,12 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ColorLayer.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
-#include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
-#include "game/host/ShowGoogleAdv.h"
 #include "game/navigation/Routes.h"
 
 namespace {
@@ -53,8 +50,6 @@ DrawColorGames::~DrawColorGames() = default;
 bool DrawColorGames::init() {
     if (!Layer::init()) return false;
     engine::Context& services = engine::context();
-    palette_ = boards::makePalette();
-    colourNumber_ = boards::kStartColour;
     visibleSize_ = services.stage ? services.stage->visibleSize() : engine::Scene::visibleSize();
 
     if (services.events) {
@@ -67,6 +62,9 @@ bool DrawColorGames::init() {
         services.events->addListener(listener, this);
     }
 
+    core_.onButton("Save", [this](engine::Button* b) { save(b); });
+    core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
+    engine::Sprite* pen = nullptr;
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
     if (sceneRoot_) {
         addChild(sceneRoot_);
@@ -74,17 +72,18 @@ bool DrawColorGames::init() {
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");
         clear_ = takeButton(sceneRoot_, "remove");
-        pen_ = dynamic_cast<engine::Sprite*>(sceneRoot_->getChildByName("Pen"));
-        colourButtons_.take(sceneRoot_->getChildByName("penNode"), kTag);
+        pen = dynamic_cast<engine::Sprite*>(sceneRoot_->getChildByName("Pen"));
+        core_.colourButtons().take(sceneRoot_->getChildByName("penNode"), kTag);
     } else {
         DL_LOGE(kTag, "no scene file %s: the board has no buttons", kSceneFile);
     }
-    if (!pen_) {
+    if (!pen) {
         DL_LOGW(kTag, "%s has no picture \"Pen\": the pen is not shown", kSceneFile);
-        pen_ = engine::Sprite::create();
-        addChild(pen_);
+        pen = engine::Sprite::create();
+        addChild(pen);
     }
-    pen_->setGlobalZOrder(kPenGlobalZ);
+    pen->setGlobalZOrder(kPenGlobalZ);
+    core_.setPen(pen);
 
     category_ = services.settings ? services.settings->getString("type_") : std::string();
     buildPicture();
@@ -116,7 +115,7 @@ void DrawColorGames::buildPicture() {
     clipper_->setAlphaThreshold(0.0f);
     clipper_->setPosition(kAreaX, kAreaY);
     addChild(clipper_);
-    strokes_.setHolder(clipper_);
+    core_.strokes().setHolder(clipper_);
 
     // The outline above the paint: the line drawing, else the group pictures that exist.
     const std::string folder = "res/DrawDemo/" + category_ + "/";
@@ -146,36 +145,17 @@ void DrawColorGames::buildPicture() {
 }
 
 bool DrawColorGames::onTouchBegan(const engine::Touch& touch) {
-    strokes_.start();
-    pen_->setPosition(touch.location());
-    colourButtons_.touchBegan(touch.location(), pen_, colourNumber_);
+    core_.touchBegan(touch.location());
     return true;
 }
 
 void DrawColorGames::onTouchMoved(const engine::Touch& touch) {
-    pen_->setPosition(touch.location());
-    const engine::Vec2 world = pen_->parent() ? pen_->parent()->convertToWorldSpace(pen_->position()) : pen_->position();
-    const engine::Vec2 p = clipper_->convertToNodeSpace(world);
-    strokes_.drawSegment(p - touch.delta(), p, kPaintRadius, palette_[static_cast<std::size_t>(colourNumber_ - 1)]);
+    core_.touchMoved(touch.location(), touch.delta(), kPaintRadius);
 }
 
-void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { colourButtons_.touchEnded(); }
+void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { core_.touchEnded(); }
 
-void DrawColorGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
-    auto* button = dynamic_cast<engine::Button*>(sender);
-    if (!button) return;
-    const std::string& name = button->name();
-    if (name == "Return") {
-        strokes_.undo();
-    } else if (name == "remove") {
-        strokes_.clear();
-    } else if (name == "Save") {
-        save(button);
-    } else if (name == "Home") {
-        goHome(button);
-    }
-}
+void DrawColorGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) { core_.buttonEvent(sender, type); }
 
 std::vector<engine::Node*> DrawColorGames::controls() const {
     std::vector<engine::Node*> nodes;
@@ -187,21 +167,14 @@ std::vector<engine::Node*> DrawColorGames::controls() const {
 
 void DrawColorGames::save(engine::Button* sender) {
     // Everything of the board is in the picture except the pen and the controls.
-    SavedPictures::save(this, visibleSize_, sender, pen_, controls());
+    SavedPictures::save(this, visibleSize_, sender, core_.pen(), controls());
 }
 
 void DrawColorGames::goHome(engine::Button* sender) {
     const std::string mode = openedFromTrace_ ? "1" : "3";
     // The selector shows the category this picture came from.
-    engine::Scene* scene = navigation::selectorSceneOnStoredCategory(mode);
-    engine::Stage* stage = engine::context().stage;
-    if (!scene || !stage) {
+    if (!core_.leaveFor(sender, navigation::selectorSceneOnStoredCategory(mode)))
         DL_LOGW(kTag, "Home: the picture selector (mode %s) could not be built; the board stays", mode.c_str());
-        return;
-    }
-    sender->setEnabled(false);
-    ShowGoogleAdv::showGoogle();
-    stage->replaceScene(scene);
 }
 
 void DrawColorGames::describe(engine::StateWriter& out) const {

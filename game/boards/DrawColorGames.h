@@ -23,8 +23,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/TouchEventType.h"
-#include "game/boards/ColourButtons.h"
-#include "game/boards/StrokeList.h"
+#include "game/boards/BoardCore.h"
 
 namespace engine {
 class Button;
@@ -56,15 +55,16 @@ public:
     virtual void onTouchMoved(const engine::Touch& touch);
     virtual void onTouchEnded(const engine::Touch& touch);
 
-    // "Home", "Save", "Return" and "remove", on "ended", by the sender's name.
+    // "Home", "Save", "Return" and "remove", on "ended", by the sender's name
+    // (BoardCore::buttonEvent).
     void btnEvent(engine::Ref* sender, engine::TouchEventType type);
 
     // ---- for tests and reviews ----
-    const boards::StrokeList& strokes() const { return strokes_; }
-    int colourNumber() const { return colourNumber_; }
+    const boards::StrokeList& strokes() const { return core_.strokes(); }
+    int colourNumber() const { return core_.colourNumber(); }
     bool openedFromTrace() const { return openedFromTrace_; }
     engine::ClippingNode* clipper() const { return clipper_; }
-    engine::Sprite* pen() const { return pen_; }
+    engine::Sprite* pen() const { return core_.pen(); }
     const std::string& pictureName() const { return pictureName_; }
     // The outline's pictures above the paint (the line drawing, or the group pictures).
     const std::vector<engine::Sprite*>& outline() const { return outline_; }
@@ -89,14 +89,11 @@ private:
     void save(engine::Button* sender);
     std::vector<engine::Node*> controls() const;
 
-    std::vector<engine::Color4F> palette_;
-    boards::ColourButtons colourButtons_;
-    boards::StrokeList strokes_;
-    engine::Sprite* pen_ = nullptr;
+    // The palette, the colour buttons, the strokes, the pen and the colour number.
+    boards::BoardCore core_;
     engine::Node* sceneRoot_ = nullptr;
     engine::ClippingNode* clipper_ = nullptr;
     std::string pictureName_;
-    int colourNumber_ = 19;
     engine::Size visibleSize_;
     bool openedFromTrace_ = false;
 

@@ -5,19 +5,15 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
-#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/ClippingNode.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
-#include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
-#include "game/host/ShowGoogleAdv.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 
@@ -49,7 +45,6 @@ DrawGames::~DrawGames() = default;
 bool DrawGames::init() {
     if (!Layer::init()) return false;
     engine::Context& services = engine::context();
-    palette_ = boards::makePalette();
     visibleSize_ = engine::Scene::visibleSize();
 
     if (services.events) {
@@ -60,7 +55,7 @@ bool DrawGames::init() {
         listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
         // A cancelled touch selects nothing but leaves the board as a lifted one does.
         listener->onTouchCancelled = [this](const engine::Touch&) {
-            colourButtons_.touchEnded();
+            core_.touchEnded();
             travel_ = 0.0f;
             touchOnPanel_ = false;
         };
@@ -77,6 +72,9 @@ bool DrawGames::init() {
 
     sizeButton_ = takeButton("penSize");
     for (const char* name : {"Save", "Return", "Home", "remove"}) takeButton(name);
+    core_.onButton("penSize", [this](engine::Button* b) { scaleListView(b); });
+    core_.onButton("Save", [this](engine::Button* b) { save(b); });
+    core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
 
     drawingBoard_ = menus::namedChildAs<engine::Sprite>(sceneRoot_, "DrawingBoard", kSceneFile);
     engine::Sprite* stencil = nullptr;
@@ -96,13 +94,14 @@ bool DrawGames::init() {
     clipper_ = engine::ClippingNode::create(stencil);
     clipper_->setInverted(false);
     clipper_->setAlphaThreshold(1.0f);
-    strokes_.setHolder(clipper_);
+    core_.strokes().setHolder(clipper_);
 
-    pen_ = menus::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
-    if (pen_) pen_->setGlobalZOrder(kPenGlobalZ);
+    auto* pen = menus::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
+    if (pen) pen->setGlobalZOrder(kPenGlobalZ);
+    core_.setPen(pen);
 
-    colourButtons_.take(menus::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
-    for (engine::Node* button : colourButtons_.buttons()) button->setGlobalZOrder(kColourButtonGlobalZ);
+    core_.colourButtons().take(menus::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
+    for (engine::Node* button : core_.colourButtons().buttons()) button->setGlobalZOrder(kColourButtonGlobalZ);
 
     panel_ = menus::namedChild(sceneRoot_, "Panel", kSceneFile);
     if (panel_) {
@@ -144,12 +143,7 @@ bool DrawGames::onTouchBegan(const engine::Touch& touch) {
     }
     if (isPanelOpen()) scaleListView(sizeButton_);
     touchOnPanel_ = false;
-    strokes_.start();
-    if (pen_ && pen_->parent()) pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
-    if (!colourButtons_.buttons().empty()) {
-        const engine::Node* holder = colourButtons_.buttons().front()->parent();
-        colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_);
-    }
+    core_.touchBegan(location);
     return true;
 }
 
@@ -157,15 +151,8 @@ void DrawGames::onTouchMoved(const engine::Touch& touch) {
     const engine::Vec2 location = touch.location();
     const engine::Vec2 delta = touch.delta();
     travel_ += std::fabs(delta.y);
-    if (insidePanel(location) || strokes_.empty() || touchOnPanel_) return;
-
-    engine::Vec2 p = clipper_->convertToNodeSpace(location);
-    if (pen_ && pen_->parent()) {
-        pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
-        p = clipper_->convertToNodeSpace(pen_->parent()->convertToWorldSpace(pen_->position()));
-    }
-    const engine::Color4F colour = palette_[static_cast<std::size_t>(colourNumber_ - 1)];
-    strokes_.last()->drawSegment(p - delta, p, penSize_, colour);
+    if (insidePanel(location) || core_.strokes().empty() || touchOnPanel_) return;
+    core_.touchMoved(location, delta, penSize_);
 }
 
 void DrawGames::onTouchEnded(const engine::Touch& touch) {
@@ -180,7 +167,7 @@ void DrawGames::onTouchEnded(const engine::Touch& touch) {
             selectedItem_ = item;
         }
     }
-    colourButtons_.touchEnded();
+    core_.touchEnded();
     travel_ = 0.0f;
     touchOnPanel_ = false;
 }
@@ -210,38 +197,16 @@ void DrawGames::scaleListView(engine::Button* button) {
         engine::MoveToPoint::create(kPanelMoveTime, target)));
 }
 
-void DrawGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
-    auto* button = dynamic_cast<engine::Button*>(sender);
-    if (!button) return;
-    const std::string& name = button->name();
-    if (name == "Return") {
-        strokes_.undo();
-    } else if (name == "remove") {
-        strokes_.clear();
-    } else if (name == "penSize") {
-        scaleListView(button);
-    } else if (name == "Save") {
-        save(button);
-    } else if (name == "Home") {
-        goHome(button);
-    }
-}
+void DrawGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) { core_.buttonEvent(sender, type); }
 
 void DrawGames::save(engine::Button* sender) {
     // The board's scene holds only this layer; the panel, the colour buttons and the
     // tools copy stay in the picture.
     engine::Node* board = parent() ? parent() : this;
-    SavedPictures::save(board, visibleSize_, sender, pen_, controls_);
+    SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_);
 }
 
 void DrawGames::goHome(engine::Button* sender) {
-    engine::Scene* menu = navigation::mainMenuScene();
-    if (!menu) {
+    if (!core_.leaveFor(sender, navigation::mainMenuScene()))
         DL_LOGW(kTag, "Home: the main menu could not be built; the board stays");
-        return;
-    }
-    sender->setEnabled(false);
-    ShowGoogleAdv::showGoogle();
-    engine::context().stage->replaceScene(menu);
 }

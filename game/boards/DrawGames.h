@@ -26,8 +26,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/TouchEventType.h"
-#include "game/boards/ColourButtons.h"
-#include "game/boards/StrokeList.h"
+#include "game/boards/BoardCore.h"
 
 namespace engine {
 class Button;
@@ -54,7 +53,7 @@ public:
     virtual void onTouchMoved(const engine::Touch& touch);
     virtual void onTouchEnded(const engine::Touch& touch);
 
-    // The five buttons, on "ended", by the sender's name.
+    // The five buttons, on "ended", by the sender's name (BoardCore::buttonEvent).
     void btnEvent(engine::Ref* sender, engine::TouchEventType type);
     // Opens the panel when it is closed and closes it when it is open, unless it is
     // already moving; `button` is disabled until the move ends.
@@ -71,16 +70,16 @@ public:
     static constexpr float kTapTravel = 20.0f;
 
     // ---- for tests and reviews ----
-    const std::vector<engine::Color4F>& palette() const { return palette_; }
-    const boards::StrokeList& strokes() const { return strokes_; }
+    const std::vector<engine::Color4F>& palette() const { return core_.palette(); }
+    const boards::StrokeList& strokes() const { return core_.strokes(); }
     engine::ClippingNode* clipper() const { return clipper_; }
     engine::Node* panel() const { return panel_; }
     engine::Node* selectedSizeItem() const { return selectedItem_; }
-    engine::Sprite* pen() const { return pen_; }
+    engine::Sprite* pen() const { return core_.pen(); }
     engine::Node* sceneRoot() const { return sceneRoot_; }
     engine::Button* sizeButton() const { return sizeButton_; }
     float penSize() const { return penSize_; }
-    int colourNumber() const { return colourNumber_; }
+    int colourNumber() const { return core_.colourNumber(); }
     float travel() const { return travel_; }
     bool isPanelOpen() const;
     bool isPanelAnimating() const { return panelAnimating_; }
@@ -97,17 +96,14 @@ private:
     void goHome(engine::Button* sender);
     void save(engine::Button* sender);
 
-    std::vector<engine::Color4F> palette_;
-    boards::ColourButtons colourButtons_;
-    engine::Sprite* pen_ = nullptr;
-    boards::StrokeList strokes_;
+    // The palette, the colour buttons, the pen, the strokes and the colour number.
+    boards::BoardCore core_;
     float travel_ = 0.0f;
     bool touchOnPanel_ = false;
     engine::ClippingNode* clipper_ = nullptr;
     engine::Node* selectedItem_ = nullptr;
     engine::Node* panel_ = nullptr;
     float penSize_ = 3.0f;
-    int colourNumber_ = 19;
     engine::Button* sizeButton_ = nullptr;
     bool panelAnimating_ = false;
     engine::Size visibleSize_;

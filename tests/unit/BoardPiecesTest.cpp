@@ -1,5 +1,5 @@
 // What both drawing boards share: the palette, the colour buttons, the stroke list,
-// and the saved-picture store's numbering, listing and deletion (the saves themselves
+// their common touch and button handling (BoardCore), and the saved-picture store's numbering, listing and deletion (the saves themselves
 // are drawn by the GL path: tests/render/SavedPicturesTest.cpp).
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/boards/BoardCore.h"
 #include "game/boards/ColourButtons.h"
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
@@ -88,6 +90,67 @@ TEST_F(StrokeListTest, UndoRemovesTheNewestTouchAndClearRemovesAll) {
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_EQ(strokes.last()->segmentCount(), 1u);
     EXPECT_EQ(clipper->children().size(), 1u);
+}
+
+// Both boards' buttons: only "ended" acts; "Return" and "remove" edit the strokes, any
+// other name runs the board's own action, a name without one (or a sender that is not
+// a button) does nothing.
+TEST_F(StrokeListTest, BoardButtonsActOnEndedByName) {
+    engine::RefPtr<engine::ClippingNode> clipper(engine::ClippingNode::create());
+    boards::BoardCore core;
+    core.strokes().setHolder(clipper.get());
+    std::vector<std::string> ran;
+    core.onButton("Save", [&](engine::Button* b) { ran.push_back(b->name()); });
+    auto button = [&](const char* name) {
+        engine::Button* b = engine::Button::create();
+        b->setName(name);
+        return engine::RefPtr<engine::Button>(b);
+    };
+    for (int i = 0; i < 3; ++i) core.strokes().start();
+    const auto undo = button("Return"), clear = button("remove"), save = button("Save"), other = button("Home");
+    for (auto type : {engine::TouchEventType::Began, engine::TouchEventType::Moved, engine::TouchEventType::Cancelled}) {
+        for (engine::Button* b : {undo.get(), clear.get(), save.get()}) core.buttonEvent(b, type);
+    }
+    EXPECT_EQ(core.strokes().size(), 3u);
+    EXPECT_TRUE(ran.empty());
+    core.buttonEvent(undo.get(), engine::TouchEventType::Ended);
+    EXPECT_EQ(core.strokes().size(), 2u);
+    core.buttonEvent(save.get(), engine::TouchEventType::Ended);
+    core.buttonEvent(other.get(), engine::TouchEventType::Ended);
+    engine::RefPtr<engine::Node> notAButton(engine::Node::create());
+    notAButton->setName("remove");
+    core.buttonEvent(notAButton.get(), engine::TouchEventType::Ended);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Save"}));
+    EXPECT_EQ(core.strokes().size(), 2u);
+    core.buttonEvent(clear.get(), engine::TouchEventType::Ended);
+    EXPECT_TRUE(core.strokes().empty());
+    EXPECT_FALSE(boards::BoardCore::leaveFor(save.get(), nullptr));
+    EXPECT_TRUE(save->isEnabled()) << "no scene to go to: the button stays usable";
+}
+
+// A move draws in the strokes' holder's coordinates, from the pen's place less the move,
+// in colour 19 until a colour button is touched; the pen follows the finger.
+TEST_F(StrokeListTest, ATouchMoveDrawsWhereThePenIsInTheHoldersCoordinates) {
+    engine::RefPtr<engine::Node> scene(engine::Node::create());
+    engine::ClippingNode* clipper = engine::ClippingNode::create();
+    clipper->setPosition(100, 50);
+    scene->addChild(clipper);
+    engine::Sprite* pen = engine::Sprite::create();
+    scene->addChild(pen);
+    boards::BoardCore core;
+    core.strokes().setHolder(clipper);
+    core.setPen(pen);
+    core.touchBegan({150, 80});
+    EXPECT_EQ(pen->position(), engine::Vec2(150, 80));
+    core.touchMoved({160, 80}, {10, 0}, 5);
+    EXPECT_EQ(pen->position(), engine::Vec2(160, 80));
+    ASSERT_EQ(core.strokes().size(), 1u);
+    ASSERT_EQ(core.strokes().last()->segmentCount(), 1u);
+    const engine::Segment& seg = core.strokes().last()->segments()[0];
+    EXPECT_EQ(seg.from, engine::Vec2(50, 30));
+    EXPECT_EQ(seg.to, engine::Vec2(60, 30));
+    EXPECT_EQ(seg.radius, 5.0f);
+    EXPECT_TRUE(sameColour(seg.color, bytes(38, 28, 33)));
 }
 
 // Colour buttons in a row at the scene's origin, as the boards' scene files place them.

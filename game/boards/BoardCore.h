@@ -1,0 +1,84 @@
+// BoardCore: what the free drawing board and the colouring board do alike with the
+// child's finger and with their buttons.
+//
+// The finger: a drawing touch starts a stroke (StrokeList), the pen (the scene file's
+// "Pen") goes to the touch, and a colour button under it picks the colour
+// (ColourButtons); each move takes the pen along and draws a segment, from the pen's
+// place less the move to the pen's place in the strokes' holder, in the chosen colour
+// of the palette (starting at colour 19); the end of the touch gives the colour
+// buttons back their size. What a board does besides (the free board's pen-size panel)
+// stays in the board, which decides which touches draw.
+//
+// The buttons: on "ended", by the sender's name, "Return" undoes the newest stroke and
+// "remove" clears the strokes; any other name runs the action the board gave it. Home
+// leaves the board the same way on both: the button disabled, an ad asked for, the
+// next scene in place.
+//
+// A member of its board; the nodes belong to the board's scene. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/ui/TouchEventType.h"
+#include "game/boards/ColourButtons.h"
+#include "game/boards/StrokeList.h"
+
+namespace engine {
+class Button;
+class Ref;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+namespace boards {
+
+class BoardCore {
+public:
+    using ButtonAction = std::function<void(engine::Button*)>;
+
+    BoardCore();
+
+    // Set while the board is built: the pen (null: none is shown, touches still draw).
+    void setPen(engine::Sprite* pen) { pen_ = pen; }
+    // A button of the board's own, by name ("Save", "Home", "penSize").
+    void onButton(std::string name, ButtonAction action) { actions_.emplace_back(std::move(name), std::move(action)); }
+
+    // A drawing touch began at `location` (world): a new stroke, the pen there, and
+    // every colour button under it picks its colour.
+    void touchBegan(engine::Vec2 location);
+    // The touch moved to `location` by `delta`: the pen follows and a segment of
+    // `radius` is drawn into the newest stroke (a new one when there is none).
+    void touchMoved(engine::Vec2 location, engine::Vec2 delta, float radius);
+    // The touch ended or was cancelled: the colour buttons back to scale 1.0.
+    void touchEnded() { colourButtons_.touchEnded(); }
+
+    // The boards' btnEvent: acts on "ended" only, by the sender's name.
+    void buttonEvent(engine::Ref* sender, engine::TouchEventType type);
+    // Leaves the board for `next`: disables `sender` (a second tap before the change
+    // does nothing), asks the host for an interstitial ad and replaces the running
+    // scene. False, and nothing changes, without a scene or a stage.
+    static bool leaveFor(engine::Button* sender, engine::Scene* next);
+
+    const std::vector<engine::Color4F>& palette() const { return palette_; }
+    ColourButtons& colourButtons() { return colourButtons_; }
+    const ColourButtons& colourButtons() const { return colourButtons_; }
+    StrokeList& strokes() { return strokes_; }
+    const StrokeList& strokes() const { return strokes_; }
+    engine::Sprite* pen() const { return pen_; }
+    int colourNumber() const { return colourNumber_; }
+
+private:
+    std::vector<engine::Color4F> palette_;
+    ColourButtons colourButtons_;
+    engine::Sprite* pen_ = nullptr;
+    StrokeList strokes_;
+    int colourNumber_;
+    std::vector<std::pair<std::string, ButtonAction>> actions_;
+};
+
+}  // namespace boards
