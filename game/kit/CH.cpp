@@ -98,20 +98,21 @@ using kit_cipher::BlockForm;
 using Bits = bool;
 using Schedule = Bits[16][48];
 
-// Bit i of a 64-bit block is bit (i mod 8) of byte i/8: from the least significant bit in
-// the kit's form, from the most significant in the textbook form.
+// Where bit `i` of a group of `width` bits sits in its byte (or S-box value): counted
+// from the least significant bit in the kit's form, from the most significant in the
+// textbook form. So bit i of a 64-bit block is bit (i mod 8) of byte i/8 in the kit's form.
+int bitShift(int i, int width, BlockForm form) {
+    return form == BlockForm::Kit ? i % width : width - 1 - i % width;
+}
+
 void bytesToBits(const std::uint8_t* bytes, Bits* bits, int count, BlockForm form) {
-    for (int i = 0; i < count; ++i) {
-        const int shift = form == BlockForm::Kit ? (i % 8) : 7 - (i % 8);
-        bits[i] = ((bytes[i / 8] >> shift) & 1) != 0;
-    }
+    for (int i = 0; i < count; ++i) bits[i] = ((bytes[i / 8] >> bitShift(i, 8, form)) & 1) != 0;
 }
 
 void bitsToBytes(const Bits* bits, std::uint8_t* bytes, int count, BlockForm form) {
     std::memset(bytes, 0, static_cast<std::size_t>(count / 8));
     for (int i = 0; i < count; ++i) {
-        const int shift = form == BlockForm::Kit ? (i % 8) : 7 - (i % 8);
-        if (bits[i]) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (1u << shift));
+        if (bits[i]) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (1u << bitShift(i, 8, form)));
     }
 }
 
@@ -146,41 +147,36 @@ void roundFunction(const Bits* half, const Bits* roundKey, Bits* result, BlockFo
         const int row = (in[0] << 1) | in[5];
         const int column = (in[1] << 3) | (in[2] << 2) | (in[3] << 1) | in[4];
         const int value = kS[box][row][column];
-        for (int j = 0; j < 4; ++j) {
-            const int shift = form == BlockForm::Kit ? j : 3 - j;
-            substituted[box * 4 + j] = ((value >> shift) & 1) != 0;
-        }
+        for (int j = 0; j < 4; ++j) substituted[box * 4 + j] = ((value >> bitShift(j, 4, form)) & 1) != 0;
     }
     permute(result, substituted, kP, 32);
+}
+
+// One round on the two 32-bit halves: `other` takes the value of `in`, and `in` becomes
+// other xor f(in, K).
+void feistelRound(Bits* in, Bits* other, const Bits* roundKey, BlockForm form) {
+    Bits f[32];
+    Bits next[32];
+    roundFunction(in, roundKey, f, form);
+    for (int i = 0; i < 32; ++i) next[i] = other[i] != f[i];
+    std::copy(in, in + 32, other);
+    std::copy(next, next + 32, in);
 }
 
 void runBlock(const Schedule schedule, const std::uint8_t in[8], std::uint8_t out[8], bool decrypt,
               BlockForm form) {
     Bits block[64];
     Bits lr[64];
-    Bits f[32];
-    Bits next[32];
     bytesToBits(in, block, 64, form);
     permute(lr, block, kIP, 64);
     Bits* left = lr;
     Bits* right = lr + 32;
     if (form == BlockForm::Kit && decrypt) {
         // Inverse of the kit's rounds: (L, R) becomes (R xor f(L, K_i), L), keys 16 down to 1.
-        for (int round = 15; round >= 0; --round) {
-            roundFunction(left, schedule[round], f, form);
-            for (int i = 0; i < 32; ++i) next[i] = right[i] != f[i];
-            std::copy(left, left + 32, right);
-            std::copy(next, next + 32, left);
-        }
+        for (int round = 15; round >= 0; --round) feistelRound(left, right, schedule[round], form);
     } else {
         // (L, R) becomes (R, L xor f(R, K_i)); textbook decryption runs the keys backwards.
-        for (int step = 0; step < 16; ++step) {
-            const int round = decrypt ? 15 - step : step;
-            roundFunction(right, schedule[round], f, form);
-            for (int i = 0; i < 32; ++i) next[i] = left[i] != f[i];
-            std::copy(right, right + 32, left);
-            std::copy(next, next + 32, right);
-        }
+        for (int step = 0; step < 16; ++step) feistelRound(right, left, schedule[decrypt ? 15 - step : step], form);
         if (form == BlockForm::Textbook) {
             std::swap_ranges(left, left + 32, right);
         }
@@ -397,16 +393,13 @@ std::string CH::Encode(const char* data, int length) {
         out += kAlphabet[(v >> 6) & 63];
         out += kAlphabet[v & 63];
     }
-    if (n - i == 1) {
-        const unsigned v = bytes[i] << 16;
+    if (i < n) {
+        // One byte left gives two characters and "==", two bytes three characters and "=".
+        const bool pair = n - i == 2;
+        const unsigned v = (bytes[i] << 16) | (pair ? bytes[i + 1] << 8 : 0);
         out += kAlphabet[(v >> 18) & 63];
         out += kAlphabet[(v >> 12) & 63];
-        out += "==";
-    } else if (n - i == 2) {
-        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
+        out += pair ? kAlphabet[(v >> 6) & 63] : '=';
         out += '=';
     }
     return out;

@@ -12,27 +12,45 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Surface boxBack() {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 60));
-    cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 10, 5, 280, 50, 16);
-    cairo_set_source_rgb(cr, 0.55, 0.2, 0.62);
+// The box's colours, as cairo takes them.
+struct Rgb {
+    double r, g, b;
+};
+void setSource(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+constexpr Rgb kRibbon{1.0, 0.8, 0.16};  // the ribbon and the bow
+
+void fillRounded(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb c) {
+    roundedRectangle(cr, x, y, w, h, radius);
+    setSource(cr, c);
     cairo_fill(cr);
+}
+
+// A side of the gift box: a rounded panel with the 40-wide ribbon down its middle.
+void boxPanel(cairo_t* cr, double x, double y, double w, double h, double radius, Rgb c) {
+    fillRounded(cr, x, y, w, h, radius, c);
+    cairo_rectangle(cr, x + w / 2 - 20, y, 40, h);
+    setSource(cr, kRibbon);
+    cairo_fill(cr);
+}
+
+// A `w` x `h` picture of one rounded block, `insetX` and `insetY` clear of the edges.
+Surface block(int w, int h, double insetX, double insetY, double radius, Rgb c) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(s.s);
+    fillRounded(cr, insetX, insetY, w - 2 * insetX, h - 2 * insetY, radius, c);
     cairo_destroy(cr);
     return s;
 }
 
+Surface boxBack() { return block(300, 60, 10, 5, 16, {0.55, 0.2, 0.62}); }
+
 Surface boxFront() {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 200));
     cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 4, 4, 312, 192, 22);
-    cairo_set_source_rgb(cr, 0.67, 0.28, 0.74);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 140, 4, 40, 192);
-    cairo_set_source_rgb(cr, 1.0, 0.8, 0.16);
-    cairo_fill(cr);
-    drawText(cr, "Drawing", 160, 80, 48, {255, 255, 255}, {74, 20, 140});
-    drawText(cr, "Lessons", 160, 140, 48, {255, 255, 255}, {74, 20, 140});
+    boxPanel(cr, 4, 4, 312, 192, 22, {0.67, 0.28, 0.74});
+    drawText(cr, "Drawing", 160, 80, 48, {255, 255, 255}, kInk);
+    drawText(cr, "Lessons", 160, 140, 48, {255, 255, 255}, kInk);
     cairo_destroy(cr);
     return s;
 }
@@ -40,12 +58,7 @@ Surface boxFront() {
 Surface boxLid() {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 350, 110));
     cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 5, 50, 340, 56, 18);
-    cairo_set_source_rgb(cr, 0.8, 0.42, 0.86);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 155, 50, 40, 56);
-    cairo_set_source_rgb(cr, 1.0, 0.8, 0.16);
-    cairo_fill(cr);
+    boxPanel(cr, 5, 50, 340, 56, 18, {0.8, 0.42, 0.86});
     for (int side : {-1, 1}) {  // the bow
         cairo_save(cr);
         cairo_translate(cr, 175, 50);
@@ -53,7 +66,7 @@ Surface boxLid() {
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, 20, -50, 75, -45, 60, -8);
         cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 1.0, 0.8, 0.16);
+        setSource(cr, kRibbon);
         cairo_fill(cr);
         cairo_restore(cr);
     }
@@ -112,15 +125,7 @@ Surface plimo() {
     return s;
 }
 
-Surface scrap(Colour c) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 26));
-    cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 1, 1, 38, 24, 6);
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    return s;
-}
+Surface scrap(Colour paper) { return block(40, 26, 1, 1, 6, {paper.r / 255.0, paper.g / 255.0, paper.b / 255.0}); }
 
 struct Frame {
     std::string name;

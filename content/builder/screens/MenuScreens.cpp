@@ -7,7 +7,6 @@
 namespace content {
 namespace {
 
-constexpr Colour kInk{74, 20, 140};
 constexpr Colour kWhiteText{255, 255, 255};
 
 // A big menu button: an icon above a short word.
@@ -23,30 +22,6 @@ Surface menuButton(int w, int h, Colour colour, Icon icon, const std::string& la
     cairo_set_source_rgb(cr, 1, 1, 1);
     drawIcon(cr, icon, w / 2.0, h * 0.38 + off, h * 0.42);
     drawText(cr, label, w / 2.0, h * 0.74 + off, h * 0.17, kWhiteText, {60, 40, 60});
-    cairo_destroy(cr);
-    return s;
-}
-
-Surface textPicture(int w, int h, const std::string& text, double size, Colour fill, Colour outline) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(s.s);
-    drawText(cr, text, w / 2.0, h / 2.0, size, fill, outline);
-    cairo_destroy(cr);
-    return s;
-}
-
-Surface dialogPanel(int w, int h, Colour frame) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 6, 12, w - 12, h - 16, 40);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-    cairo_fill(cr);
-    roundedRectangle(cr, 4, 4, w - 12, h - 16, 40);
-    cairo_set_source_rgb(cr, frame.r / 255.0, frame.g / 255.0, frame.b / 255.0);
-    cairo_fill(cr);
-    roundedRectangle(cr, 18, 18, w - 40, h - 44, 28);
-    cairo_set_source_rgb(cr, 1, 0.99, 0.94);
-    cairo_fill(cr);
     cairo_destroy(cr);
     return s;
 }

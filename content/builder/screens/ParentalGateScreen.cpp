@@ -9,43 +9,19 @@ namespace content {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr Colour kInk{74, 20, 140};
 constexpr Colour kTrack{225, 222, 235};
 
 void fillRgb(cairo_t* cr, Colour c, double shade = 1.0) {
     cairo_set_source_rgb(cr, shade * c.r / 255.0, shade * c.g / 255.0, shade * c.b / 255.0);
 }
 
-Surface panel(int w, int h, Colour frame) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 6, 12, w - 12, h - 16, 40);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-    cairo_fill(cr);
-    roundedRectangle(cr, 4, 4, w - 12, h - 16, 40);
-    fillRgb(cr, frame);
-    cairo_fill(cr);
-    roundedRectangle(cr, 18, 18, w - 40, h - 44, 28);
-    cairo_set_source_rgb(cr, 1, 0.99, 0.94);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    return s;
-}
-
 // A round button in the boards' style with a white padlock; pressed: darker and lower.
 Surface padlockButton(int size, Colour colour, bool pressed) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
     cairo_t* cr = cairo_create(s.s);
-    const double r = size / 2.0 - 4, cx = size / 2.0, cy = size / 2.0 - 2 + (pressed ? 3 : 0);
-    if (!pressed) {
-        cairo_arc(cr, cx, cy + 5, r, 0, 2 * kPi);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
-        cairo_fill(cr);
-    }
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r - size * 0.06, 0, 2 * kPi);
+    const RoundFace f = roundButtonRim(cr, size, pressed);
+    const double cx = f.cx, cy = f.cy;
+    cairo_arc(cr, cx, cy, f.face, 0, 2 * kPi);
     fillRgb(cr, colour, pressed ? 0.8 : 1.0);
     cairo_fill(cr);
     // The padlock: a shackle over a rounded body with a keyhole.
@@ -78,21 +54,13 @@ Surface bar(int w, int h, Colour colour) {
     return s;
 }
 
-Surface words(int w, int h, const std::string& text, double size, Colour fill, Colour outline) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(s.s);
-    drawText(cr, text, w / 2.0, h / 2.0, size, fill, outline);
-    cairo_destroy(cr);
-    return s;
-}
-
 }  // namespace
 
 void buildParentalGate(ScreenWriter& w) {
     constexpr int kBarWidth = 340, kBarHeight = 28;
-    w.png("res/ParentalGate/panel.png", panel(600, 420, kPurple));
-    w.png("res/ParentalGate/title.png", words(520, 70, "For grown-ups", 44, {255, 213, 79}, kInk));
-    w.png("res/ParentalGate/hint.png", words(520, 50, "Hold the lock for 3 seconds", 30, {120, 90, 160}, {255, 255, 255}));
+    w.png("res/ParentalGate/panel.png", dialogPanel(600, 420, kPurple));
+    w.png("res/ParentalGate/title.png", textPicture(520, 70, "For grown-ups", 44, {255, 213, 79}, kInk));
+    w.png("res/ParentalGate/hint.png", textPicture(520, 50, "Hold the lock for 3 seconds", 30, {120, 90, 160}, {255, 255, 255}));
     w.png("res/ParentalGate/hold_r.png", padlockButton(150, kGreen, false));
     w.png("res/ParentalGate/hold_c.png", padlockButton(150, kGreen, true));
     w.png("res/ParentalGate/track.png", bar(kBarWidth, kBarHeight, kTrack));

@@ -19,6 +19,8 @@ inline constexpr Colour kPink{240, 98, 146};
 inline constexpr Colour kPurple{171, 71, 188};
 inline constexpr Colour kRed{239, 83, 80};
 inline constexpr Colour kYellow{255, 202, 40};
+// The dark outline of the big titles.
+inline constexpr Colour kInk{74, 20, 140};
 
 class ScreenWriter {
 public:

@@ -183,9 +183,7 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
     cairo_restore(cr);
 }
 
-Surface roundButton(int size, Colour colour, Icon icon, bool pressed) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
-    cairo_t* cr = cairo_create(s.s);
+RoundFace roundButtonRim(cairo_t* cr, int size, bool pressed) {
     const double r = size / 2.0 - 4, cx = size / 2.0, cy = size / 2.0 - 2 + (pressed ? 3 : 0);
     if (!pressed) {
         cairo_arc(cr, cx, cy + 5, r, 0, 2 * kPi);
@@ -195,15 +193,22 @@ Surface roundButton(int size, Colour colour, Icon icon, bool pressed) {
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r - size * 0.06, 0, 2 * kPi);
+    return {cx, cy, r, r - size * 0.06};
+}
+
+Surface roundButton(int size, Colour colour, Icon icon, bool pressed) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    cairo_t* cr = cairo_create(s.s);
+    const RoundFace f = roundButtonRim(cr, size, pressed);
+    cairo_arc(cr, f.cx, f.cy, f.face, 0, 2 * kPi);
     source(cr, pressed ? darker(colour, 0.8) : colour);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy - r * 0.35, r * 0.6, kPi * 1.1, kPi * 1.9);  // a little shine
+    cairo_arc(cr, f.cx, f.cy - f.rim * 0.35, f.rim * 0.6, kPi * 1.1, kPi * 1.9);  // a little shine
     cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
     cairo_set_line_width(cr, size * 0.05);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    drawIcon(cr, icon, cx, cy, size * 0.48);
+    drawIcon(cr, icon, f.cx, f.cy, size * 0.48);
     cairo_destroy(cr);
     return s;
 }
@@ -225,6 +230,30 @@ Surface pillButton(int w, int h, Colour colour, Icon icon, bool pressed) {
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     drawIcon(cr, icon, w / 2.0, (h - 9) / 2.0 + off, std::min(w, h) * 0.5);
+    cairo_destroy(cr);
+    return s;
+}
+
+Surface dialogPanel(int w, int h, Colour frame) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(s.s);
+    roundedRectangle(cr, 6, 12, w - 12, h - 16, 40);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_fill(cr);
+    roundedRectangle(cr, 4, 4, w - 12, h - 16, 40);
+    cairo_set_source_rgb(cr, frame.r / 255.0, frame.g / 255.0, frame.b / 255.0);
+    cairo_fill(cr);
+    roundedRectangle(cr, 18, 18, w - 40, h - 44, 28);
+    cairo_set_source_rgb(cr, 1, 0.99, 0.94);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
+Surface textPicture(int w, int h, const std::string& text, double size, Colour fill, Colour outline) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(s.s);
+    drawText(cr, text, w / 2.0, h / 2.0, size, fill, outline);
     cairo_destroy(cr);
     return s;
 }

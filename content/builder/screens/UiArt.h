@@ -16,8 +16,26 @@ Colour lighter(Colour c, double t);
 // A round button `size` pixels across; pressed buttons are darker and sit lower.
 Surface roundButton(int size, Colour colour, Icon icon, bool pressed);
 
+// Where a round button's coloured face goes: its centre, the radius of the white rim
+// around it and the face's own radius.
+struct RoundFace {
+    double cx, cy, rim, face;
+};
+
+// The body of every round button `size` pixels across, drawn into `cr`: its soft drop
+// shadow (not when pressed; pressed buttons sit 3 pixels lower) and the white rim. The
+// caller paints the face and its icon.
+RoundFace roundButtonRim(cairo_t* cr, int size, bool pressed);
+
 // A rounded-rectangle button.
 Surface pillButton(int width, int height, Colour colour, Icon icon, bool pressed);
+
+// A dialog's panel, `w` x `h` pixels: a cream card in a rounded `frame` border over a
+// soft shadow.
+Surface dialogPanel(int w, int h, Colour frame);
+
+// A transparent `w` x `h` picture with `text` centred on it (drawText's style).
+Surface textPicture(int w, int h, const std::string& text, double size, Colour fill, Colour outline);
 
 // A 1136 x 640 background: a soft vertical gradient with a few pale dots, and, when
 // `paper` is set, the white drawing paper behind the lesson picture box, narrower by
