@@ -29,6 +29,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/render/GpuStorage.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ClippingNode.h"
@@ -118,9 +119,11 @@ int main(int argc, char** argv) {
     std::string out;
     int baselineFrames = 20;
     bool fillOnly = false;
+    bool driverMemory = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
         else if (!std::strcmp(argv[i], "--fill-only")) fillOnly = true;
+        else if (!std::strcmp(argv[i], "--driver-memory")) driverMemory = true;
         else if (!std::strcmp(argv[i], "--baseline-frames") && i + 1 < argc) baselineFrames = std::max(3, std::atoi(argv[++i]));
     }
     bench::GlWindow window(kWidth, kHeight);
@@ -145,6 +148,53 @@ int main(int argc, char** argv) {
         ctx.files = &files;
         ScopedContext scoped(ctx);
         Bench bench(*renderer);
+        if (driverMemory) {
+            // The GL driver's own share of a game's anonymous memory: this process holds
+            // the context, the window's framebuffer, the renderer and every shader variant
+            // the game's frames use (pictures opaque and translucent, segments, a canvas
+            // with a live tail, a stencil clip, a canvas mask), with one small picture.
+            Scribbler pen;
+            RefPtr<Node> scene(Node::create());
+            Sprite* background = Sprite::createWithTexture(solidPicture(64, 64, {250, 245, 230, 255}));
+            background->setAnchorPoint({0, 0});
+            background->setScale(kWidth / 64.0f, kHeight / 64.0f);
+            scene->addChild(background);
+            Sprite* glass = Sprite::createWithTexture(solidPicture(64, 64, {100, 90, 80, 128}));
+            glass->setPosition({300, 300});
+            scene->addChild(glass);
+            DrawNode* strokes = DrawNode::create();
+            scene->addChild(strokes);
+            DrawNode* stencil = DrawNode::create();
+            ClippingNode* masked = ClippingNode::create(stencil);
+            masked->addChild(Sprite::createWithTexture(solidPicture(64, 64, {0, 0, 255, 255})));
+            scene->addChild(masked);
+            DrawNode* stencil2 = DrawNode::create();
+            ClippingNode* clipped = ClippingNode::create(stencil2);
+            clipped->addChild(DrawNode::create());
+            scene->addChild(clipped);
+            for (int i = 0; i < 300; ++i) {
+                const Segment a = pen.next();
+                strokes->drawSegment(a.from, a.to, a.radius, a.color);
+                stencil->drawSegment(a.from, a.to, a.radius, a.color);
+                stencil2->drawSegment(a.from, a.to, a.radius, a.color);
+                static_cast<DrawNode*>(clipped->children().front())->drawSegment(a.from, a.to, a.radius, a.color);
+            }
+            for (int i = 0; i < 30; ++i) bench.frame(scene.get());
+            std::ifstream in("/proc/self/status");
+            std::string line;
+            long anon = -1, resident = -1;
+            while (std::getline(in, line)) {
+                if (line.rfind("RssAnon:", 0) == 0) anon = std::atol(line.c_str() + 8);
+                if (line.rfind("VmRSS:", 0) == 0) resident = std::atol(line.c_str() + 6);
+            }
+            const GpuStorage gpu = gpuStorage();
+            std::printf("{\"gl_renderer\": \"%s\", \"framebuffer\": [%d, %d], \"resident_mib\": %.1f, "
+                        "\"anon_mib\": %.1f, \"gpu_storage_mib\": %.1f, \"draw_calls_per_frame\": %zu}\n",
+                        glRenderer.c_str(), kWidth, kHeight, static_cast<double>(resident) / 1024.0,
+                        static_cast<double>(anon) / 1024.0, static_cast<double>(gpu.bytes) / 1048576.0,
+                        renderer->stats().drawCalls / 30);
+            return 0;
+        }
         std::ostringstream js;
         js << "{\n  \"gl_renderer\": \"" << glRenderer << "\",\n  \"framebuffer\": [" << kWidth << ", " << kHeight
            << "],\n  \"segment_radius\": 10,\n  \"load_average_at_start\": " << load << ",\n";

@@ -60,9 +60,14 @@ run() {
   python3 - "$stats" "$name" "$c0" "$c1" "$t0" "$t1" "$hz" <<'PY'
 import json, sys
 stats, name, c0, c1, t0, t1, hz = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
-s = json.load(open(stats))
 wall = (t1 - t0) / 1e9
 cores = (c1 - c0) / hz / wall
+try:
+    s = json.load(open(stats))
+except FileNotFoundError:  # a build from before the frame figures: CPU use alone
+    print(json.dumps({"screen": name, "cpu_cores": round(cores, 3), "wall_s": round(wall, 2),
+                      "presented_per_s": None, "frames_per_s": None, "scene": None}))
+    sys.exit(0)
 # Whole seconds of the launch-based figures that lie inside the measured window are
 # not known here exactly: use every second after the settle but the last.
 pres = s["presented_by_second"][:-1]
