@@ -294,8 +294,9 @@ std::string boardCase(const std::string& resources, int strokes) {
         renderer->setSnapshotsKeptOnGrowth(true);
         return g;
     };
-    const Growing dropped = growingUndo(false, {150, 600});
-    const Growing kept = growingUndo(true, {1000, 40});
+    // Far enough that each grows the canvas past the padding the one before left.
+    const Growing dropped = growingUndo(false, {100, 625});
+    const Growing kept = growingUndo(true, {1125, 15});
     auto growingJson = [](const Growing& g) {
         std::ostringstream o;
         o << "{\"undo_ms\": " << g.undoMs << ", \"grows\": " << g.grows << ", \"rebuilds\": " << g.rebuilds
