@@ -8,9 +8,11 @@ namespace {
 struct Garbage {
     std::vector<GLuint> textures, framebuffers, renderbuffers;
 };
+// Never destroyed: a renderer that outlives static destruction (one held by a static in a
+// test program) still deletes through it at exit.
 Garbage& garbage() {
-    static Garbage g;
-    return g;
+    static Garbage* g = new Garbage;
+    return *g;
 }
 }  // namespace
 

@@ -12,9 +12,10 @@ struct Ledger {
     std::size_t peak = 0;
 };
 
+// Never destroyed, like the GPU garbage it is kept beside (used up to the last deletion).
 Ledger& ledger() {
-    static Ledger l;
-    return l;
+    static Ledger* l = new Ledger;
+    return *l;
 }
 
 void note(std::unordered_map<unsigned, std::size_t>& names, unsigned name, std::size_t bytes) {
