@@ -27,7 +27,6 @@ constexpr const char* kTag = "gallery";
 constexpr const char* kBackground = "res/Img/ScrivletPalyGames/01.png";
 constexpr const char* kArrow = "res/Next1.png";
 constexpr const char* kArrowPressed = "res/Next.png";
-constexpr float kArrowTop = 15.0f;  // the arrows' distance from the top edge
 constexpr const char* kHome = "res/Img/UI/homeBtn_r.png";
 constexpr const char* kHomePressed = "res/Img/UI/homeBtn_c.png";
 constexpr const char* kDelete = "res/delete.png";
@@ -77,20 +76,16 @@ bool ScreenshotShows::init() {
     addChild(pageView_);
 
     const float w = visibleSize_.width, h = visibleSize_.height;
-    // The arrows sit in the top corners, 15 points from the top: a saved board shows its
-    // colour buttons down the left side at mid-height, and its top corners are where the
-    // board's home and save buttons were, which a saved picture leaves out.
     engine::Button* next = engine::Button::create(kArrow, kArrowPressed);
     next->setTouchEnabled(true);
-    const float arrowY = h - next->contentSize().height / 2.0f - kArrowTop;
-    next->setPosition(w - next->contentSize().width + 30.0f, arrowY);
+    next->setPosition(w - next->contentSize().width + 30.0f, h / 2.0f - 20.0f);
     next->setName("next");
     next->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { nextBtn(sender, type); });
     addChild(next);
 
     engine::Button* previous = engine::Button::create(kArrow, kArrowPressed);
     previous->setTouchEnabled(true);
-    previous->setPosition(previous->contentSize().width - 30.0f, arrowY);
+    previous->setPosition(previous->contentSize().width - 30.0f, h / 2.0f - 20.0f);
     previous->setName("previous");
     previous->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { shangBtn(sender, type); });
     previous->setScale(-1.0f);  // mirrored: the arrow points back

@@ -9,9 +9,7 @@
 // A page is a Layout of the visible size tagged with the picture's number, holding the
 // picture "namePathPng" (anchor (0, 0) at (0, 0)) and a menu with the delete item
 // (tag = number) 20 points from the left and 15 from the bottom. A page named "1" is
-// being deleted; a second press on its delete button does nothing. The arrows sit in
-// the top corners, where a saved board has nothing to show (its home and save buttons
-// are left out of the picture), so that they cover none of the picture.
+// being deleted; a second press on its delete button does nothing.
 //
 // The gallery holds a child's whole history, so it loads lazily: the listing only
 // looks at each file (a damaged one gets no page and is never changed), and only the

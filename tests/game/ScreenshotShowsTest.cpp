@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,13 +17,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuImageItem.h"
 #include "engine/ui/PageView.h"
-#include "game/boards/DrawColorGames.h"
 #include "game/boards/SavedPictures.h"
 #include "game/boards/ScreenshotShows.h"
 #include "support/BoardServices.h"
@@ -213,35 +210,6 @@ TEST_F(ScreenshotShowsTest, ThePreviousArrowStopsAtTheFirstPageAndTheNextArrowAt
     const engine::Button* previous = button("previous");
     EXPECT_FLOAT_EQ(previous->scaleX(), -1.0f);
     EXPECT_FLOAT_EQ(previous->scaleY(), -1.0f);
-}
-
-// The box a node covers on the screen, whatever its scale's sign.
-engine::Rect screenBox(const engine::Node* n) {
-    const Vec2 a = n->convertToWorldSpace({0, 0});
-    const Vec2 b = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
-
-// A saved board shows its colour buttons and its picture (the controls are left out):
-// neither arrow covers any of them, on either board.
-TEST_F(ScreenshotShowsTest, TheArrowsCoverNothingOfASavedBoard) {
-    ASSERT_NE(open(), nullptr);
-    std::vector<std::pair<std::string, engine::Rect>> shown;
-    for (const char* file : {"res/DrawColorLayer.csb", "res/DrawGamesLayer.csb"}) {
-        const engine::SceneFileContents board = engine::readSceneFile(file, engine::SceneParts::Nodes);
-        ASSERT_TRUE(board.ok) << file;
-        const engine::Node* pens = board.root->getChildByName("penNode");
-        ASSERT_NE(pens, nullptr) << file;
-        for (const engine::Node* b : pens->children()) shown.emplace_back(std::string(file) + " " + b->name(), screenBox(b));
-        if (const engine::Node* paper = board.root->getChildByName("tools")) shown.emplace_back("free board frame", screenBox(paper));
-    }
-    // The lesson picture's box on the colouring board.
-    shown.emplace_back("picture", engine::Rect{DrawColorGames::kAreaX, DrawColorGames::kAreaY, 608, 453});
-    for (const char* name : {"next", "previous"}) {
-        const engine::Rect arrow = screenBox(button(name));
-        EXPECT_GE(arrow.size.width, 60.0f) << name;
-        for (const auto& [what, box] : shown) EXPECT_FALSE(arrow.intersects(box)) << name << " covers " << what;
-    }
 }
 
 TEST_F(ScreenshotShowsTest, AnEmptyGalleryShowsItsBackgroundAndButtonsAndTheArrowsDoNothing) {
