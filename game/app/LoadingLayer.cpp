@@ -53,7 +53,7 @@ bool LoadingLayer::init() {
 void LoadingLayer::loadPlimoBox() {
     if (engine::Node* root = engine::loadSceneNode(kSceneFile)) {
         addChild(root, 0);
-        boxNode_ = menus::namedChild(root, "Box", kSceneFile);
+        boxNode_ = kit::namedChild(root, "Box", kSceneFile);
     } else {
         DL_LOGW(kTag, "no logo scene %s: the logo shows nothing, the menu still follows", kSceneFile);
     }
@@ -63,7 +63,7 @@ void LoadingLayer::loadPlimoBox() {
             timeline->play(0, 90, false);
             timeline->setFrameEventHandler([this](const engine::TimelineFrameEvent& e) { onFrameEvent(e); });
         }
-        outerBoxNode_ = menus::namedChild(boxNode_, "OuterBoxNode", kSceneFile);
+        outerBoxNode_ = kit::namedChild(boxNode_, "OuterBoxNode", kSceneFile);
     }
     loadTotal_ = 0;
     loadDone_ = 0;
@@ -79,7 +79,7 @@ void LoadingLayer::loadPlimoBox() {
 
 void LoadingLayer::onFrameEvent(const engine::TimelineFrameEvent& frame) {
     if (frame.name != "123") return;
-    if (engine::Node* plimo = menus::namedChild(boxNode_, "Plimo", kSceneFile)) {
+    if (engine::Node* plimo = kit::namedChild(boxNode_, "Plimo", kSceneFile)) {
         const engine::Size visible = visibleSize();
         plimo->setPositionY(plimo->positionY() - (visible.width > visible.height ? 30.0f : 70.0f));
         plimo->runAction(engine::InSequence::create(engine::Wait::create(1.7f),

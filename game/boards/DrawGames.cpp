@@ -76,14 +76,14 @@ bool DrawGames::init() {
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
 
-    drawingBoard_ = menus::namedChildAs<engine::Sprite>(sceneRoot_, "DrawingBoard", kSceneFile);
+    drawingBoard_ = kit::namedChildAs<engine::Sprite>(sceneRoot_, "DrawingBoard", kSceneFile);
     engine::Sprite* stencil = nullptr;
     if (drawingBoard_ && drawingBoard_->spriteFrame()) {
         stencil = engine::Sprite::createWithSpriteFrame(drawingBoard_->spriteFrame());
         stencil->setPosition(0.0f, 0.0f);
     }
 
-    if (auto* tools = menus::namedChildAs<engine::Sprite>(sceneRoot_, "tools", kSceneFile);
+    if (auto* tools = kit::namedChildAs<engine::Sprite>(sceneRoot_, "tools", kSceneFile);
         tools && tools->spriteFrame()) {
         toolsCopy_ = engine::Sprite::createWithSpriteFrame(tools->spriteFrame());
         toolsCopy_->setPosition(tools->position());
@@ -96,14 +96,14 @@ bool DrawGames::init() {
     clipper_->setAlphaThreshold(1.0f);
     core_.strokes().setHolder(clipper_);
 
-    auto* pen = menus::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
+    auto* pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
     if (pen) pen->setGlobalZOrder(kPenGlobalZ);
     core_.setPen(pen);
 
-    core_.colourButtons().take(menus::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
+    core_.colourButtons().take(kit::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
     for (engine::Node* button : core_.colourButtons().buttons()) button->setGlobalZOrder(kColourButtonGlobalZ);
 
-    panel_ = menus::namedChild(sceneRoot_, "Panel", kSceneFile);
+    panel_ = kit::namedChild(sceneRoot_, "Panel", kSceneFile);
     if (panel_) {
         panel_->setGlobalZOrder(kPanelGlobalZ);
         for (engine::Node* item : panel_->children()) item->setGlobalZOrder(kSizeItemGlobalZ);
@@ -119,7 +119,7 @@ bool DrawGames::init() {
 }
 
 engine::Button* DrawGames::takeButton(const char* name) {
-    auto* button = menus::namedChildAs<engine::Button>(sceneRoot_, name, kSceneFile);
+    auto* button = kit::namedChildAs<engine::Button>(sceneRoot_, name, kSceneFile);
     if (!button) return nullptr;
     button->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
     controls_.push_back(button);

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 
-namespace menus {
+namespace kit {
 
 engine::Node* namedChild(engine::Node* parent, std::string_view name, std::string_view file) {
     engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
@@ -22,4 +22,4 @@ void warnWrongClass(engine::Node* node, std::string_view name, std::string_view 
             n.c_str(), c.c_str());
 }
 
-}  // namespace menus
+}  // namespace kit

@@ -8,7 +8,7 @@
 
 #include "engine/scene/Node.h"
 
-namespace menus {
+namespace kit {
 
 // The direct child `name` of `parent`, or null (logged with `file` and `name`; a null
 // parent is logged too). Main thread only.
@@ -26,4 +26,4 @@ T* namedChildAs(engine::Node* parent, std::string_view name, std::string_view fi
     return typed;
 }
 
-}  // namespace menus
+}  // namespace kit

@@ -82,7 +82,7 @@ bool CommentsLayer::init() {
     window->setName("CommentsLayer");
 
     auto wire = [this, window](const char* name, const char* normal, const char* pressed) {
-        engine::Button* button = menus::namedChildAs<engine::Button>(window, name, kSceneFile);
+        engine::Button* button = kit::namedChildAs<engine::Button>(window, name, kSceneFile);
         if (!button) return;
         button->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { myBtnCallback(sender, type); });
         button->loadPictures(normal, pressed, "");
@@ -90,7 +90,7 @@ bool CommentsLayer::init() {
     };
     wire("cancel", "commentsWindow/e_cancelBtn_r.png", "commentsWindow/e_cancelBtn_c.png");
     wire("rate", "commentsWindow/e_rateBtn_r.png", "commentsWindow/e_rateBtn_c.png");
-    if (auto* title = menus::namedChildAs<engine::Sprite>(window, "title", kSceneFile))
+    if (auto* title = kit::namedChildAs<engine::Sprite>(window, "title", kSceneFile))
         title->setTexture("commentsWindow/title_3.png");
     return true;
 }

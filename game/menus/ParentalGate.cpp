@@ -56,9 +56,9 @@ bool ParentalGate::init() {
     if (panel) {
         addChild(panel);
         panel->setPosition(visible.width / 2.0f, visible.height / 2.0f);
-        hold_ = menus::namedChildAs<engine::Button>(panel, "hold", kSceneFile);
-        fill_ = menus::namedChild(panel, "fill", kSceneFile);
-        if (auto* cancel = menus::namedChildAs<engine::Button>(panel, "cancel", kSceneFile)) {
+        hold_ = kit::namedChildAs<engine::Button>(panel, "hold", kSceneFile);
+        fill_ = kit::namedChild(panel, "fill", kSceneFile);
+        if (auto* cancel = kit::namedChildAs<engine::Button>(panel, "cancel", kSceneFile)) {
             cancel->setTouchHandler([this](engine::Button*, engine::TouchEventType type) {
                 if (type == engine::TouchEventType::Ended) close();
             });

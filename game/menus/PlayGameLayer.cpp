@@ -68,11 +68,11 @@ bool PlayGameLayer::init() {
     }
 
     for (int i = 1; i <= 4; ++i)
-        wire(menus::namedChildAs<engine::Button>(rootNode_, std::to_string(i), kSceneFile), this,
+        wire(kit::namedChildAs<engine::Button>(rootNode_, std::to_string(i), kSceneFile), this,
              &PlayGameLayer::playTouchEvent);
-    wire(menus::namedChildAs<engine::Button>(rootNode_, "MoreGame_Button", kSceneFile), this,
+    wire(kit::namedChildAs<engine::Button>(rootNode_, "MoreGame_Button", kSceneFile), this,
          &PlayGameLayer::playTouchEvent);
-    wire(menus::namedChildAs<engine::Button>(rootNode_, "OpenSavePng", kSceneFile), this,
+    wire(kit::namedChildAs<engine::Button>(rootNode_, "OpenSavePng", kSceneFile), this,
          &PlayGameLayer::playTouchEvent);
 
     if (services.events) {
@@ -83,17 +83,17 @@ bool PlayGameLayer::init() {
 
     if (services.audio) services.audio->playMusic(kMusic, true);
 
-    if (engine::Node* share = menus::namedChild(rootNode_, "WeiXin_share", kSceneFile)) {
+    if (engine::Node* share = kit::namedChild(rootNode_, "WeiXin_share", kSceneFile)) {
         share->setLocalZOrder(10);
-        wire(menus::namedChildAs<engine::Button>(share, "CircleFriends", kSceneFile), this,
+        wire(kit::namedChildAs<engine::Button>(share, "CircleFriends", kSceneFile), this,
              &PlayGameLayer::playTouchEvent);
-        wire(menus::namedChildAs<engine::Button>(share, "Friends", kSceneFile), this, &PlayGameLayer::playTouchEvent);
+        wire(kit::namedChildAs<engine::Button>(share, "Friends", kSceneFile), this, &PlayGameLayer::playTouchEvent);
     }
 
     const bool soundOn = services.settings ? services.settings->getBool(kSoundKey, true) : true;
 
     soundSwitch_ = engine::Button::create("res/on1.png", "res/on2.png", "");
-    if (engine::Node* anchor = menus::namedChild(rootNode_, "WeiXin_Button", kSceneFile))
+    if (engine::Node* anchor = kit::namedChild(rootNode_, "WeiXin_Button", kSceneFile))
         soundSwitch_->setPosition(anchor->positionX() - 30.0f, anchor->positionY());
     addChild(soundSwitch_);
     soundSwitch_->setName(kSoundKey);
@@ -101,7 +101,7 @@ bool PlayGameLayer::init() {
 
     applySound(soundOn);
 
-    engine::Node* closeAd = menus::namedChild(rootNode_, "Close_Ad_Button", kSceneFile);
+    engine::Node* closeAd = kit::namedChild(rootNode_, "Close_Ad_Button", kSceneFile);
     if (engine::Node* more = rootNode_ ? rootNode_->getChildByName("MoreGame_Button") : nullptr; more && closeAd)
         more->setPosition(closeAd->positionX() - 20.0f, closeAd->positionY());
 
@@ -189,15 +189,15 @@ void PlayGameLayer::openExitDialog() {
     exitDialog_->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     addChild(exitDialog_);
 
-    engine::Node* bg = menus::namedChild(exitDialog_, "bg", kDialogFile);
+    engine::Node* bg = kit::namedChild(exitDialog_, "bg", kDialogFile);
     if (!bg) return;
     bg->runAction(engine::InSequence::create(engine::ScaleToFactor::create(0.3f, 1.2f),
                                              engine::ScaleToFactor::create(0.15f, 0.8f),
                                              engine::ScaleToFactor::create(0.1f, 1.0f)));
-    if (auto* title = menus::namedChildAs<engine::Sprite>(bg, "title", kDialogFile))
+    if (auto* title = kit::namedChildAs<engine::Sprite>(bg, "title", kDialogFile))
         title->setTexture("res/Edit/title.png");
-    wire(menus::namedChildAs<engine::Button>(bg, "Yes", kDialogFile), this, &PlayGameLayer::exitBtnEvent);
-    wire(menus::namedChildAs<engine::Button>(bg, "No", kDialogFile), this, &PlayGameLayer::exitBtnEvent);
+    wire(kit::namedChildAs<engine::Button>(bg, "Yes", kDialogFile), this, &PlayGameLayer::exitBtnEvent);
+    wire(kit::namedChildAs<engine::Button>(bg, "No", kDialogFile), this, &PlayGameLayer::exitBtnEvent);
 }
 
 void PlayGameLayer::closeExitDialog() {

@@ -77,17 +77,17 @@ bool SwitchDemoGames::init() {
     }
     addChild(rootNode_);
 
-    if (auto* home = menus::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile))
+    if (auto* home = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile))
         home->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
 
-    showList(menus::namedChildAs<engine::ScrollView>(rootNode_, "1", kSceneFile));
+    showList(kit::namedChildAs<engine::ScrollView>(rootNode_, "1", kSceneFile));
     // The parked lists lie off the canvas; hidden as well, they cost no drawing.
     for (int i = 2; i <= 6; ++i)
         if (engine::Node* parked = rootNode_->getChildByName(std::to_string(i))) parked->setVisible(false);
 
-    tabs_ = menus::namedChild(rootNode_, "btn", kSceneFile);
+    tabs_ = kit::namedChild(rootNode_, "btn", kSceneFile);
     for (int i = 1; i <= 6; ++i) {
-        auto* tab = menus::namedChildAs<engine::Button>(tabs_, std::to_string(i), kSceneFile);
+        auto* tab = kit::namedChildAs<engine::Button>(tabs_, std::to_string(i), kSceneFile);
         if (!tab) continue;
         tab->setTouchHandler(
             [this](engine::Button* sender, engine::TouchEventType type) { classificationTouchEvent(sender, type); });
@@ -103,8 +103,8 @@ void SwitchDemoGames::showList(engine::ScrollView* list) {
     pressedItem_ = nullptr;
     if (!list) return;
     list->setSwallowTouches(false);  // the layer's own listener sees the touches too
-    panel_ = menus::namedChild(list, "Panel", kSceneFile);
-    if (engine::Node* buttons = menus::namedChild(panel_, "buttonVector", kSceneFile))
+    panel_ = kit::namedChild(list, "Panel", kSceneFile);
+    if (engine::Node* buttons = kit::namedChild(panel_, "buttonVector", kSceneFile))
         for (engine::Node* item : buttons->children()) items_.emplace_back(item);
 }
 
@@ -126,7 +126,7 @@ void SwitchDemoGames::switchTo(engine::Button* tab) {
         currentList_->setPosition(kParkedList);
         currentList_->setVisible(false);
     }
-    auto* list = menus::namedChildAs<engine::ScrollView>(rootNode_, tab->name(), kSceneFile);
+    auto* list = kit::namedChildAs<engine::ScrollView>(rootNode_, tab->name(), kSceneFile);
     showList(list);
     if (list) {
         list->setPosition(place);
@@ -146,7 +146,7 @@ void SwitchDemoGames::setType() {
         DL_LOGW(kTag, "\"type_\" is \"%s\", which names no tab: the selection stays", type.c_str());
         return;
     }
-    if (auto* tab = menus::namedChildAs<engine::Button>(tabs_, std::string(1, last), kSceneFile)) switchTo(tab);
+    if (auto* tab = kit::namedChildAs<engine::Button>(tabs_, std::string(1, last), kSceneFile)) switchTo(tab);
 }
 
 void SwitchDemoGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) {
