@@ -233,18 +233,7 @@ TEST_F(LogoTest, RequestedLoadsAreCountedAndHoldTheHandOverUntilTheyComplete) {
 }
 
 TEST_F(LogoTest, MissingNamedNodesAreLoggedAndSkippedAndTheMenuStillFollows) {
-    const std::filesystem::path resources = copyOfResources();
-    {
-        const std::filesystem::path file = resources / "Loading" / "LoadingLayer.csb";
-        std::string text = dltest::readAll(file);
-        for (const char* name : {"\"Plimo\"", "\"OuterBoxNode\""}) {
-            const std::size_t at = text.find(name);
-            ASSERT_NE(at, std::string::npos);
-            text.replace(at, std::string(name).size(), "\"Renamed\"");
-        }
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-    restart(resources);
+    ASSERT_NO_FATAL_FAILURE(restartWithRenamedNodes("Loading/LoadingLayer.csb", {"Plimo", "OuterBoxNode"}));
     engine::ScopedLogCapture log;
     LoadingLayer* logo = start();
     frames(kEventFrame + 30);

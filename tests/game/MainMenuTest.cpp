@@ -185,16 +185,7 @@ TEST_F(MainMenuTest, OtherKeysDoNothing) {
 }
 
 TEST_F(MainMenuTest, ADamagedSceneFileIsLoggedAndTheMenuStillComesUp) {
-    const std::filesystem::path resources = copyOfResources();
-    const std::filesystem::path file = resources / "res" / "PlayGamesLayer.csb";
-    std::string text = dltest::readAll(file);
-    for (const char* name : {"\"WeiXin_Button\"", "\"MoreGame_Button\""}) {
-        const std::size_t at = text.find(name);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, std::string(name).size(), "\"Renamed\"");
-    }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    restart(resources);
+    ASSERT_NO_FATAL_FAILURE(restartWithRenamedNodes("res/PlayGamesLayer.csb", {"WeiXin_Button", "MoreGame_Button"}));
     engine::ScopedLogCapture log;
     PlayGameLayer* menu = open();
     ASSERT_NE(menu, nullptr);

@@ -272,16 +272,7 @@ TEST_F(PictureSelectorTest, HomeMakesOneAdRequestAndOneSceneChange) {
 }
 
 TEST_F(PictureSelectorTest, ADamagedSceneFileIsLoggedAndTheSelectorStillComesUp) {
-    const std::filesystem::path resources = copyOfResources();
-    const std::filesystem::path file = resources / "res" / "SwitchDemoGamesLayer.csb";
-    std::string text = dltest::readAll(file);
-    for (const char* name : {"\"Home\"", "\"buttonVector\""}) {
-        const std::size_t at = text.find(name);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, std::string(name).size(), "\"Renamed\"");
-    }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    restart(resources);
+    ASSERT_NO_FATAL_FAILURE(restartWithRenamedNodes("res/SwitchDemoGamesLayer.csb", {"Home", "buttonVector"}));
     engine::ScopedLogCapture log;
     SwitchDemoGames* s = open();
     ASSERT_NE(s, nullptr);

@@ -143,16 +143,7 @@ TEST_F(RatingPromptTest, ADamagedWindowFileIsLoggedAndTheWindowCanStillBeClosed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renamed.front() + "+" + c.renamed.back());
-        const std::filesystem::path resources = copyOfResources();
-        const std::filesystem::path file = resources / CommentsLayer::kSceneFile;
-        std::string text = dltest::readAll(file);
-        for (const std::string& name : c.renamed) {
-            const std::size_t at = text.find("\"" + name + "\"");
-            ASSERT_NE(at, std::string::npos) << name;
-            text.replace(at, name.size() + 2, "\"Renamed\"");
-        }
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        restart(resources);
+        ASSERT_NO_FATAL_FAILURE(restartWithRenamedNodes(CommentsLayer::kSceneFile, c.renamed));
         services().settings->remove("isDone");  // the case before may have rated
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(engine::Layer::create());

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/NodeFinder.h"
+#include "support/ShellRun.h"
 
 namespace dltest {
 
@@ -47,6 +49,23 @@ protected:
         std::filesystem::path dir = testFolder("-resources");
         std::filesystem::copy(DL_RESOURCE_ROOT, dir, std::filesystem::copy_options::recursive);
         return dir;
+    }
+
+    // A damaged install: a copy of the resource root in which the scene file `sceneFile`
+    // (relative to the root) names each of the nodes `renamed` "Renamed" instead, so the
+    // code looks them up in vain; then a restart over that copy. Each name must be in
+    // the file (a fatal failure otherwise: call it inside ASSERT_NO_FATAL_FAILURE).
+    void restartWithRenamedNodes(const std::string& sceneFile, const std::vector<std::string>& renamed) {
+        const std::filesystem::path resources = copyOfResources();
+        const std::filesystem::path file = resources / sceneFile;
+        std::string text = readAll(file);
+        for (const std::string& name : renamed) {
+            const std::size_t at = text.find("\"" + name + "\"");
+            ASSERT_NE(at, std::string::npos) << "no node \"" << name << "\" in " << sceneFile;
+            text.replace(at, name.size() + 2, "\"Renamed\"");
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        restart(resources);
     }
 
     // Tears the engine down and starts a new one over the same writable folder (a
