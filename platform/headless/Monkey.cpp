@@ -90,10 +90,25 @@ std::int64_t modificationTime(const std::string& path) {
     return ec ? -1 : static_cast<std::int64_t>(t.time_since_epoch().count());
 }
 
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 // The gallery's cross-fade away (1 s) and some frames to spare.
 constexpr unsigned long kGalleryGraceFrames = 90;
 
 }  // namespace
+
+MonkeyRandom::MonkeyRandom(std::uint64_t seed) : state_(mix(seed + kGolden)) {}
+
+std::uint64_t MonkeyRandom::next() {
+    state_ += kGolden;
+    return mix(state_);
+}
 
 std::string screenName(const engine::Node* scene) {
     if (!scene) return "none";
@@ -111,20 +126,9 @@ std::string screenName(const engine::Node* scene) {
 }
 
 Monkey::Monkey(engine::Engine& engine, ScriptTarget& target, MonkeyOptions options)
-    : engine_(engine), target_(target), options_(std::move(options)) {
-    // splitmix64 over the seed: the same stream on every platform and library.
-    state_ = 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(options_.seed) + 1);
-}
+    : engine_(engine), target_(target), options_(std::move(options)), random_(options_.seed) {}
 
-float Monkey::uniform(float low, float high) {
-    state_ += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    const double unit = static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
-    return low + static_cast<float>(unit) * (high - low);
-}
+float Monkey::uniform(float low, float high) { return low + static_cast<float>(random_.unit()) * (high - low); }
 
 int Monkey::pick(int count) { return std::min(count - 1, static_cast<int>(uniform(0.0f, static_cast<float>(count)))); }
 

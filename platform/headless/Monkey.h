@@ -50,6 +50,21 @@ struct MonkeyReport {
     std::map<std::string, long> eventCounts;  // per kind of event
 };
 
+// The monkey's random numbers: splitmix64. Its state starts from the seed passed through
+// the same mixer, so nearby seeds (a run's launches take seeds one after another) give
+// unrelated streams rather than one stream shifted by a step. The same seed gives the
+// same stream on every platform and library.
+class MonkeyRandom {
+public:
+    explicit MonkeyRandom(std::uint64_t seed);
+    std::uint64_t next();
+    // In [0, 1).
+    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+
+private:
+    std::uint64_t state_;
+};
+
 // The screen's name: the class of the scene's first layer, else the scene's own class.
 std::string screenName(const engine::Node* scene);
 
@@ -70,7 +85,7 @@ private:
     ScriptTarget& target_;
     MonkeyOptions options_;
     MonkeyReport report_;
-    std::uint64_t state_ = 0;
+    MonkeyRandom random_;
     std::map<std::string, std::uint64_t> files_;  // name -> size, after the last event
     std::map<std::string, std::int64_t> stamps_;  // name -> modification time (ns)
     unsigned long lastGalleryFrame_ = 0;           // the last frame the gallery ran (0: never)
