@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/Image.h"
@@ -87,19 +89,52 @@ struct Pictures {
     int highest() const { return whole.empty() ? 0 : whole.rbegin()->first; }
 };
 
-Pictures pictures(const fs::path& data) {
-    Pictures p;
-    for (const auto& e : fs::directory_iterator(data)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() < 5 || name.substr(name.size() - 4) != ".png" || name.find(".tmp-") != std::string::npos)
-            continue;
-        const int number = std::atoi(name.c_str());
-        if (number <= 0) continue;
-        std::string error;
-        p.whole[number] = engine::Image::load(e.path().string(), &error).valid();
+// The numbered pictures of a folder and whether each decodes whole. A picture is decoded
+// when it is new or changed since the last look (another inode, size, modification or
+// status change time); one that is the same file as before, untouched, keeps its
+// verdict. So a run of many kills decodes each saved picture about once, not once per
+// kill, and still every picture there is after a kill has been decoded as it is now.
+class PictureChecker {
+public:
+    Pictures look(const fs::path& data) {
+        Pictures p;
+        std::map<std::string, Seen> seen;
+        for (const auto& e : fs::directory_iterator(data)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() < 5 || name.substr(name.size() - 4) != ".png" || name.find(".tmp-") != std::string::npos)
+                continue;
+            const int number = std::atoi(name.c_str());
+            if (number <= 0) continue;
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) != 0) continue;  // gone since the listing
+            const Stamp stamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec,
+                              st.st_ctim.tv_nsec};
+            const auto before = seen_.find(name);
+            bool whole = false;
+            if (before != seen_.end() && before->second.stamp == stamp) {
+                whole = before->second.whole;
+            } else {
+                std::string error;
+                whole = engine::Image::load(e.path().string(), &error).valid();
+                ++decodes_;
+            }
+            seen[name] = {stamp, whole};
+            p.whole[number] = whole;
+        }
+        seen_ = std::move(seen);
+        return p;
     }
-    return p;
-}
+    long decodes() const { return decodes_; }
+
+private:
+    using Stamp = std::tuple<ino_t, off_t, time_t, long, time_t, long>;
+    struct Seen {
+        Stamp stamp;
+        bool whole = false;
+    };
+    std::map<std::string, Seen> seen_;
+    long decodes_ = 0;
+};
 
 // What the settings file holds, and whether it parses at all.
 struct SettingsRead {
@@ -146,7 +181,7 @@ public:
     void pictureKill(const std::string& step, Row& row) {
         const fs::path data = dir_ / "pictures";
         fs::create_directories(data);
-        const Pictures before = pictures(data);
+        const Pictures before = checker_.look(data);
         const SettingsRead settingsBefore = readSettings(data);
         const fs::path err = dir_ / "kill.err";
         std::vector<std::string> env;
@@ -166,7 +201,7 @@ public:
         row.leftByKills += temporaries(data);
         restart(data, row);
 
-        const Pictures after = pictures(data);
+        const Pictures after = checker_.look(data);
         const SettingsRead settings = readSettings(data);
         bool torn = false;
         for (const auto& [number, whole] : after.whole) torn = torn || !whole;
@@ -220,6 +255,8 @@ public:
         if (!step.empty() && value != (step == "after-rename" ? !oldValue : oldValue)) ++row.wrong;
     }
 
+    long pictureDecodes() const { return checker_.decodes(); }
+
 private:
     // The next start: it must run and leave no temporary file.
     void restart(const fs::path& data, Row& row) {
@@ -233,6 +270,7 @@ private:
 
     fs::path dir_;
     std::mt19937 random_{20261224};
+    PictureChecker checker_;
 };
 
 TEST_F(CrashSaves, KilledWritesLeaveOldOrNewFilesAndNoTemporaries) {
@@ -267,6 +305,7 @@ TEST_F(CrashSaves, KilledWritesLeaveOldOrNewFilesAndNoTemporaries) {
         EXPECT_EQ(r.orphans, 0) << name;
         EXPECT_EQ(r.wrong, 0) << name;
     }
+    std::printf("%ld picture decodes\n", crasher.pictureDecodes());
     // The held steps before the rename did leave temporaries, which the next start removed.
     EXPECT_GT(rows["picture mid-write"].leftByKills, 0);
     EXPECT_GT(rows["settings after-fsync"].leftByKills, 0);
