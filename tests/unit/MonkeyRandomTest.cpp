@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/headless/Monkey.h"
@@ -24,7 +24,7 @@ TEST(MonkeyRandom, TheSameSeedGivesTheSameStream) {
 }
 
 TEST(MonkeyRandom, NearbySeedsShareNoNumberAmongTheirFirstThousands) {
-    std::map<std::uint64_t, std::uint64_t> seen;  // number -> the seed that drew it
+    std::unordered_map<std::uint64_t, std::uint64_t> seen;  // number -> the seed that drew it
     for (std::uint64_t seed : {0ull, 1ull, 2ull, 3ull, 100001ull, 100002ull, 101001ull, 200001ull}) {
         for (std::uint64_t n : stream(seed, 4000)) {
             const auto [at, fresh] = seen.emplace(n, seed);
