@@ -98,10 +98,19 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// The gallery's cross-fade away (1 s) and some frames to spare.
-constexpr unsigned long kGalleryGraceFrames = 90;
-
 }  // namespace
+
+void GalleryGrace::frame(unsigned long gameFrame, bool galleryRuns,
+                         const std::function<std::set<std::string>()>& pictures) {
+    if (galleryRuns) lastGalleryFrame_ = gameFrame;
+    else if (lastGalleryFrame_ > 0 && !atEnd_ && gameFrame == lastGalleryFrame_ + kFrames) atEnd_ = pictures();
+}
+
+bool GalleryGrace::mayHaveGone(const std::string& name, unsigned long gameFrame) const {
+    if (lastGalleryFrame_ == 0) return false;
+    if (gameFrame - lastGalleryFrame_ <= kFrames) return true;
+    return atEnd_ && !atEnd_->count(name);
+}
 
 MonkeyRandom::MonkeyRandom(std::uint64_t seed) : state_(mix(seed + kGolden)) {}
 
@@ -136,7 +145,14 @@ void Monkey::frames(long n) {
     for (long i = 0; i < n; ++i) {
         target_.runFrame();
         ++report_.frames;
-        if (screenName(engine_.stage().runningScene()) == options_.galleryClass) lastGalleryFrame_ = report_.frames;
+        galleryGrace_.frame(engine_.stage().frameCount(),
+                            screenName(engine_.stage().runningScene()) == options_.galleryClass, [this] {
+                                std::set<std::string> pictures;
+                                if (engine::FileSystem* files = engine_.services().files)
+                                    for (const engine::WritableFileInfo& f : files->listWritableFiles())
+                                        if (isNumberedPicture(f.name)) pictures.insert(f.name);
+                                return pictures;
+                            });
     }
 }
 
@@ -147,11 +163,6 @@ bool Monkey::checkFolder() {
     const std::string settingsName =
         engine_.services().settings ? std::filesystem::path(engine_.services().settings->filePath()).filename().string()
                                     : std::string("settings.json");
-    // The gallery deletes a picture after a short blink; a child who leaves at once
-    // sees it go during the cross-fade away from the gallery, while the gallery still
-    // runs underneath.
-    const bool inGallery = lastGalleryFrame_ > 0 && report_.frames - lastGalleryFrame_ <= kGalleryGraceFrames;
-
     std::map<std::string, std::uint64_t> now;
     std::map<std::string, std::int64_t> stamps;
     for (const engine::WritableFileInfo& f : files->listWritableFiles()) {
@@ -180,7 +191,7 @@ bool Monkey::checkFolder() {
     }
     for (const auto& [name, size] : files_) {
         if (now.count(name)) continue;
-        if (isNumberedPicture(name) && inGallery) {
+        if (isNumberedPicture(name) && galleryGrace_.mayHaveGone(name, engine_.stage().frameCount())) {
             ++report_.deletes;
             continue;
         }
@@ -290,6 +301,7 @@ MonkeyReport Monkey::run() {
             break;
         }
         const unsigned long before = stage.frameCount();
+        galleryGrace_.startEvent();
         playOne();
         ++report_.events;
         if (!stage.hasEnded() && stage.frameCount() == before) {

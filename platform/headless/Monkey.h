@@ -18,7 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -65,6 +67,28 @@ private:
     std::uint64_t state_;
 };
 
+// When numbered pictures may go: while the gallery runs and for a grace of game frames
+// after (its delete fires after a short blink, and a child who leaves at once sees it
+// happen during the cross-fade away). The folder is looked at after each event, and an
+// event (a long drag, a wait) may run past the grace's end: so on the grace's last frame
+// the pictures still there are noted, and those gone by then count as the gallery's.
+// Frames are the game's (the stage's count): a trip to the background does not eat the
+// grace.
+class GalleryGrace {
+public:
+    static constexpr unsigned long kFrames = 90;  // the cross-fade (1 s) and some to spare
+
+    void startEvent() { atEnd_.reset(); }
+    // After every frame; `pictures` lists the numbered pictures there now (called once a grace).
+    void frame(unsigned long gameFrame, bool galleryRuns, const std::function<std::set<std::string>()>& pictures);
+    // Whether the picture, gone since the last event, may have gone through the gallery.
+    bool mayHaveGone(const std::string& name, unsigned long gameFrame) const;
+
+private:
+    unsigned long lastGalleryFrame_ = 0;  // 0: the gallery never ran
+    std::optional<std::set<std::string>> atEnd_;  // the pictures there at the grace's end, in this event
+};
+
 // The screen's name: the class of the scene's first layer, else the scene's own class.
 std::string screenName(const engine::Node* scene);
 
@@ -88,7 +112,7 @@ private:
     MonkeyRandom random_;
     std::map<std::string, std::uint64_t> files_;  // name -> size, after the last event
     std::map<std::string, std::int64_t> stamps_;  // name -> modification time (ns)
-    unsigned long lastGalleryFrame_ = 0;           // the last frame the gallery ran (0: never)
+    GalleryGrace galleryGrace_;
 };
 
 // One line of text: "events=... frames=... screens=A,B saves=... deletes=... ended=0|1 fault=..."
