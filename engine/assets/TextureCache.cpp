@@ -206,6 +206,18 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
+void TextureCache::endPreload(const std::string& path) {
+    if (kept_.erase(path) > 0) return;
+    const std::string full = resolve(path);
+    if (!full.empty()) kept_.erase(full);
+}
+
+bool TextureCache::isPreload(const std::string& path) const {
+    if (kept_.count(path)) return true;
+    const std::string full = resolve(path);
+    return !full.empty() && kept_.count(full) > 0;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     kept_.clear();

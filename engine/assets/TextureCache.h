@@ -59,6 +59,12 @@ public:
     // the oldest going first beyond that.
     void removeUnusedTextures();
     static constexpr std::size_t kKeptBytes = 32u << 20;
+    // Ends a preload's keeping: the picture stays cached while something shows it and goes
+    // at the first purge after that, like any other (for a warm-up whose screen has come).
+    // Nothing happens for a picture that is not a preload.
+    void endPreload(const std::string& path);
+    // Whether that picture is cached as a preload.
+    bool isPreload(const std::string& path) const;
     std::size_t size() const { return textures_.size(); }
 
     // Async loads still waiting for their completion.

@@ -3,6 +3,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
+
 #include "engine/base/Context.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
@@ -207,6 +209,72 @@ SceneFileContents readSceneFile(std::string_view path, SceneParts parts, const S
         return out;
     }
     return readSceneText(*text, path, parts, registry);
+}
+
+namespace {
+
+// The picture properties of the class readers (EngineSceneClasses.cpp).
+constexpr std::string_view kPictureKeys[] = {"image", "normal", "pressed", "disabled", "background"};
+
+void collectPictureFiles(const rapidjson::Value& node, int depth, std::vector<std::string>& out) {
+    if (!node.IsObject() || depth > kMaxDepth) return;
+    for (const auto& m : node.GetObject()) {
+        const std::string_view key(m.name.GetString(), m.name.GetStringLength());
+        if (std::find(std::begin(kPictureKeys), std::end(kPictureKeys), key) == std::end(kPictureKeys)) continue;
+        const rapidjson::Value* file = nullptr;
+        if (m.value.IsString()) {
+            file = &m.value;
+        } else if (m.value.IsObject() && m.value.MemberCount() == 1) {
+            const auto& only = *m.value.MemberBegin();
+            if (std::string_view(only.name.GetString(), only.name.GetStringLength()) == "file") file = &only.value;
+        }
+        if (!file || !file->IsString() || file->GetStringLength() == 0) continue;
+        std::string name(file->GetString(), file->GetStringLength());
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+    auto children = node.FindMember("children");
+    if (children == node.MemberEnd() || !children->value.IsArray()) return;
+    for (const auto& c : children->value.GetArray()) collectPictureFiles(c, depth + 1, out);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> scenePictureFiles(std::string_view path, std::string* why) {
+    auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::string>> {
+        if (why) {
+            *why = reason;
+        } else {
+            SceneFileContents failed;
+            failure(failed, path, reason);
+        }
+        return std::nullopt;
+    };
+    FileSystem* files = hasContext() ? context().files : nullptr;
+    std::optional<std::string> text = files ? files->readFile(path) : std::nullopt;
+    if (!text) {
+        return fail(files ? "the file is missing or cannot be read" : "there is no file system");
+    }
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->data(), text->size());
+    if (doc.HasParseError()) {
+        return fail(std::string("invalid JSON at ") + textPosition(*text, doc.GetErrorOffset()) + ": " +
+                    rapidjson::GetParseError_En(doc.GetParseError()));
+    }
+    const rapidjson::Value& top = doc;
+    if (!top.IsObject()) {
+        return fail("the document is not a JSON object");
+    }
+    auto version = top.FindMember("version");
+    if (version == top.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != kSupportedVersion) {
+        return fail("no \"version\" 1 (this engine reads version 1)");
+    }
+    auto root = top.FindMember("root");
+    if (root == top.MemberEnd() || !root->value.IsObject()) {
+        return fail("no \"root\" node");
+    }
+    std::vector<std::string> out;
+    collectPictureFiles(root->value, 0, out);
+    return out;
 }
 
 Node* loadSceneNode(std::string_view path) {

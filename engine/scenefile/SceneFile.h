@@ -13,7 +13,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/timeline/TimelineData.h"
@@ -30,6 +33,15 @@ Node* loadSceneNode(std::string_view path);
 // A new idle timeline over the file's "timeline", autoreleased; null when the file is
 // missing or malformed or has no timeline. Run it on a node, then play().
 Timeline* loadSceneTimeline(std::string_view path);
+
+// The picture files the tree of a scene file names (its nodes' `image`, `normal`,
+// `pressed`, `disabled` and `background` pictures given as files; frames of atlases are
+// not listed), each once, in the order of the tree. Nothing is built and no picture is
+// read, so this is cheap enough to learn ahead what a scene will show (to warm the
+// texture cache). Null when the file is missing or malformed, is not version 1 or has no
+// root: with one log line (tag "scene", the path and the reason), or, when `why` is
+// given, with the reason there and no log line (the caller says what it skips).
+std::optional<std::vector<std::string>> scenePictureFiles(std::string_view path, std::string* why = nullptr);
 
 // What reading one document gave.
 struct SceneFileContents {

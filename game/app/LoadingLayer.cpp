@@ -38,6 +38,7 @@ LoadingLayer* LoadingLayer::create() {
 }
 
 LoadingLayer::~LoadingLayer() {
+    endWarmUp();
     if (!engine::hasContext()) return;
     engine::Context& services = engine::context();
     if (services.spriteFrames) services.spriteFrames->removeSpriteFramesFromFile(kAtlas);
@@ -70,6 +71,7 @@ void LoadingLayer::loadPlimoBox() {
     scheduleOnce([this](float dt) { loadstart(dt); }, 0.0f, "loadstart");
     scheduleOnce([this](float dt) { playSounds(dt); }, 0.5f, "playSounds");
     scheduleOnce([this](float dt) { isEndanimation(dt); }, kAnimationSeconds, "isEndanimation");
+    scheduleOnce([this](float dt) { warmMenuPictures(dt); }, kWarmUpSeconds, "warmMenuPictures");
     if (engine::AudioEngine* audio = engine::context().audio) {
         audio->preloadEffect(kSoundTivorandel);
         audio->preloadEffect(kSoundBox);
@@ -185,5 +187,46 @@ void LoadingLayer::isEndanimation(float /*dt*/) {
 
 void LoadingLayer::switchingScenarios() {
     ++handOvers_;
-    if (engine::Stage* stage = engine::context().stage) stage->replaceScene(PlayGameLayer::createScene());
+    engine::Scene* menu = PlayGameLayer::createScene();
+    // The menu holds its pictures now; the cache need not keep them beyond its scene.
+    endWarmUp();
+    if (engine::Stage* stage = engine::context().stage) stage->replaceScene(menu);
+}
+
+void LoadingLayer::warmMenuPictures(float /*dt*/) {
+    if (warmUp_ || !engine::context().textures) return;
+    std::string why;
+    std::optional<std::vector<std::string>> pictures = engine::scenePictureFiles(PlayGameLayer::kSceneFile, &why);
+    if (!pictures) {
+        DL_LOGW(kTag, "the menu's pictures are not warmed ahead: %s: %s", PlayGameLayer::kSceneFile, why.c_str());
+        return;
+    }
+    warmUp_ = std::make_shared<WarmUp>();
+    warmUp_->pictures = std::move(*pictures);
+    warmNext(warmUp_);
+}
+
+void LoadingLayer::warmNext(const std::shared_ptr<WarmUp>& warmUp) {
+    engine::TextureCache* textures = engine::hasContext() ? engine::context().textures : nullptr;
+    if (!textures || warmUp->ended) return;
+    // Pictures cached already (by whoever) are left as they are.
+    while (warmUp->next < warmUp->pictures.size() && textures->textureForKey(warmUp->pictures[warmUp->next]))
+        ++warmUp->next;
+    if (warmUp->next >= warmUp->pictures.size()) return;
+    const std::string path = warmUp->pictures[warmUp->next++];
+    warmUp->requested.push_back(path);
+    // The next load is asked for when this one has come, so that at most one decoded
+    // picture is taken in per frame. The texture cache logs a picture that does not load.
+    textures->addImageAsync(path, [warmUp, path](engine::Texture2D* /*texture*/) {
+        if (!warmUp->ended) return warmNext(warmUp);
+        if (engine::hasContext() && engine::context().textures) engine::context().textures->endPreload(path);
+    });
+}
+
+void LoadingLayer::endWarmUp() {
+    if (!warmUp_ || warmUp_->ended) return;
+    warmUp_->ended = true;
+    engine::TextureCache* textures = engine::hasContext() ? engine::context().textures : nullptr;
+    if (!textures) return;
+    for (const std::string& path : warmUp_->requested) textures->endPreload(path);
 }

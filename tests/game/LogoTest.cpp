@@ -12,7 +12,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scenefile/SceneFile.h"
 #include "game/app/LoadingLayer.h"
 #include "game/menus/PlayGameLayer.h"
 #include "support/GameScreenFixture.h"
@@ -32,6 +34,13 @@ protected:
         return logo;
     }
     void event(LoadingLayer* logo, const char* name) { logo->onFrameEvent({0, name, logo->boxNode()}); }
+    // Frames as the headless runner takes them: each frame's decodes are in before the next.
+    void decodedFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            services().textures->waitForDecodes();
+            frame();
+        }
+    }
     std::size_t scraps(LoadingLayer* logo) { return logo->outerBoxNode() ? logo->outerBoxNode()->childCount() : 0; }
 };
 
@@ -242,6 +251,64 @@ TEST_F(LogoTest, MissingNamedNodesAreLoggedAndSkippedAndTheMenuStillFollows) {
     EXPECT_TRUE(log.contains("Loading/LoadingLayer.csb: no node \"Plimo\""));
     frames(kHandOverFrame - kEventFrame - 30);
     EXPECT_NE(layer<PlayGameLayer>(), nullptr);
+}
+
+// During the logo the menu's pictures are loaded ahead (outside the preload count); the
+// menu finds them cached, they stop being kept at the hand-over and go with the menu.
+TEST_F(LogoTest, TheMenuPicturesAreWarmedDuringTheLogoAndGoWithTheMenu) {
+    const std::optional<std::vector<std::string>> pictures = engine::scenePictureFiles(PlayGameLayer::kSceneFile);
+    ASSERT_TRUE(pictures.has_value());
+    ASSERT_GE(pictures->size(), 13u);  // the background and six buttons' two pictures
+    engine::TextureCache& textures = *services().textures;
+    engine::RefPtr<LoadingLayer> logo(start());
+    decodedFrames(static_cast<int>(LoadingLayer::kWarmUpSeconds * 60.0f) - 1);
+    for (const std::string& p : *pictures) EXPECT_EQ(textures.textureForKey(p), nullptr) << p;
+    decodedFrames(60);  // one second: well past one load a frame
+    EXPECT_EQ(logo->warmUpTotal(), static_cast<int>(pictures->size()));
+    EXPECT_EQ(logo->loadTotal(), 0);  // not counted as a preload
+    decodedFrames(kHandOverFrame - 1 - static_cast<int>(LoadingLayer::kWarmUpSeconds * 60.0f) - 59);
+    ASSERT_EQ(layer<PlayGameLayer>(), nullptr);
+    std::vector<engine::RefPtr<engine::Texture2D>> warmed;
+    for (const std::string& p : *pictures) {
+        SCOPED_TRACE(p);
+        ASSERT_NE(textures.textureForKey(p), nullptr);
+        EXPECT_TRUE(textures.isPreload(p));
+        warmed.emplace_back(textures.textureForKey(p));
+    }
+    decodedFrames(1);
+    ASSERT_NE(layer<PlayGameLayer>(), nullptr);  // still at frame 360
+    for (std::size_t i = 0; i < pictures->size(); ++i) {
+        SCOPED_TRACE((*pictures)[i]);
+        EXPECT_EQ(textures.textureForKey((*pictures)[i]), warmed[i].get());  // the menu took the warmed ones
+        EXPECT_FALSE(textures.isPreload((*pictures)[i]));
+    }
+    warmed.clear();
+    logo = nullptr;
+    stage().replaceScene(engine::Scene::create());
+    frame();
+    for (const std::string& p : *pictures) EXPECT_EQ(textures.textureForKey(p), nullptr) << p;
+}
+
+// A damaged or missing menu scene file: one line, no warm-up, the logo and its hand-over
+// as ever.
+TEST_F(LogoTest, ADamagedMenuSceneFileMeansNoWarmUpAndTheSameHandOver) {
+    const std::filesystem::path resources = copyOfResources();
+    for (const char* content : {"{\"version\": 1, \"root\": [", ""}) {
+        SCOPED_TRACE(content);
+        const std::filesystem::path file = resources / PlayGameLayer::kSceneFile;
+        if (*content) std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        else std::filesystem::remove(file);
+        restart(resources);
+        engine::ScopedLogCapture log;
+        LoadingLayer* logo = start();
+        decodedFrames(kHandOverFrame - 1);
+        EXPECT_EQ(logo->warmUpTotal(), 0);
+        EXPECT_EQ(log.count("the menu's pictures are not warmed ahead: res/PlayGamesLayer.csb"), 1u);
+        EXPECT_EQ(scraps(logo), 0u);  // the bursts came and went
+        EXPECT_EQ(logo->handOvers(), 0);
+        decodedFrames(1);
+        EXPECT_NE(layer<PlayGameLayer>(), nullptr);
+    }
 }
 
 }  // namespace
