@@ -1,5 +1,7 @@
 #include "platform/desktop/FrameStats.h"
 
+#include <cmath>
+
 #include <time.h>
 
 #include <algorithm>
@@ -140,9 +142,14 @@ FrameStats::~FrameStats() {
         double around = 0;
         for (std::size_t f = from; f < to; ++f) around = std::max(around, workMs_[f]);
         js << (i ? "," : "") << "\n    {\"scene\": \"" << c.scene << "\", \"frame\": " << c.frame
-           << ", \"at_ms\": " << c.atMs << ", \"longest_frame_ms_around\": " << around << "}";
+           << ", \"at_ms\": " << c.atMs << ", \"longest_frame_ms_around\": " << around
+           << ", \"frame_ms\": " << (c.frame < workMs_.size() ? workMs_[c.frame] : 0.0) << "}";
     }
-    js << "\n  ],\n  \"memory\": [";
+    // Every frame's work, in order (0.01 ms).
+    js << "\n  ],\n  \"frame_ms\": [";
+    for (std::size_t i = 0; i < workMs_.size(); ++i)
+        js << (i ? ", " : "") << std::round(workMs_[i] * 100.0) / 100.0;
+    js << "],\n  \"memory\": [";
     long driverPeak = 0;
     for (std::size_t i = 0; i < memory_.size(); ++i) {
         const Memory& m = memory_[i];
