@@ -532,6 +532,10 @@ void Renderer::setSnapshotsKeptOnGrowth(bool on) { impl_->snapshotsKeptOnGrowth 
 
 void Renderer::waitForGpu() { glFinish(); }
 
+unsigned Renderer::prepareOnGpu(Texture2D& texture) {
+    return texture.gpuName() ? texture.gpuName() : uploadTexture(texture);
+}
+
 void Renderer::skipFrame() {
     deleteDiscardedGpuObjects();
     impl_->saver->runFallbackCompletions();

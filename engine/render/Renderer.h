@@ -35,6 +35,7 @@
 namespace engine {
 
 class MainThreadQueue;
+class Texture2D;
 
 struct RenderStats {
     std::size_t drawCalls = 0;
@@ -84,6 +85,13 @@ public:
     // present: a software driver otherwise queues frame after frame, and its memory
     // grows by megabytes a frame (a glFlush alone does not stop that on llvmpipe).
     void waitForGpu();
+
+    // Makes the GPU copy of a picture now instead of at its first draw (for pictures
+    // loaded ahead of the screen that shows them, so that its first frame does not
+    // upload them): the same upload the first draw makes, so the same pixels. Nothing
+    // happens for a picture uploaded before. Its GPU name. Outside render() only, with
+    // the context current.
+    unsigned prepareOnGpu(Texture2D& texture);
 
     // The frame's pixels (after render), top row first, premultiplied alpha as the
     // framebuffer holds them.

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "game/kit/NodeLookup.h"
@@ -217,8 +218,14 @@ void LoadingLayer::warmNext(const std::shared_ptr<WarmUp>& warmUp) {
     warmUp->requested.push_back(path);
     // The next load is asked for when this one has come, so that at most one decoded
     // picture is taken in per frame. The texture cache logs a picture that does not load.
-    textures->addImageAsync(path, [warmUp, path](engine::Texture2D* /*texture*/) {
-        if (!warmUp->ended) return warmNext(warmUp);
+    // Each picture gets its GPU copy as it comes (one upload a frame), so that the menu's
+    // first frame draws it without uploading it.
+    textures->addImageAsync(path, [warmUp, path](engine::Texture2D* texture) {
+        if (!warmUp->ended) {
+            engine::Renderer* renderer = engine::hasContext() ? engine::context().renderer : nullptr;
+            if (texture && renderer) renderer->prepareOnGpu(*texture);
+            return warmNext(warmUp);
+        }
         if (engine::hasContext() && engine::context().textures) engine::context().textures->endPreload(path);
     });
 }

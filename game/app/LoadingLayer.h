@@ -11,7 +11,8 @@
 // From 3 s on (after the paper bursts) the logo warms the texture cache with the pictures
 // of the main menu's scene file, one asynchronous load at a time (one decoded picture a
 // frame at most), so that the menu built at the hand-over finds them cached instead of
-// reading and decoding them in that frame. The warm-up is not part of the preload count:
+// reading and decoding them in that frame; each is uploaded to the GPU as it comes, so
+// the menu's first draw does not upload them either. The warm-up is not part of the preload count:
 // the hand-over stays at the 6-second mark. At the hand-over the pictures stop being
 // kept as preloads, so they go with the menu's scene like any other picture. A missing
 // or damaged menu scene file is logged once and there is no warm-up.

@@ -12,11 +12,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/GpuStorage.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "game/app/LoadingLayer.h"
 #include "game/menus/PlayGameLayer.h"
+#include "support/GLTestContext.h"
 #include "support/GameScreenFixture.h"
 #include "support/ShellRun.h"
 
@@ -287,6 +290,33 @@ TEST_F(LogoTest, TheMenuPicturesAreWarmedDuringTheLogoAndGoWithTheMenu) {
     stage().replaceScene(engine::Scene::create());
     frame();
     for (const std::string& p : *pictures) EXPECT_EQ(textures.textureForKey(p), nullptr) << p;
+}
+
+// With a renderer, each warmed picture gets its GPU copy as it comes, before the
+// hand-over frame: the menu's first draw uploads none of them.
+TEST_F(LogoTest, TheWarmedMenuPicturesHaveTheirGpuCopiesBeforeTheHandOver) {
+    engine::Renderer* renderer = engine::test::sharedRenderer();
+    if (!renderer) GTEST_SKIP() << engine::test::glFailure();
+    const std::optional<std::vector<std::string>> pictures = engine::scenePictureFiles(PlayGameLayer::kSceneFile);
+    ASSERT_TRUE(pictures.has_value());
+    services().renderer = renderer;
+    engine::TextureCache& textures = *services().textures;
+    engine::RefPtr<LoadingLayer> logo(start());
+    const std::size_t before = engine::gpuStorage().bytes;
+    decodedFrames(kHandOverFrame - 1);
+    ASSERT_EQ(layer<PlayGameLayer>(), nullptr);
+    std::size_t bytes = 0;
+    for (const std::string& p : std::set<std::string>(pictures->begin(), pictures->end())) {
+        SCOPED_TRACE(p);
+        engine::Texture2D* texture = textures.textureForKey(p);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_NE(texture->gpuName(), 0u);
+        EXPECT_EQ(texture->pendingPixels(), nullptr);
+        bytes += static_cast<std::size_t>(texture->pixelsWide()) * static_cast<std::size_t>(texture->pixelsHigh()) * 4;
+    }
+    EXPECT_EQ(engine::gpuStorage().bytes - before, bytes);  // nothing else was uploaded
+    decodedFrames(1);
+    EXPECT_NE(layer<PlayGameLayer>(), nullptr);  // still at frame 360
 }
 
 // A damaged or missing menu scene file: one line, no warm-up, the logo and its hand-over

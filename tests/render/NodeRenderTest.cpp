@@ -3,11 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/PngWriter.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/render/GpuStorage.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SegmentCanvas.h"
 #include "engine/scene/ClippingNode.h"
@@ -315,6 +318,46 @@ TEST_F(NodeRenderTest, LabelDrawsItsTextInItsColour) {
     for (int x = 0; x < 1136; ++x) solid += colorNear(frame.pixel(x, 640 - 1 - 320), {255, 200, 0, 255}, 2) ? 1 : 0;
     EXPECT_GT(solid, 40);
     EXPECT_TRUE(colorNear(pixelAt(frame, 568, 420), kBlack, 0));
+}
+
+// A picture given its GPU copy ahead (before any draw shows it) holds it from then on,
+// is not uploaded a second time, and draws the same pixels as the same picture uploaded
+// at its first draw.
+TEST_F(NodeRenderTest, APicturePreparedOnTheGpuAheadDrawsAsOneUploadedAtItsFirstDraw) {
+    const auto paint = [](int x, int y) {
+        return Color4B{static_cast<std::uint8_t>(x * 60), static_cast<std::uint8_t>(y * 100), 200,
+                       static_cast<std::uint8_t>(x == 0 ? 128 : 255)};
+    };
+    writePicture("ahead.png", 4, 3, paint);
+    writePicture("lazy.png", 4, 3, paint);
+    Texture2D* ahead = textures_->addImage("ahead.png");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->gpuName(), 0u);
+    const std::size_t before = gpuStorage().bytes;
+    const unsigned name = renderer().prepareOnGpu(*ahead);
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(ahead->gpuName(), name);
+    EXPECT_EQ(ahead->pendingPixels(), nullptr);  // the CPU copy went with the upload
+    EXPECT_EQ(gpuStorage().bytes, before + 4 * 3 * 4);
+    EXPECT_EQ(renderer().prepareOnGpu(*ahead), name);  // once only
+    EXPECT_EQ(gpuStorage().bytes, before + 4 * 3 * 4);
+
+    RefPtr<Node> scene(Node::create());
+    for (const auto& [file, x] : {std::pair{"ahead.png", 300.0f}, std::pair{"lazy.png", 700.0f}}) {
+        Sprite* sprite = Sprite::create(file);
+        sprite->setPosition(x, 300);
+        sprite->setScale(20);
+        scene->addChild(sprite);
+    }
+    const Image frame = frameOf(scene.get());
+    EXPECT_EQ(ahead->gpuName(), name);
+    for (int dy = -25; dy <= 25; dy += 5)
+        for (int dx = -35; dx <= 35; dx += 5) {
+            SCOPED_TRACE(testing::Message() << dx << "," << dy);
+            const Color4B a = pixelAt(frame, 300.0f + dx, 300.0f + dy);
+            const Color4B l = pixelAt(frame, 700.0f + dx, 300.0f + dy);
+            EXPECT_EQ(std::tie(a.r, a.g, a.b, a.a), std::tie(l.r, l.g, l.b, l.a));
+        }
 }
 
 }  // namespace
