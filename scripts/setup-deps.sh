@@ -20,6 +20,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   openjdk-17-jdk-headless
   fonts-dejavu-core
+  # The rounded face for early readers that every label and every drawn word uses.
+  fonts-sil-andika
   # The Android compile check: AOSP's JNI and log headers, arm64 C and C++ library headers.
   android-libnativehelper-dev android-liblog-dev libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )

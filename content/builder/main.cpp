@@ -21,6 +21,7 @@
 #include "content/builder/lessons/ContactSheet.h"
 #include "content/builder/lessons/LessonBuilder.h"
 #include "content/builder/screens/ScreenBuilder.h"
+#include "content/builder/screens/UiArt.h"
 #include "content/builder/sounds/SoundBuilder.h"
 
 int main(int argc, char** argv) {
@@ -59,7 +60,11 @@ int main(int argc, char** argv) {
     if (threads < 1) threads = 1;
 
     int failures = 0;
-    std::string error;
+    std::string error = content::checkArtFont();
+    if (!error.empty()) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
     std::vector<content::Category> categories = content::loadCategories(sources, error);
     if (!error.empty()) {
         std::fprintf(stderr, "error: %s\n", error.c_str());

@@ -100,9 +100,10 @@ Surface tab(int w, int h, Colour colour, const std::string& text, bool pressed, 
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     roundedRectangle(cr, 8, 8 + off, w - 16, h - 21, (h - 21) / 2.0);
-    source(cr, pressed || !pale ? colour : lighter(colour, 0.45));
+    const Colour face = pressed || !pale ? colour : lighter(colour, 0.45);
+    source(cr, face);
     cairo_fill(cr);
-    if (!text.empty()) drawText(cr, text, w / 2.0, (h - 8) / 2.0 + off, h * 0.36, {255, 255, 255}, darker(colour, 0.6));
+    if (!text.empty()) drawText(cr, text, w / 2.0, (h - 8) / 2.0 + off, h * 0.36, face);
     cairo_destroy(cr);
     return s;
 }
@@ -114,7 +115,7 @@ Surface caption(int w, int h, bool english) {
     cairo_t* cr = cairo_create(s.s);
     if (english) {
         // A little smaller than the pill, so its white rim shows clear on both sides.
-        drawText(cr, "GET", w / 2.0, h / 2.0, h * 0.6, {255, 255, 255}, {40, 110, 50});
+        drawText(cr, "GET", w / 2.0, h / 2.0, h * 0.6, kGreen);
     } else {
         cairo_set_source_rgb(cr, 1, 1, 1);
         drawIcon(cr, Icon::ArrowRight, w / 2.0, h / 2.0, h * 0.9);

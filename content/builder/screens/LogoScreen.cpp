@@ -43,14 +43,17 @@ Surface block(int w, int h, double insetX, double insetY, double radius, Rgb c) 
     return s;
 }
 
+// The box front, behind the game's name.
+constexpr Colour kBoxFront{171, 71, 189};
+
 Surface boxBack() { return block(300, 60, 10, 5, 16, {0.55, 0.2, 0.62}); }
 
 Surface boxFront() {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 200));
     cairo_t* cr = cairo_create(s.s);
-    boxPanel(cr, 4, 4, 312, 192, 22, {0.67, 0.28, 0.74});
-    drawText(cr, "Drawing", 160, 80, 48, {255, 255, 255}, kInk);
-    drawText(cr, "Lessons", 160, 140, 48, {255, 255, 255}, kInk);
+    boxPanel(cr, 4, 4, 312, 192, 22, {kBoxFront.r / 255.0, kBoxFront.g / 255.0, kBoxFront.b / 255.0});
+    drawText(cr, "Drawing", 160, 80, 48, kBoxFront);
+    drawText(cr, "Lessons", 160, 140, 48, kBoxFront);
     cairo_destroy(cr);
     return s;
 }

@@ -8,6 +8,8 @@ namespace content {
 namespace {
 
 constexpr Colour kWhiteText{255, 255, 255};
+// The menu sky's top, behind the title: the lightest words' ground is darker than this.
+constexpr Colour kSkyTop{129, 212, 250};
 
 // A big menu button: an icon above a short word.
 Surface menuButton(int w, int h, Colour colour, Icon icon, const std::string& label, bool pressed) {
@@ -21,13 +23,18 @@ Surface menuButton(int w, int h, Colour colour, Icon icon, const std::string& la
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     drawIcon(cr, icon, w / 2.0, h * 0.38 + off, h * 0.42);
-    drawText(cr, label, w / 2.0, h * 0.74 + off, h * 0.17, kWhiteText, {60, 40, 60});
+    // The word sits on a white plate, where dark ink reads on every button colour.
+    const double plateW = w * 0.66, plateH = h * 0.2;
+    roundedRectangle(cr, (w - plateW) / 2.0, h * 0.74 + off - plateH / 2.0, plateW, plateH, plateH / 2.0);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    drawText(cr, label, w / 2.0, h * 0.74 + off, h * 0.17, kWhiteText);
     cairo_destroy(cr);
     return s;
 }
 
 Surface menuBackground() {
-    Surface s = background({129, 212, 250}, {225, 245, 254}, false, kBlue);
+    Surface s = background(kSkyTop, {225, 245, 254}, false, kBlue);
     cairo_t* cr = cairo_create(s.s);
     // Rolling green hills and the title.
     cairo_move_to(cr, 0, 560);
@@ -38,7 +45,7 @@ Surface menuBackground() {
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, 0.55, 0.8, 0.45);
     cairo_fill(cr);
-    drawText(cr, "Drawing Lessons", 568, 105, 76, {255, 213, 79}, kInk);
+    drawText(cr, "Drawing Lessons", 568, 105, 76, kSkyTop);
     cairo_destroy(cr);
     return s;
 }
@@ -92,7 +99,7 @@ void buildMenuScreens(ScreenWriter& w) {
         w.png("res/Edit/dim.png", veil);
     }
     w.png("res/Edit/bg.png", dialogPanel(540, 340, kBlue));
-    w.png("res/Edit/title.png", textPicture(460, 90, "Leave the game?", 46, {255, 213, 79}, kInk));
+    w.png("res/Edit/title.png", textPicture(460, 90, "Leave the game?", 46, kDialogCream));
     w.roundPair("res/Edit/yes", 120, kGreen, Icon::Tick);
     w.roundPair("res/Edit/no", 120, kRed, Icon::Cross);
     {
@@ -110,7 +117,7 @@ void buildMenuScreens(ScreenWriter& w) {
     {
         Surface title(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 480, 170));
         cairo_t* cr = cairo_create(title.s);
-        drawText(cr, "Do you like it?", 240, 40, 44, {255, 213, 79}, kInk);
+        drawText(cr, "Do you like it?", 240, 40, 44, kDialogCream);
         for (int i = 0; i < 5; ++i) {
             cairo_set_source_rgb(cr, 1.0, 0.76, 0.03);
             drawIcon(cr, Icon::Star, 80 + 80.0 * i, 118, 78);

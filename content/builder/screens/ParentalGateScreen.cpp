@@ -59,8 +59,8 @@ Surface bar(int w, int h, Colour colour) {
 void buildParentalGate(ScreenWriter& w) {
     constexpr int kBarWidth = 340, kBarHeight = 28;
     w.png("res/ParentalGate/panel.png", dialogPanel(600, 420, kPurple));
-    w.png("res/ParentalGate/title.png", textPicture(520, 70, "For grown-ups", 44, {255, 213, 79}, kInk));
-    w.png("res/ParentalGate/hint.png", textPicture(520, 50, "Hold the lock for 3 seconds", 30, {120, 90, 160}, {255, 255, 255}));
+    w.png("res/ParentalGate/title.png", textPicture(520, 70, "For grown-ups", 44, kDialogCream));
+    w.png("res/ParentalGate/hint.png", textPicture(520, 50, "Hold the lock for 3 seconds", 30, kDialogCream));
     w.png("res/ParentalGate/hold_r.png", padlockButton(150, kGreen, false));
     w.png("res/ParentalGate/hold_c.png", padlockButton(150, kGreen, true));
     w.png("res/ParentalGate/track.png", bar(kBarWidth, kBarHeight, kTrack));

@@ -100,6 +100,7 @@ std::vector<std::string> buildScreens(const std::string& root, const std::vector
     buildParentalGate(w);
     buildTraceHint(w);
     buildCatalogue(w, sourcesDir);
+    for (std::string& e : takeTextErrors()) w.errors.push_back(std::move(e));
     return w.errors;
 }
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <numbers>
+#include <utility>
+
+#include <fontconfig/fontconfig.h>
 
 #include "content/builder/common/Output.h"
 
@@ -244,16 +249,16 @@ Surface dialogPanel(int w, int h, Colour frame) {
     cairo_set_source_rgb(cr, frame.r / 255.0, frame.g / 255.0, frame.b / 255.0);
     cairo_fill(cr);
     roundedRectangle(cr, 18, 18, w - 40, h - 44, 28);
-    cairo_set_source_rgb(cr, 1, 0.99, 0.94);
+    source(cr, kDialogCream);
     cairo_fill(cr);
     cairo_destroy(cr);
     return s;
 }
 
-Surface textPicture(int w, int h, const std::string& text, double size, Colour fill, Colour outline) {
+Surface textPicture(int w, int h, const std::string& text, double size, Colour ground) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_t* cr = cairo_create(s.s);
-    drawText(cr, text, w / 2.0, h / 2.0, size, fill, outline);
+    drawText(cr, text, w / 2.0, h / 2.0, size, ground);
     cairo_destroy(cr);
     return s;
 }
@@ -295,9 +300,69 @@ Surface background(Colour top, Colour bottom, bool paper, Colour frame, double p
     return s;
 }
 
-void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline) {
+std::string checkArtFont() {
+    const std::string want = kArtFontFamily;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>((want + ":bold").c_str()));
+    if (!pattern) return "cannot ask fontconfig for " + want;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string found;
+    FcChar8* family = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) found = reinterpret_cast<const char*>(family);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    if (found == want) return {};
+    return "the art's font " + want + " is not installed (fonts-sil-andika); fontconfig offers \"" + found + "\"";
+}
+
+double contrastRatio(Colour a, Colour b) {
+    auto luminance = [](Colour c) {
+        auto channel = [](std::uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Colour readableOn(Colour ground) {
+    constexpr Colour white{255, 255, 255};
+    return contrastRatio(white, ground) >= contrastRatio(kTextInk, ground) ? white : kTextInk;
+}
+
+namespace {
+
+std::mutex textErrorsLock;
+std::vector<std::string> textErrors;
+
+}  // namespace
+
+std::vector<std::string> takeTextErrors() {
+    std::lock_guard<std::mutex> hold(textErrorsLock);
+    return std::exchange(textErrors, {});
+}
+
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour ground) {
+    const Colour fill = readableOn(ground);
+    const Colour halo = fill.r == 255 ? kTextInk : Colour{255, 255, 255};
+    drawText(cr, text, cx, cy, size, fill, halo, ground);
+}
+
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline,
+              Colour ground) {
+    if (const double ratio = contrastRatio(fill, ground); ratio < kMinTextContrast) {
+        char message[64];
+        std::snprintf(message, sizeof message, "%.2f:1", ratio);
+        std::lock_guard<std::mutex> hold(textErrorsLock);
+        textErrors.push_back("the words \"" + text + "\" have a contrast of " + message +
+                             " against their ground, below 4.5:1");
+    }
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kArtFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "content/builder/lessons/LessonImages.h"
 
@@ -33,9 +34,12 @@ Surface pillButton(int width, int height, Colour colour, Icon icon, bool pressed
 // A dialog's panel, `w` x `h` pixels: a cream card in a rounded `frame` border over a
 // soft shadow.
 Surface dialogPanel(int w, int h, Colour frame);
+// The cream of a dialog's card.
+inline constexpr Colour kDialogCream{255, 252, 240};
 
-// A transparent `w` x `h` picture with `text` centred on it (drawText's style).
-Surface textPicture(int w, int h, const std::string& text, double size, Colour fill, Colour outline);
+// A transparent `w` x `h` picture with `text` centred on it (drawText's style), for a
+// place whose colour behind the words is `ground`.
+Surface textPicture(int w, int h, const std::string& text, double size, Colour ground);
 
 // A 1136 x 640 background: a soft vertical gradient with a few pale dots, and, when
 // `paper` is set, the white drawing paper behind the lesson picture box, narrower by
@@ -46,9 +50,30 @@ Surface background(Colour top, Colour bottom, bool paper, Colour frame, double p
 // image's height above the bottom (its anchor in the game is (0, 0.1)).
 Surface penImage();
 
-// Draws `text` centred at (cx, cy) in a bold rounded sans-serif, `size` pixels high, with
-// a darker outline so that it reads on any background.
-void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline);
+// The face every drawn word uses (bold): Andika, made for early readers.
+inline constexpr const char* kArtFontFamily = "Andika";
+// Empty when fontconfig resolves kArtFontFamily to that family itself, else why not:
+// without the check a missing package would silently draw the words in another face.
+std::string checkArtFont();
+
+// The dark ink of words on light grounds.
+inline constexpr Colour kTextInk{45, 20, 60};
+// Relative-luminance contrast of two colours, 1 (same) to 21 (black on white).
+double contrastRatio(Colour a, Colour b);
+// The word colour that reads best on `ground`: white or kTextInk.
+Colour readableOn(Colour ground);
+// The least contrast a drawn word may have against its ground.
+inline constexpr double kMinTextContrast = 4.5;
+
+// Draws `text` centred at (cx, cy) in the art's bold face, `size` pixels high, in the
+// colour that reads best on `ground` (the colour behind the words) with a halo of the
+// other. A word below kMinTextContrast is noted in takeTextErrors().
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour ground);
+// The same in the colours given; `ground` is still checked against `fill`.
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Colour fill, Colour outline,
+              Colour ground);
+// The words drawn since the last call whose contrast was too low, one message each.
+std::vector<std::string> takeTextErrors();
 
 // A colour button of the boards: a round paint blob in `colour`, a disc size - 2 points
 // across over its drop shadow.
