@@ -21,6 +21,7 @@
 #include "game/kit/MoreScene_Vertical.h"
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/PresentationModeGame.h"
+#include "game/lessons/TraceCoach.h"
 #include "game/lessons/TraceHint.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
@@ -118,6 +119,7 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
             FollowDrawing* trace = FollowDrawing::createScene(screen.picture);
             if (!trace) break;
             TraceHint::attachTo(trace);
+            TraceCoach::attachTo(trace);
             engine::Scene* scene = engine::Scene::create();
             scene->addChild(trace);
             return scene;

@@ -126,6 +126,7 @@ bool FollowDrawing::init() {
 }
 
 bool FollowDrawing::onTouchBegan(const engine::Touch& touch) {
+    removedAtTouchStart_ = positionX() == 0.0f && !isComplete() ? removedCheckpoints_ : -1;
     if (positionX() == 0.0f && currentGroup_ < kMaxGroups) {
         const engine::Vec2 at = touch.location();
         drawNode_->drawSegment(at - touch.delta(), at, kFingerRadius, kStencilInk);
@@ -145,7 +146,11 @@ void FollowDrawing::onTouchMoved(const engine::Touch& touch) {
     }
 }
 
-void FollowDrawing::onTouchEnded(const engine::Touch&) {}
+void FollowDrawing::onTouchEnded(const engine::Touch&) {
+    if (removedAtTouchStart_ < 0) return;
+    missedTouches_ = removedCheckpoints_ == removedAtTouchStart_ ? missedTouches_ + 1 : 0;
+    removedAtTouchStart_ = -1;
+}
 
 std::vector<engine::Node*> FollowDrawing::getCollision() const {
     if (!tools_ || currentGroup_ >= groupCount_) return {};
@@ -161,6 +166,8 @@ void FollowDrawing::detectionCollision() {
                          p.y <= w.y + kHitHalfSide;
         if (hit) {
             checkpoints[i]->removeFromParent();
+            ++removedCheckpoints_;
+            missedTouches_ = 0;
             checkpoints.erase(checkpoints.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;

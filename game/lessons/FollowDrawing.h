@@ -86,8 +86,15 @@ public:
     engine::Node* pen() const { return pen_; }
     engine::Node* tools() const { return tools_; }
     engine::Vec2 picturePosition() const { return picturePosition_; }
+    // The scene file's guide holder ("drawPngSprite_GB"); null when the file lacks it.
+    engine::Node* guide() const { return guide_; }
+    const std::string& pictureName() const { return pictureName_; }
+    const std::string& category() const { return category_; }
     // Fixed pictures of finished groups, in group order.
     const std::vector<engine::Node*>& fixedPictures() const { return fixed_; }
+    // Touches in a row, each from down to up while the layer was active, that removed no
+    // checkpoint; a touch that removes one starts the count again.
+    int missedTouchesInARow() const { return missedTouches_; }
 
 protected:
     FollowDrawing() = default;
@@ -116,4 +123,9 @@ private:
     std::vector<engine::Node*> fixed_;
     Completion onComplete_;
     bool handedOver_ = false;
+    // Checkpoints removed so far, and that count when the touch under way began (-1: no
+    // touch counts, as it began with the layer away).
+    long removedCheckpoints_ = 0;
+    long removedAtTouchStart_ = -1;
+    int missedTouches_ = 0;
 };

@@ -75,7 +75,8 @@ void TraceHint::tick(float dt) {
         return;
     }
     idle_ += dt;
-    if (!showing_ && idle_ + kIdleSlack >= kIdleSeconds) show(remaining[0], remaining.size() > 1 ? remaining[1] : nullptr);
+    const bool stuck = idle_ + kIdleSlack >= kIdleSeconds || trace_->missedTouchesInARow() >= kMissedTouches;
+    if (!showing_ && stuck) show(remaining[0], remaining.size() > 1 ? remaining[1] : nullptr);
 }
 
 void TraceHint::show(engine::Node* target, engine::Node* after) {

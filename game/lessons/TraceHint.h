@@ -2,7 +2,8 @@
 //
 // Attached to a trace layer, it watches the checkpoints of the current group. When the
 // layer is the active one (at x = 0, the trace not complete) and no checkpoint has gone
-// for 4 seconds (touches that remove nothing do not count), it shows a softly pulsing dot
+// for 4 seconds (touches that remove nothing do not count), or at once after three touches
+// in a row that removed none, it shows a softly pulsing dot
 // at the next checkpoint to reach (the first remaining one of the current group, in file
 // order) and a short faint arrow from it towards the one after. The hint goes at the
 // next removed checkpoint (or when the layer slides away) and comes back after another 4
@@ -27,6 +28,8 @@ class Sprite;
 class TraceHint : public engine::Node {
 public:
     static constexpr float kIdleSeconds = 4.0f;
+    // ... or at once after this many touches in a row that removed no checkpoint.
+    static constexpr int kMissedTouches = 3;
     static constexpr float kGlobalZ = 50.0f;
     // The arrow's tail this far from the dot's centre, towards the next checkpoint.
     static constexpr float kArrowGap = 22.0f;

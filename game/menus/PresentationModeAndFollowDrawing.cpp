@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/lessons/FollowDrawing.h"
+#include "game/lessons/TraceCoach.h"
 #include "game/lessons/TraceHint.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/navigation/Routes.h"
@@ -62,6 +63,7 @@ bool PresentationModeAndFollowDrawing::init() {
     addChild(traceLayer_);
     traceLayer_->setPositionX(visibleSize_.width);
     TraceHint::attachTo(traceLayer_);  // looks on; changes nothing in the trace
+    TraceCoach::attachTo(traceLayer_);  // start dots, the guide's fading, the finish count
     addChild(demoLayer_);
     demoLayer_->setPosition(0.0f, 0.0f);
 

@@ -2,7 +2,10 @@
 // light blue: a soft dot with a white rim, and a short translucent arrow.
 #include <cmath>
 
+#include <string>
+
 #include "content/builder/screens/ScreenWriter.h"
+#include "content/builder/screens/UiArt.h"
 #include "lesson-format/TraceHint.h"
 
 namespace content {
@@ -74,11 +77,34 @@ Surface hintArrow() {
     return s;
 }
 
+// 64 x 64: where group `n` starts, a blue disc in a white rim with its number in dark ink.
+Surface startDot(int n) {
+    constexpr int kSize = 64;
+    const double c = kSize / 2.0;
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize));
+    cairo_t* cr = cairo_create(s.s);
+    cairo_arc(cr, c, c + 1.5, c - 2, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, c - 3, 0, 2 * kPi);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, c - 8, 0, 2 * kPi);
+    guideBlue(cr, 1.0);
+    cairo_fill(cr);
+    const lessonformat::Rgb t = lessonformat::kGuideTint;
+    drawText(cr, std::to_string(n), c, c, 34, Colour{static_cast<std::uint8_t>(t.r), static_cast<std::uint8_t>(t.g),
+                                                     static_cast<std::uint8_t>(t.b)});
+    cairo_destroy(cr);
+    return s;
+}
+
 }  // namespace
 
 void buildTraceHint(ScreenWriter& w) {
     w.png(lessonformat::kHintDotImage, hintDot());
     w.png(lessonformat::kHintArrowImage, hintArrow());
+    for (int n = 1; n <= lessonformat::kStartDotCount; ++n) w.png(lessonformat::startDotImage(n), startDot(n));
 }
 
 }  // namespace content
