@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/setup-deps.sh).
 JOBS ?= $(shell nproc)
 
-.PHONY: setup run test test-gated build-debug build-release asan build-asan monkey crashtest fuzz clean screenshots
+.PHONY: setup run test test-ungated build-debug build-release asan build-asan monkey crashtest fuzz clean screenshots
 
 setup:
 	@bash scripts/setup-deps.sh
@@ -21,13 +21,13 @@ run: build-release
 test: build-debug
 	@ctest --preset debug -j $(JOBS)
 
-# The store builds' form (-DPARENTAL_GATE=ON, in build/gated): the grown-ups' check in
-# front of the store page. Only the tests of the gated paths run there; everything else
-# is the same code that `make test` covers.
-test-gated: setup
-	@cmake --preset gated >/dev/null
-	@cmake --build --preset gated -j $(JOBS)
-	@ctest --preset gated -j $(JOBS)
+# The one-tap form (-DPARENTAL_GATE=OFF, in build/ungated): the store page opens without
+# the grown-ups' check. Only the tests of the store paths run there; everything else is
+# the same code that `make test` covers.
+test-ungated: setup
+	@cmake --preset ungated >/dev/null
+	@cmake --build --preset ungated -j $(JOBS)
+	@ctest --preset ungated -j $(JOBS)
 
 build-asan: setup
 	@cmake --preset asan >/dev/null

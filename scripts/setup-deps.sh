@@ -41,13 +41,34 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# Another package install may hold the package tool's locks (a busy or freshly booted
+# machine): wait for it rather than fail. apt-get waits for the install lock itself
+# (DPkg::Lock::Timeout); the package lists' lock has no such wait, so "update" is tried
+# again while another update holds it. Both waits end after DL_APT_LOCK_WAIT seconds.
+LOCK_WAIT="${DL_APT_LOCK_WAIT:-900}"
+apt_get() { $SUDO apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT" "$@"; }
+update_lists() {
+  local waited=0 out said=0
+  while ! out=$(apt_get update -qq 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$out" || ((waited >= LOCK_WAIT)); then
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    ((said)) || echo "setup-deps: another package tool holds the package lists' lock; waiting (up to ${LOCK_WAIT} s)"
+    said=1
+    sleep 2
+    waited=$((waited + 2))
+  done
+  [ -z "$out" ] || printf '%s\n' "$out"
+}
+
 if [ ${#missing[@]} -ne 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  update_lists
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 HERE="$(cd "$(dirname "$0")" && pwd)"

@@ -1,9 +1,8 @@
 // ParentalGate: a small grown-ups' check in front of the ways out of the app that a
 // child can reach (the menu's store button, the rating prompt's "rate").
 //
-// Built in only when the game is configured with -DPARENTAL_GATE=ON; otherwise
-// `guard` runs its function at once and nothing of the gate is ever shown, so the
-// default build behaves exactly as without it.
+// Built in by default; a game configured with -DPARENTAL_GATE=OFF is the one-tap form:
+// there `guard` runs its function at once and nothing of the gate is ever shown.
 //
 // In a gated build, `guard` lays the gate over the running scene: a dimmed screen
 // that takes every touch, with the panel of "res/ParentalGate/ParentalGate.csb". Its

@@ -1,4 +1,4 @@
-// The gated store form through the real binary (-DPARENTAL_GATE=ON, `make test-gated`):
+// The gated store form (the default build's) through the real binary:
 // the store button shows the grown-ups' check; only a 3-second hold on the lock gets to
 // the ad request and the store page.
 #include "game/menus/ParentalGate.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/menus/ParentalGate.h"
 #include "support/HeadlessGameRun.h"
 #include "support/ShellRun.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 using MenuRun = dltest::HeadlessGameRun;
 namespace fs = std::filesystem;
+
+// Where the build has the grown-ups' check, the script lines that hold its lock through
+// (25 points below the canvas centre); nothing in the one-tap form.
+std::string throughGate() {
+    return ParentalGate::kInThisBuild ? "down 568 295\nwait 3\nup 568 295\n" : "";
+}
 
 std::string sceneOf(const rapidjson::Document& d) {
     std::string s;
@@ -62,7 +69,7 @@ TEST_F(MenuRun, BackThenYesEndsTheRun) {
 }
 
 TEST_F(MenuRun, TheStoreButtonShowsInTheHostSection) {
-    ASSERT_EQ(run("frames 2\ntapnode MoreGame_Button\nstate s\n", "--open menu"), 0) << errors;
+    ASSERT_EQ(run("frames 2\ntapnode MoreGame_Button\n" + throughGate() + "state s\n", "--open menu"), 0) << errors;
     rapidjson::Document s = state("s");
     EXPECT_EQ(s["host"]["adsRequested"].GetInt(), 1);
     ASSERT_EQ(s["host"]["opened"].Size(), 1u);
@@ -116,7 +123,7 @@ TEST_F(MenuRun, TheThirdColouringPickWaitsForTheRatingPrompt) {
     const std::string pickAndHome = "frames 2\ntapnode Home\nframes 2\n";
     ASSERT_EQ(run(toTab4 + "tap 180 415\n" + pickAndHome + "tap 465 415\n" + pickAndHome +
                       "tap 750 170\nframes 2\nstate prompt\ntap 100 300\nframes 2\nstate stillPrompt\n"
-                      "tapnode rate\nframes 2\nstate board\n" + pickAndHome + "tap 180 415\nframes 2\nstate straight\n",
+                      "tapnode rate\n" + throughGate() + "frames 2\nstate board\n" + pickAndHome + "tap 180 415\nframes 2\nstate straight\n",
                   "--open selector:3"),
               0)
         << errors;

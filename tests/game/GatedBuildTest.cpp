@@ -1,7 +1,7 @@
-// The ways out to the store in a build configured with -DPARENTAL_GATE=ON: the menu's
+// The ways out to the store in a gated build (the default, PARENTAL_GATE ON): the menu's
 // store button and the rating prompt's "rate" go on only after a completed 3-second
-// hold; a tap, a 2.9-second hold, cancel and Back change nothing. (`make test-gated`
-// runs these; an ungated build has no such paths and compiles nothing here.)
+// hold; a tap, a 2.9-second hold, cancel and Back change nothing. (The one-tap form,
+// `make test-ungated`, has no such paths and compiles nothing here.)
 #include "game/menus/ParentalGate.h"
 
 #if DL_PARENTAL_GATE

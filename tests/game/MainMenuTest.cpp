@@ -82,7 +82,7 @@ TEST_F(MainMenuTest, SoundOffSurvivesARestartAndSilencesMusicAndClicks) {
 
 TEST_F(MainMenuTest, TheStoreButtonMakesOneAdAndOneStoreRequestAndTheMenuStays) {
     PlayGameLayer* menu = open();
-    tapNode("MoreGame_Button");
+    tapThroughGate("MoreGame_Button");
     frames(2);
     EXPECT_EQ(hostCalls("displayInterstitial"), 1u);
     ASSERT_EQ(opened().size(), 1u);

@@ -52,7 +52,7 @@ TEST_F(RatingPromptTest, WithThresholdThreeItShowsFromTheThirdRequestUntilRated)
     EXPECT_EQ(callbacks, 3);
     EXPECT_FALSE(services().settings->has("isDone"));
     ASSERT_TRUE(ask());
-    tapNode("rate");
+    tapThroughGate("rate");
     EXPECT_TRUE(services().settings->getBool("isDone", false));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(ask());
     EXPECT_EQ(count(), 2);
@@ -94,7 +94,7 @@ TEST_F(RatingPromptTest, RateOpensTheStorePageOnceStoresIsDoneThenRunsTheCallbac
         ++callbacks;
         doneWhenCalled = services().settings->getBool("isDone", false);
     }));
-    tapNode("rate");
+    tapThroughGate("rate");
     frames(2);
     ASSERT_EQ(opened().size(), 1u);
     EXPECT_NE(opened()[0].find("/store/apps/details?id="), std::string::npos) << opened()[0];
@@ -108,7 +108,7 @@ TEST_F(RatingPromptTest, AnEmptyCallbackJustCloses) {
     for (const char* button : {"cancel", "rate"}) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(CommentsLayer::IsShowComment(1, {}));
-        tapNode(button);
+        if (std::string(button) == "rate") tapThroughGate(button); else tapNode(button);
         EXPECT_EQ(window(), nullptr);
     }
 }
@@ -158,7 +158,7 @@ TEST_F(RatingPromptTest, ADamagedWindowFileIsLoggedAndTheWindowCanStillBeClosed)
         if (c.closer) {
             tap({80, 80});  // the dimmed area still takes touches
             EXPECT_NE(window(), nullptr);
-            tapNode(c.closer);
+            tapThroughGate(c.closer);
         } else {
             tap({80, 80});
         }

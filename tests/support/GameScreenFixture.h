@@ -22,6 +22,7 @@
 #include "engine/host/HostCall.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Scene.h"
+#include "game/menus/ParentalGate.h"
 #include "platform/headless/NodeFinder.h"
 #include "support/ShellRun.h"
 
@@ -120,6 +121,18 @@ protected:
         return c.value_or(engine::Vec2{-1000, -1000});
     }
     void tapNode(const std::string& name) { tap(centreOf(name)); }
+    // Taps a way out to the store (the menu's "MoreGame_Button", the rating prompt's
+    // "rate"); where the build has the grown-ups' check, then holds its lock through, so
+    // that the tap goes on as the one-tap form's does.
+    void tapThroughGate(const std::string& name) {
+        tapNode(name);
+        if constexpr (ParentalGate::kInThisBuild) {
+            const engine::Vec2 at = centreOf("hold");
+            down(at);
+            frames(static_cast<int>(ParentalGate::kHoldSeconds * 60.0f));
+            up(at);
+        }
+    }
 
     // The first node of that name (depth first, hidden ones included) under `from`
     // (default: the running scene), or null.
