@@ -46,8 +46,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
-#include "platform/desktop/SdlSession.h"
-#include "platform/desktop/SdlView.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlView.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -24,8 +24,8 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartScreen.h"
-#include "platform/desktop/SdlSession.h"
-#include "platform/desktop/SdlView.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlView.h"
 
 namespace bench {
 

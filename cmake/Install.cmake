@@ -1,5 +1,5 @@
 # `cmake --install BUILD [--prefix PREFIX]`: the game, its resource root, a desktop entry and
-# its icon. The binary finds the resources relative to itself (platform/desktop/ResourceRoot.h:
+# its icon. The binary finds the resources relative to itself (platform/sdl/ResourceRoot.h:
 # bin/../share/drawing-lessons/resources), so the prefix may be anywhere.
 install(TARGETS drawing-lessons RUNTIME DESTINATION bin)
 install(DIRECTORY ${DL_RESOURCE_ROOT}/ DESTINATION share/drawing-lessons/resources)

@@ -10,7 +10,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "game/kit/NodeLookup.h"
@@ -39,7 +38,7 @@ LoadingLayer* LoadingLayer::create() {
 }
 
 LoadingLayer::~LoadingLayer() {
-    endWarmUp();
+    warmUp_.end();
     if (!engine::hasContext()) return;
     engine::Context& services = engine::context();
     if (services.spriteFrames) services.spriteFrames->removeSpriteFramesFromFile(kAtlas);
@@ -190,50 +189,17 @@ void LoadingLayer::switchingScenarios() {
     ++handOvers_;
     engine::Scene* menu = PlayGameLayer::createScene();
     // The menu holds its pictures now; the cache need not keep them beyond its scene.
-    endWarmUp();
+    warmUp_.end();
     if (engine::Stage* stage = engine::context().stage) stage->replaceScene(menu);
 }
 
 void LoadingLayer::warmMenuPictures(float /*dt*/) {
-    if (warmUp_ || !engine::context().textures) return;
+    if (warmUp_.started() || !engine::context().textures) return;
     std::string why;
     std::optional<std::vector<std::string>> pictures = engine::scenePictureFiles(PlayGameLayer::kSceneFile, &why);
     if (!pictures) {
         DL_LOGW(kTag, "the menu's pictures are not warmed ahead: %s: %s", PlayGameLayer::kSceneFile, why.c_str());
         return;
     }
-    warmUp_ = std::make_shared<WarmUp>();
-    warmUp_->pictures = std::move(*pictures);
-    warmNext(warmUp_);
-}
-
-void LoadingLayer::warmNext(const std::shared_ptr<WarmUp>& warmUp) {
-    engine::TextureCache* textures = engine::hasContext() ? engine::context().textures : nullptr;
-    if (!textures || warmUp->ended) return;
-    // Pictures cached already (by whoever) are left as they are.
-    while (warmUp->next < warmUp->pictures.size() && textures->textureForKey(warmUp->pictures[warmUp->next]))
-        ++warmUp->next;
-    if (warmUp->next >= warmUp->pictures.size()) return;
-    const std::string path = warmUp->pictures[warmUp->next++];
-    warmUp->requested.push_back(path);
-    // The next load is asked for when this one has come, so that at most one decoded
-    // picture is taken in per frame. The texture cache logs a picture that does not load.
-    // Each picture gets its GPU copy as it comes (one upload a frame), so that the menu's
-    // first frame draws it without uploading it.
-    textures->addImageAsync(path, [warmUp, path](engine::Texture2D* texture) {
-        if (!warmUp->ended) {
-            engine::Renderer* renderer = engine::hasContext() ? engine::context().renderer : nullptr;
-            if (texture && renderer) renderer->prepareOnGpu(*texture);
-            return warmNext(warmUp);
-        }
-        if (engine::hasContext() && engine::context().textures) engine::context().textures->endPreload(path);
-    });
-}
-
-void LoadingLayer::endWarmUp() {
-    if (!warmUp_ || warmUp_->ended) return;
-    warmUp_->ended = true;
-    engine::TextureCache* textures = engine::hasContext() ? engine::context().textures : nullptr;
-    if (!textures) return;
-    for (const std::string& path : warmUp_->requested) textures->endPreload(path);
+    warmUp_.start(std::move(*pictures));
 }

@@ -8,24 +8,23 @@
 // itself with the main menu at the later of the 6-second mark and the last completion,
 // exactly once. It handles no touches and no keys.
 //
-// From 3 s on (after the paper bursts) the logo warms the texture cache with the pictures
-// of the main menu's scene file, one asynchronous load at a time (one decoded picture a
-// frame at most), so that the menu built at the hand-over finds them cached instead of
-// reading and decoding them in that frame; each is uploaded to the GPU as it comes, so
-// the menu's first draw does not upload them either. The warm-up is not part of the preload count:
-// the hand-over stays at the 6-second mark. At the hand-over the pictures stop being
-// kept as preloads, so they go with the menu's scene like any other picture. A missing
-// or damaged menu scene file is logged once and there is no warm-up.
+// From 3 s on (after the paper bursts) the logo warms the pictures of the main menu's
+// scene file ahead (engine::PictureWarmUp: one load at a time, each uploaded as it
+// comes), so that the menu built at the hand-over neither decodes nor uploads them in
+// that frame. The warm-up is not part of the preload count: the hand-over stays at the
+// 6-second mark. At the hand-over the warm-up ends and the pictures go with the menu's
+// scene like any other picture. A missing or damaged menu scene file is logged once and
+// there is no warm-up.
 //
 // A missing "Box", "Plimo" or "OuterBoxNode" is logged once (file and node) and the
 // steps that need it are skipped; the hand-over still comes at 6 s.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/render/PictureWarmUp.h"
 #include "engine/scene/Scene.h"
 #include "engine/timeline/Timeline.h"
 
@@ -69,8 +68,8 @@ public:
     // How many times the hand-over was asked for (at most once).
     int handOvers() const { return handOvers_; }
     // The menu pictures the warm-up asked for so far, and how many it will ask for.
-    int warmUpRequested() const { return warmUp_ ? static_cast<int>(warmUp_->next) : 0; }
-    int warmUpTotal() const { return warmUp_ ? static_cast<int>(warmUp_->pictures.size()) : 0; }
+    int warmUpRequested() const { return static_cast<int>(warmUp_.requested()); }
+    int warmUpTotal() const { return static_cast<int>(warmUp_.total()); }
 
     static constexpr float kAnimationSeconds = 6.0f;
     static constexpr float kBurstInterval = 0.096f;
@@ -82,16 +81,6 @@ protected:
     LoadingLayer() = default;
 
 private:
-    // Shared with the load completions, which may come after the logo has gone.
-    struct WarmUp {
-        std::vector<std::string> pictures;
-        std::size_t next = 0;
-        std::vector<std::string> requested;  // not cached before: the warm-up's own loads
-        bool ended = false;  // the menu has come: completions only end the keeping
-    };
-    static void warmNext(const std::shared_ptr<WarmUp>& warmUp);
-    void endWarmUp();
-
     void popUp(engine::Node* plimo);
     void playSoundPair();
 
@@ -103,5 +92,5 @@ private:
     int loadTotal_ = 0;
     int loadDone_ = 0;
     int handOvers_ = 0;
-    std::shared_ptr<WarmUp> warmUp_;
+    engine::PictureWarmUp warmUp_;
 };

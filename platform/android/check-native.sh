@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compiles every C++ source that the Android library takes (platform/android, engine, game)
+# Compiles every C++ source that the Android library takes (platform/android, engine, game),
+# and the SDL pieces every shell shares (platform/sdl), so that they stay ready for it,
 # the way the NDK's clang does for the app's arm64 build: --target=aarch64-linux-android<minSdk>
 # (minSdk and the arm64-v8a ABI read from platform/android/build.gradle), -fsyntax-only, with
 # AOSP's <jni.h> (android-libnativehelper-dev) and <android/log.h> (android-liblog-dev),
@@ -65,8 +66,9 @@ FLAGS=(--target="$TARGET" -std=c++20 -fsyntax-only -fPIC
   -isystem "$SHIM" -isystem "$SHIM/SDL2" -isystem "$SHIM/stb"
   -I "$ROOT" "${EXTRA[@]}")
 
-# Every source the Android library is made of, found by name so that new files count.
-mapfile -t SOURCES < <(cd "$ROOT" && find platform/android engine game -name '*.cpp' | sort)
+# Every source the Android library is made of, and the shared SDL shell pieces, found by
+# name so that new files count.
+mapfile -t SOURCES < <(cd "$ROOT" && find platform/android platform/sdl engine game -name '*.cpp' | sort)
 if [ ${#SOURCES[@]} -lt 10 ]; then echo "android check: only ${#SOURCES[@]} sources found under $ROOT" >&2; exit 1; fi
 
 LOGS="$WORK/logs"; rm -rf "$LOGS"; mkdir -p "$LOGS"

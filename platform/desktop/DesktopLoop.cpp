@@ -11,8 +11,8 @@
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/FrameStats.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/FrameStats.h"
 
 namespace platform {
 namespace {
@@ -63,7 +63,7 @@ int runDesktopLoop(engine::Engine& engine, engine::Application& app) {
     // one stays up, and a still screen costs no GPU (or software rasteriser) time.
     stage.setRenderHook([&engine, &drew](engine::Node* scene) { drew = engine.drawIfChanged(scene); });
 
-    DesktopInput input;
+    SdlInput input;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
     bool running = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/FrameStats.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/Script.h"
 #include "platform/headless/ScriptPlayer.h"

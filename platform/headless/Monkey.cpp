@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "platform/headless/ScriptPlayer.h"
 #include "platform/headless/StateFile.h"
+#include "platform/sdl/NodeNames.h"
 
 namespace platform {
 namespace {

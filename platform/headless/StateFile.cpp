@@ -1,7 +1,5 @@
 #include "platform/headless/StateFile.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -17,20 +15,9 @@
 #include "engine/scene/Node.h"
 #include "engine/store/Settings.h"
 #include "platform/headless/JsonWriter.h"
+#include "platform/sdl/NodeNames.h"
 
 namespace platform {
-
-std::string nodeClassName(const engine::Node& node) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
-    if (status != 0 || !demangled) return std::string(node.typeName());
-    std::string_view name(demangled.get());
-    if (name.find('<') == std::string_view::npos) {
-        if (const std::size_t colons = name.rfind("::"); colons != std::string_view::npos) name.remove_prefix(colons + 2);
-    }
-    return std::string(name);
-}
 
 namespace {
 

@@ -41,10 +41,6 @@ struct StateSources {
 
 std::string buildStateJson(const StateSources& sources);
 
-// The node's class as the code names it, without namespaces: the dynamic type, so a
-// game screen shows as itself even where it does not override typeName().
-std::string nodeClassName(const engine::Node& node);
-
 // One node and its subtree as a JSON object (the "tree" entries).
 void writeNodeTree(JsonWriter& json, const engine::Node& node);
 

@@ -9,7 +9,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
-#include "platform/desktop/DesktopInput.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebQueries.h"
 
@@ -23,7 +23,7 @@ struct LoopState {
     engine::Engine* engine;
     engine::Application* app;
     WebFiles* files;
-    DesktopInput input;
+    SdlInput input;
     double last = 0.0;  // ms, emscripten_get_now()
 };
 

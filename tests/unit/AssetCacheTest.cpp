@@ -14,6 +14,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/render/PictureWarmUp.h"
 #include "engine/scene/Label.h"
 
 namespace engine {
@@ -157,6 +158,50 @@ TEST_F(AssetCacheTest, UnusedPicturesGoButShownOnesAndPreloadsStay) {
     EXPECT_EQ(textures->textureForKey("big1.png"), nullptr);
     EXPECT_NE(textures->textureForKey("big2.png"), nullptr);
     EXPECT_NE(textures->textureForKey("big3.png"), nullptr);
+}
+
+// A warm-up asks for one picture at a time, passes over what is cached already (and
+// leaves it as it is), goes on past a picture that does not load, keeps its own loads as
+// preloads until it ends; a load that comes after the end only ends its keeping.
+TEST_F(AssetCacheTest, AWarmUpLoadsOneAtATimeAndKeepsItsPicturesUntilItEnds) {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) writePng(root / "res" / name, 4, 4);
+    ASSERT_NE(textures->addImage("b.png"), nullptr);  // cached before, not a preload
+    ScopedLogCapture log;
+    PictureWarmUp warmUp;
+    EXPECT_FALSE(warmUp.started());
+    warmUp.start({"a.png", "b.png", "missing.png", "c.png"});
+    EXPECT_EQ(warmUp.total(), 4u);
+    std::vector<std::size_t> asked;
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_LE(textures->pendingLoads(), 1u) << "frame " << frame;
+        asked.push_back(warmUp.requested());
+        textures->waitForDecodes();
+        mainQueue.runPending();
+    }
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 3, 4, 4, 4, 4}));  // b passed over
+    EXPECT_EQ(log.count("missing.png"), 1u);
+    for (const char* name : {"a.png", "c.png"}) EXPECT_TRUE(textures->isPreload(name)) << name;
+    EXPECT_FALSE(textures->isPreload("b.png"));
+    warmUp.start({"d.png"});  // started once only
+    EXPECT_EQ(warmUp.total(), 4u);
+    warmUp.end();
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        EXPECT_NE(textures->textureForKey(name), nullptr) << name;
+        EXPECT_FALSE(textures->isPreload(name)) << name;
+    }
+
+    {
+        PictureWarmUp gone;  // ends (with its owner) before its first load has come
+        gone.start({"d.png", "e.png"});
+    }
+    textures->waitForDecodes();
+    mainQueue.runPending();
+    textures->waitForDecodes();
+    mainQueue.runPending();
+    EXPECT_NE(textures->textureForKey("d.png"), nullptr);
+    EXPECT_FALSE(textures->isPreload("d.png"));
+    EXPECT_EQ(textures->textureForKey("e.png"), nullptr);  // not asked for after the end
+    EXPECT_EQ(textures->pendingLoads(), 0u);
 }
 
 TEST_F(AssetCacheTest, AtlasFramesLoadSkipBadEntriesAndLeaveWithTheirAtlas) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/StartScreen.h"
-#include "platform/desktop/CommandLine.h"
+#include "platform/sdl/CommandLine.h"
 
 using platform::parseCommandLine;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/desktop/ResourceRoot.h"
+#include "platform/sdl/ResourceRoot.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/CommandLine.h"
+#include "platform/sdl/CommandLine.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-// The SDL window and its GLES2 context: the engine's View on the desktop and, with
+// The SDL window and its GLES2 context: the engine's View on the desktop, in the browser and, with
 // SDL's offscreen video driver, in headless runs.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/FrameStats.h"
+#include "platform/sdl/FrameStats.h"
 
 #include <cmath>
 
@@ -15,9 +15,7 @@
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/render/GpuStorage.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
-#include "platform/headless/StateFile.h"
+#include "platform/sdl/NodeNames.h"
 
 namespace platform {
 namespace {
@@ -26,15 +24,6 @@ std::int64_t realtimeNs() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// "Scene/LoadingLayer": the scene's class and its layers', as the state files name them.
-std::string describe(const engine::Node* scene) {
-    if (!scene) return "none";
-    std::string out = nodeClassName(*scene);
-    for (const engine::Node* child : scene->children())
-        if (dynamic_cast<const engine::Layer*>(child)) out += "/" + nodeClassName(*child);
-    return out;
 }
 
 // A "Key:   123 kB" line of /proc/self/status; -1 when missing.
@@ -86,11 +75,11 @@ void FrameStats::frame(double workMs, bool presented, const engine::Node* scene)
     const double now = sinceLaunchMs();
     if (scene != lastScene_) {
         lastScene_ = scene;
-        scenes_.push_back({describe(scene), workMs_.size(), now});
+        scenes_.push_back({describeScene(scene), workMs_.size(), now});
     }
     if (presented && firstPresentMs_ < 0) {
         firstPresentMs_ = now;
-        firstPresentScene_ = describe(scene);
+        firstPresentScene_ = describeScene(scene);
     }
     workMs_.push_back(workMs);
     atMs_.push_back(now);

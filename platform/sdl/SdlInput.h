@@ -17,7 +17,7 @@ struct PlatformEvent {
     engine::Vec2 point;  // touches: screen points, origin top-left, y down
 };
 
-class DesktopInput {
+class SdlInput {
 public:
     // `windowSize` in screen points turns the fingers' normalised positions into points.
     PlatformEvent translate(const SDL_Event& event, engine::Size windowSize);

@@ -1,4 +1,4 @@
-#include "platform/desktop/ResourceRoot.h"
+#include "platform/sdl/ResourceRoot.h"
 
 #include <filesystem>
 #include <system_error>

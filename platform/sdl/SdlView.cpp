@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlView.h"
+#include "platform/sdl/SdlView.h"
 
 #include <algorithm>
 #include <cmath>

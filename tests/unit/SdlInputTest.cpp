@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/desktop/DesktopInput.h"
+#include "platform/sdl/SdlInput.h"
 
-using platform::DesktopInput;
+using platform::SdlInput;
 using K = platform::PlatformEvent::Kind;
 
 namespace {
@@ -53,8 +53,8 @@ const engine::Size kWindow{1000.0f, 500.0f};
 
 }  // namespace
 
-TEST(DesktopInputTest, LeftMouseButtonIsTheTouchAndMotionCountsOnlyWhilePressed) {
-    DesktopInput in;
+TEST(SdlInputTest, LeftMouseButtonIsTheTouchAndMotionCountsOnlyWhilePressed) {
+    SdlInput in;
     EXPECT_EQ(in.translate(mouseMotion(5, 5), kWindow).kind, K::None);
     EXPECT_EQ(in.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1), kWindow).kind, K::None);
     auto down = in.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), kWindow);
@@ -70,8 +70,8 @@ TEST(DesktopInputTest, LeftMouseButtonIsTheTouchAndMotionCountsOnlyWhilePressed)
               K::None);
 }
 
-TEST(DesktopInputTest, TheFirstFingerIsTheOnlyTouchUntilItLifts) {
-    DesktopInput in;
+TEST(SdlInputTest, TheFirstFingerIsTheOnlyTouchUntilItLifts) {
+    SdlInput in;
     auto down = in.translate(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), kWindow);
     EXPECT_EQ(down.kind, K::TouchDown);
     EXPECT_EQ(down.point, engine::Vec2(500, 125));
@@ -85,8 +85,8 @@ TEST(DesktopInputTest, TheFirstFingerIsTheOnlyTouchUntilItLifts) {
     EXPECT_EQ(in.translate(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), kWindow).kind, K::TouchDown);
 }
 
-TEST(DesktopInputTest, EscapeAndAndroidBackAreTheBackKeyWithoutRepeats) {
-    DesktopInput in;
+TEST(SdlInputTest, EscapeAndAndroidBackAreTheBackKeyWithoutRepeats) {
+    SdlInput in;
     EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_ESCAPE), kWindow).kind, K::BackDown);
     EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_ESCAPE, 1), kWindow).kind, K::None);
     EXPECT_EQ(in.translate(key(SDL_KEYUP, SDLK_ESCAPE), kWindow).kind, K::BackUp);
@@ -94,15 +94,15 @@ TEST(DesktopInputTest, EscapeAndAndroidBackAreTheBackKeyWithoutRepeats) {
     EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_SPACE), kWindow).kind, K::None);
 }
 
-TEST(DesktopInputTest, F11TogglesFullscreenOncePerPress) {
-    DesktopInput in;
+TEST(SdlInputTest, F11TogglesFullscreenOncePerPress) {
+    SdlInput in;
     EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_F11), kWindow).kind, K::FullscreenToggle);
     EXPECT_EQ(in.translate(key(SDL_KEYDOWN, SDLK_F11, 1), kWindow).kind, K::None);
     EXPECT_EQ(in.translate(key(SDL_KEYUP, SDLK_F11), kWindow).kind, K::None);
 }
 
-TEST(DesktopInputTest, MinimiseAndRestoreGiveOneBackgroundAndOneForeground) {
-    DesktopInput in;
+TEST(SdlInputTest, MinimiseAndRestoreGiveOneBackgroundAndOneForeground) {
+    SdlInput in;
     EXPECT_EQ(in.translate(window(SDL_WINDOWEVENT_SHOWN), kWindow).kind, K::None);  // already in front
     EXPECT_EQ(in.translate(window(SDL_WINDOWEVENT_MINIMIZED), kWindow).kind, K::Background);
     EXPECT_TRUE(in.inBackground());

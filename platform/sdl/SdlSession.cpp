@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlSession.h"
+#include "platform/sdl/SdlSession.h"
 
 #include <SDL.h>
 

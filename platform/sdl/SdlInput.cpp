@@ -1,14 +1,14 @@
-#include "platform/desktop/DesktopInput.h"
+#include "platform/sdl/SdlInput.h"
 
 namespace platform {
 
-PlatformEvent DesktopInput::lifecycle(bool toBackground) {
+PlatformEvent SdlInput::lifecycle(bool toBackground) {
     if (background_ == toBackground) return {};
     background_ = toBackground;
     return {toBackground ? PlatformEvent::Kind::Background : PlatformEvent::Kind::Foreground, {}};
 }
 
-PlatformEvent DesktopInput::translate(const SDL_Event& e, engine::Size windowSize) {
+PlatformEvent SdlInput::translate(const SDL_Event& e, engine::Size windowSize) {
     using K = PlatformEvent::Kind;
     switch (e.type) {
         case SDL_QUIT: return {K::Quit, {}};
