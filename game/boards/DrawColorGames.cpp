@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
 #include "game/navigation/Routes.h"
+#include "game/navigation/WayBack.h"
 
 namespace {
 
@@ -74,11 +75,15 @@ bool DrawColorGames::init() {
         clear_ = takeButton(sceneRoot_, "remove");
         pen = dynamic_cast<engine::Sprite*>(sceneRoot_->getChildByName("Pen"));
         core_.colourButtons().take(sceneRoot_->getChildByName("penNode"), kTag);
-    } else {
-        DL_LOGE(kTag, "no scene file %s: the board has no buttons", kSceneFile);
+    }
+    if (!home_) {
+        const std::string leadsTo = std::string("the picture selector in mode ") + (openedFromTrace_ ? "1" : "3");
+        home_ = navigation::keepWayBack(
+            this, kTag, kSceneFile, sceneRoot_ ? "has no \"Home\" button" : "could not be built", leadsTo.c_str(),
+            [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
     }
     if (!pen) {
-        DL_LOGW(kTag, "%s has no picture \"Pen\": the pen is not shown", kSceneFile);
+        if (sceneRoot_) DL_LOGW(kTag, "%s has no picture \"Pen\": the pen is not shown", kSceneFile);
         pen = engine::Sprite::create();
         addChild(pen);
     }

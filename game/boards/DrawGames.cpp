@@ -16,6 +16,7 @@
 #include "game/boards/SavedPictures.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
+#include "game/navigation/WayBack.h"
 
 namespace {
 
@@ -62,19 +63,27 @@ bool DrawGames::init() {
         services.events->addListener(listener, this);
     }
 
+    core_.onButton("penSize", [this](engine::Button* b) { scaleListView(b); });
+    core_.onButton("Save", [this](engine::Button* b) { save(b); });
+    core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
     if (!sceneRoot_) {
-        // The board still comes up: the strokes have no holder, so touches draw nothing.
-        DL_LOGW(kTag, "%s could not be loaded: the board is empty", kSceneFile);
+        // The board comes up empty (touches draw into a clipper nobody sees) with its way back.
         sceneRoot_ = engine::Node::create();
+        addChild(sceneRoot_);
+        clipper_ = engine::ClippingNode::create(nullptr);
+        core_.strokes().setHolder(clipper_);
+        addChild(clipper_);
+        keepWayBack("could not be built");
+        return true;
     }
     addChild(sceneRoot_);
 
     sizeButton_ = takeButton("penSize");
-    for (const char* name : {"Save", "Return", "Home", "remove"}) takeButton(name);
-    core_.onButton("penSize", [this](engine::Button* b) { scaleListView(b); });
-    core_.onButton("Save", [this](engine::Button* b) { save(b); });
-    core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
+    engine::Button* home = nullptr;
+    for (const char* name : {"Save", "Return", "Home", "remove"})
+        if (engine::Button* button = takeButton(name); button && button->name() == "Home") home = button;
+    if (!home) keepWayBack("has no \"Home\" button");
 
     drawingBoard_ = kit::namedChildAs<engine::Sprite>(sceneRoot_, "DrawingBoard", kSceneFile);
     engine::Sprite* stencil = nullptr;
@@ -116,6 +125,12 @@ bool DrawGames::init() {
     else
         DL_LOGW(kTag, "without \"DrawingBoard\" the lines are not cut off at the board's edge");
     return true;
+}
+
+void DrawGames::keepWayBack(const char* why) {
+    controls_.push_back(navigation::keepWayBack(
+        this, kTag, kSceneFile, why, "the main menu",
+        [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); }));
 }
 
 engine::Button* DrawGames::takeButton(const char* name) {

@@ -89,6 +89,8 @@ protected:
 
 private:
     engine::Button* takeButton(const char* name);
+    // No way back came with the scene file: a Home button of the board's own and the Back key.
+    void keepWayBack(const char* why);
     bool insidePanel(engine::Vec2 location) const;
     // Shows a pen-size item's selected ("N.png") or not-selected ("0N.png") picture.
     static void showSizeItem(engine::Node* item, bool selected);

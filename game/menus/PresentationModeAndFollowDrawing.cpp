@@ -12,6 +12,7 @@
 #include "game/lessons/TraceHint.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/navigation/Routes.h"
+#include "game/navigation/WayBack.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ bool PresentationModeAndFollowDrawing::init() {
     addChild(demoLayer_);
     demoLayer_->setPosition(0.0f, 0.0f);
 
-    if (engine::Node* root = engine::loadSceneNode(kSceneFile)) {
+    auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
+    engine::Button* home = nullptr;
+    engine::Node* root = engine::loadSceneNode(kSceneFile);
+    if (root) {
         addChild(root);
         for (const char* name : kButtons) {
             auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));
@@ -75,13 +79,16 @@ bool PresentationModeAndFollowDrawing::init() {
                 DL_LOGW(kTag, "%s lacks \"%s\"", kSceneFile, name);
                 continue;
             }
-            button->setTouchHandler(
-                [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
+            button->setTouchHandler(handler);
+            if (button->name() == "Home") home = button;
             if (button->name() == "PresentationMode") demoTab_ = button;
             if (button->name() == "FollowDrawing") traceTab_ = button;
         }
-    } else {
-        DL_LOGW(kTag, "no scene file %s: the lesson screen has no buttons", kSceneFile);
+    }
+    if (!home) {
+        const std::string leadsTo = "the picture selector in mode " + selectorMode_;
+        navigation::keepWayBack(this, kTag, kSceneFile, root ? "has no \"Home\" button" : "could not be built",
+                                leadsTo.c_str(), handler);
     }
 
     if (selectorMode_ == "2")

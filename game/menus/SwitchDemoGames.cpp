@@ -18,6 +18,7 @@
 #include "game/kit/NodeLookup.h"
 #include "game/menus/CommentsLayer.h"
 #include "game/navigation/Routes.h"
+#include "game/navigation/WayBack.h"
 
 namespace {
 
@@ -70,15 +71,19 @@ bool SwitchDemoGames::init() {
         events->addListener(listener, this);
     }
 
+    auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
     rootNode_ = engine::loadSceneNode(kSceneFile);
     if (!rootNode_) {
-        DL_LOGW(kTag, "no selector scene %s: nothing to pick from", kSceneFile);
+        // Nothing to pick from, but the way back stays.
+        navigation::keepWayBack(this, kTag, kSceneFile, "could not be built", "the main menu", handler);
         return true;
     }
     addChild(rootNode_);
 
     if (auto* home = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile))
-        home->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
+        home->setTouchHandler(handler);
+    else
+        navigation::keepWayBack(this, kTag, kSceneFile, "has no \"Home\" button", "the main menu", handler);
 
     showList(kit::namedChildAs<engine::ScrollView>(rootNode_, "1", kSceneFile));
     // The parked lists lie off the canvas; hidden as well, they cost no drawing.
@@ -140,6 +145,7 @@ void SwitchDemoGames::classificationTouchEvent(engine::Ref* sender, engine::Touc
 }
 
 void SwitchDemoGames::setType() {
+    if (!tabs_) return;  // no scene file, no tabs: already said when the selector was built
     const std::string type = engine::context().settings ? engine::context().settings->getString(kTypeKey) : "";
     const char last = type.empty() ? '\0' : type.back();
     if (last < '1' || last > '6') {

@@ -69,6 +69,22 @@ protected:
         restart(resources);
     }
 
+    // A damaged install: a copy of the resource root in which the scene file `sceneFile`
+    // (relative to the root) holds `text` instead (empty, cut, not JSON...); then a
+    // restart over that copy.
+    void restartWithSceneText(const std::string& sceneFile, const std::string& text) {
+        const std::filesystem::path resources = copyOfResources();
+        replaceFile(resources / sceneFile, text);
+        restart(resources);
+    }
+    // Writes `text` over `file` and gives back what it held, for tests that damage one
+    // copy of the resources in several ways in turn.
+    static std::string replaceFile(const std::filesystem::path& file, const std::string& text) {
+        std::string before = readAll(file);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return before;
+    }
+
     // Tears the engine down and starts a new one over the same writable folder (a
     // restart of the app) or over other resources.
     void restart(std::filesystem::path resources = {}) {
