@@ -1,5 +1,6 @@
 #include "game/boards/SavedPictures.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "engine/app/Context.h"
 #include "engine/assets/FileSystem.h"
@@ -80,6 +83,43 @@ int firstFree(long long from, long long to, const std::vector<int>& taken) {
     for (long long k = from; k <= to; ++k, ++it)
         if (it == taken.end() || *it != k) return static_cast<int>(k);
     return 0;
+}
+
+// What a file is now, to tell whether it changed since it was last looked at: its
+// kind of damage, and the file's identity, size and times (of what a link leads to,
+// else of the name itself).
+using FileStamp = std::tuple<int, dev_t, ino_t, off_t, time_t, long, time_t, long>;
+
+FileStamp stampOf(const std::string& path, int verdict) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) info = {};
+    return {verdict,          info.st_dev,          info.st_ino,         info.st_size,
+            info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+// Damaged pictures already told about, as they were then. Main thread.
+std::map<std::string, FileStamp>& noticed() {
+    static std::map<std::string, FileStamp> files;
+    return files;
+}
+
+// A verdict of its own for "looks whole, does not decode".
+constexpr int kUndecodable = -1;
+
+// True the first time a listing meets this damage in this file as it is now; false at
+// the next visits of the gallery. A file that changes is told about again.
+bool firstNoticeOf(const std::string& path, int verdict) {
+    const FileStamp stamp = stampOf(path, verdict);
+    auto [it, added] = noticed().try_emplace(path, stamp);
+    if (added) return true;
+    if (it->second == stamp) return false;
+    it->second = stamp;
+    return true;
+}
+
+bool knownUndecodable(const std::string& path) {
+    const auto it = noticed().find(path);
+    return it != noticed().end() && it->second == stampOf(path, kUndecodable);
 }
 
 // Hides the pen and the visible controls for the drawing into the picture, and shows
@@ -191,17 +231,21 @@ std::vector<SavedPicture> SavedPictures::list() {
     // Numbers without a file (deleted, or a failed write) are skipped silently. Files
     // numbered past the counter (the settings were lost) are listed too. Each file is
     // only looked at (boards::checkPictureFile), never decoded: a gallery lists a
-    // child's whole history and loads the pictures it shows.
-    for (const int k : storedNumbers()) {
+    // child's whole history and loads the pictures it shows. Anything else of a
+    // picture's name (damaged, unreadable, a folder, a link to nothing) is logged once.
+    for (const int k : takenNumbers()) {
         const std::string path = pathOf(k);
         const boards::PictureFileState state = boards::checkPictureFile(path);
-        if (state == boards::PictureFileState::Usable)
-            pictures.push_back({k, path});
-        else if (state != boards::PictureFileState::Missing)
+        if (state == boards::PictureFileState::Usable) {
+            if (!knownUndecodable(path)) pictures.push_back({k, path});
+        } else if (state != boards::PictureFileState::Missing && firstNoticeOf(path, static_cast<int>(state))) {
             DL_LOGW(kTag, "%s is %s: it is not listed, and left as it is", path.c_str(), boards::describe(state));
+        }
     }
     return pictures;
 }
+
+bool SavedPictures::noteUndecodable(const std::string& path) { return firstNoticeOf(path, kUndecodable); }
 
 bool SavedPictures::remove(int number) {
     engine::Context& services = engine::context();

@@ -67,8 +67,15 @@ public:
     // The saved pictures whose file exists and looks like a whole PNG, in number order:
     // those of 1.."saveDraw", and any numbered past it (after a lost counter). Files are
     // only looked at (boards::checkPictureFile), never decoded, so a gallery can list a
-    // child's whole history; a damaged one is logged, left out and never changed.
+    // child's whole history; a damaged or unreadable one (or a folder of that name...)
+    // is left out and never changed, and logged once: the first listing that meets it
+    // as it is, not every visit.
     static std::vector<SavedPicture> list();
+
+    // A listed picture turned out not to decode (damage inside). Later listings leave it
+    // out without looking again until the file changes. True the first time it is
+    // noted as it is now: the caller logs it then, and not at every visit.
+    static bool noteUndecodable(const std::string& path);
 
     // Drops picture k's image from the texture cache, then deletes its file. "saveDraw"
     // is not changed. True when the file is gone (also when it was already missing);

@@ -317,6 +317,38 @@ TEST_F(SavedPicturesStoreTest, ANumberWhoseNameIsTakenByAnythingIsSkipped) {
     }
 }
 
+TEST_F(SavedPicturesStoreTest, ADamagedOrUnreadablePictureIsLoggedOnceNotAtEveryListing) {
+    lesson_.settings.setInteger("saveDraw", 9);
+    for (int k : {1, 2, 4}) picture(k);
+    junk("3.png");                                       // damaged
+    fs::create_symlink("5.png", data_ / "5.png");        // a loop of links: it cannot be opened
+    fs::create_directory(data_ / "6.png");               // a folder of a picture's name
+    fs::create_symlink(data_ / "gone.png", data_ / "7.png");  // a link to nothing
+    const bool root = ::geteuid() == 0;                  // root reads any file, whatever its mode
+    if (!root) {
+        picture(8);
+        fs::permissions(data_ / "8.png", fs::perms::none);
+    }
+    engine::ScopedLogCapture log;
+    for (int visit = 0; visit < 3; ++visit) EXPECT_EQ(listed(), (std::vector<int>{1, 2, 4}));
+    const std::string prefix = data_.string() + "/";
+    EXPECT_EQ(log.count(prefix + "3.png is not a PNG picture: it is not listed"), 1u);
+    EXPECT_EQ(log.count(prefix + "5.png is a file that cannot be read: it is not listed"), 1u);
+    EXPECT_EQ(log.count(prefix + "6.png is not a regular file: it is not listed"), 1u);
+    EXPECT_EQ(log.count(prefix + "7.png is not a regular file: it is not listed"), 1u);
+    if (!root) {
+        EXPECT_EQ(log.count(prefix + "8.png is a file that cannot be read: it is not listed"), 1u);
+    }
+    EXPECT_EQ(log.lines().size(), root ? 4u : 5u) << "one line per picture over three listings";
+
+    // The same name damaged anew is told again, once.
+    fs::remove(data_ / "3.png");
+    std::ofstream(data_ / "3.png") << "";
+    for (int visit = 0; visit < 2; ++visit) listed();
+    EXPECT_EQ(log.count(prefix + "3.png is zero bytes: it is not listed"), 1u);
+    if (!root) fs::permissions(data_ / "8.png", fs::perms::owner_all);
+}
+
 TEST_F(SavedPicturesStoreTest, ListingSkipsGapsAndDamagedFilesAndDeletingKeepsTheCounter) {
     lesson_.settings.setInteger("saveDraw", 6);
     for (int k : {1, 2, 4, 5}) picture(k);
