@@ -154,37 +154,50 @@ bool AtomicFileWriter::commit() {
 }
 
 bool AtomicFileWriter::takeNameWithoutReplacing() {
-    const auto takenError = [this] {
-        taken_ = true;
-        error_ = target_ + " is taken by something else; it is left as it is";
-        return false;
+    std::string error;
+    switch (moveWithoutReplacing(temp_, target_, &error)) {
+        case MoveOutcome::Moved: return true;
+        case MoveOutcome::Taken:
+            taken_ = true;
+            error_ = target_ + " is taken by something else; it is left as it is";
+            return false;
+        case MoveOutcome::Failed: break;
+    }
+    error_ = error;
+    return false;
+}
+
+MoveOutcome moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error,
+                                 MoveWay way) {
+    const auto failed = [&](const char* what) {
+        if (error) *error = describe(what, to);
+        return MoveOutcome::Failed;
     };
 #if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
-    // One step: the rename fails if anything has the name.
-    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EEXIST) return takenError();
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) {
-        error_ = describe("cannot rename onto", target_);
-        return false;
+    if (way == MoveWay::Best) {
+        // One step: the rename fails if anything has the name.
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return MoveOutcome::Moved;
+        if (errno == EEXIST) return MoveOutcome::Taken;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failed("cannot rename onto");
+        // This file system has no such rename: a hard link does the same.
     }
-    // This file system has no such rename: a hard link does the same.
 #endif
-    if (::link(temp_.c_str(), target_.c_str()) == 0) {
-        // The target holds the bytes; a crash before the unlink leaves a second name
-        // of the temporary form, which the next start removes.
-        ::unlink(temp_.c_str());
-        return true;
+    if (way != MoveWay::LookThenRename) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            // `to` holds the file; a crash before the unlink leaves the second name, a
+            // temporary's, which the next start removes.
+            ::unlink(from.c_str());
+            return MoveOutcome::Moved;
+        }
+        if (errno == EEXIST) return MoveOutcome::Taken;
+        if (errno == ENOENT) return failed("cannot link onto");
     }
-    if (errno == EEXIST) return takenError();
-    // No hard links here either (a browser's or a removable card's file system): look,
-    // then rename. Only another process of the same folder could slip in between.
+    // No hard links here either (a browser's or a memory card's file system): look,
+    // then rename. Only another process on the same folder could slip in between.
     struct stat info {};
-    if (::lstat(target_.c_str(), &info) == 0) return takenError();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = describe("cannot rename onto", target_);
-        return false;
-    }
-    return true;
+    if (::lstat(to.c_str(), &info) == 0) return MoveOutcome::Taken;
+    if (::rename(from.c_str(), to.c_str()) != 0) return failed("cannot rename onto");
+    return MoveOutcome::Moved;
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* error,

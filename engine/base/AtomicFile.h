@@ -33,8 +33,7 @@ public:
     bool write(const void* data, std::size_t size);
     // fsync, rename over the target, fsync the folder. False (and the target
     // untouched) on any failure; error() says why. With ExistingTarget::Keep the name is
-    // taken in one step that fails when anything has it (no check-then-rename race where
-    // the file system allows it), and targetTaken() is then true.
+    // taken by moveWithoutReplacing(), and targetTaken() is true when something had it.
     bool commit();
     const std::string& error() const { return error_; }
     bool targetTaken() const { return taken_; }
@@ -67,6 +66,24 @@ const char* atomicWriteStepName(AtomicWriteStep step);
 // on the renderer's worker). Null (the default) for none. Set before any write starts.
 using AtomicWriteObserver = void (*)(AtomicWriteStep step, const std::string& targetPath);
 void setAtomicWriteObserver(AtomicWriteObserver observer);
+
+// Moving a file to a name that must not be taken from anyone.
+enum class MoveOutcome {
+    Moved,
+    Taken,   // something (of any kind, a link to nothing too) has the name; both stay
+    Failed,  // another error; `error` says which
+};
+// How: Best takes the surest way the system has; the others force one of the fallbacks,
+// so that tests run each platform's way on any machine.
+enum class MoveWay {
+    Best,            // a rename that never replaces (Linux with glibc), else HardLink
+    HardLink,        // link to the name (fails when it is taken), then unlink the old name
+    LookThenRename,  // lstat, then rename: for file systems without hard links
+};
+// Moves the file at `from` (a regular file) to the name `to` in the same folder
+// unless anything has that name.
+MoveOutcome moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error = nullptr,
+                                 MoveWay way = MoveWay::Best);
 
 // True for a file name of the form this writer gives its temporary files
 // ("7.png.tmp-dl-Ab12Cd"); false for any other, such as "7.png.tmp-Ab12Cd".

@@ -210,6 +210,47 @@ TEST(AtomicFileTest, KeepingTheTargetNeverReplacesAnythingOfThatName) {
     fs::remove_all(dir);
 }
 
+TEST(AtomicFileTest, EachWayOfMovingWithoutReplacingKeepsWhatHasTheName) {
+    const fs::path dir = freshFolder("move-keep");
+    std::ofstream(dir / "elsewhere.txt") << "someone's";
+    const std::vector<std::pair<const char*, std::function<bool(const fs::path&)>>> squatters = {
+        {"a file", [](const fs::path& p) { return static_cast<bool>(std::ofstream(p) << "old"); }},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+        {"a socket", [&dir](const fs::path& p) { return makeSocket(dir, p.filename().string()); }},
+        {"a link", [&dir](const fs::path& p) { fs::create_symlink(dir / "elsewhere.txt", p); return true; }},
+        {"a link to nothing", [&dir](const fs::path& p) { fs::create_symlink(dir / "gone", p); return true; }},
+    };
+    const std::pair<const char*, MoveWay> ways[] = {
+        {"best", MoveWay::Best}, {"hard link", MoveWay::HardLink}, {"look, then rename", MoveWay::LookThenRename}};
+    int n = 0;
+    for (const auto& [wayName, way] : ways) {
+        for (const auto& [what, make] : squatters) {
+            const fs::path from = dir / "new.tmp", to = dir / (std::to_string(++n) + ".png");
+            std::ofstream(from) << "new";
+            ASSERT_TRUE(make(to)) << what;
+            const fs::file_type before = fs::symlink_status(to).type();
+            EXPECT_EQ(moveWithoutReplacing(from.string(), to.string(), nullptr, way), MoveOutcome::Taken)
+                << wayName << ", " << what;
+            EXPECT_EQ(fs::symlink_status(to).type(), before) << wayName << ", " << what << " stays";
+            EXPECT_EQ(readAll(from), "new") << wayName << ": the moved file stays where it was";
+            fs::remove(from);
+        }
+        const fs::path from = dir / "new.tmp", to = dir / (std::string("free-") + std::to_string(++n) + ".png");
+        std::ofstream(from) << "new";
+        std::string error;
+        EXPECT_EQ(moveWithoutReplacing(from.string(), to.string(), &error, way), MoveOutcome::Moved) << wayName << error;
+        EXPECT_EQ(readAll(to), "new") << wayName;
+        EXPECT_FALSE(fs::exists(from)) << wayName << ": one name is left";
+        EXPECT_EQ(moveWithoutReplacing((dir / "absent").string(), (dir / "x.png").string(), &error, way),
+                  MoveOutcome::Failed)
+            << wayName;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(readAll(dir / "elsewhere.txt"), "someone's") << "nothing is written through a link";
+    fs::remove_all(dir);
+}
+
 TEST(AtomicFileTest, StartUpCleanupRemovesOnlyTheWritersOwnTemporaries) {
     const fs::path dir = freshFolder("atomic-leftovers");
     // A write in progress: its temporary has the writer's own form.
