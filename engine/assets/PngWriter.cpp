@@ -90,7 +90,7 @@ bool encodePng(const Image& image, std::vector<std::uint8_t>& out, std::string* 
 bool writePngFile(const std::string& path, const Image& image, std::string* error, const PngOptions& options) {
     std::vector<std::uint8_t> bytes;
     if (!encodePng(image, bytes, error, options)) return false;
-    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
+    return writeFileAtomically(path, bytes.data(), bytes.size(), error, options.existing);
 }
 
 }  // namespace engine

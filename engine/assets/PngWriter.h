@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "engine/assets/Image.h"
+#include "engine/base/AtomicFile.h"
 
 namespace engine {
 
 struct PngOptions {
     int zlibLevel = 1;      // 0..9
     bool subFilter = true;  // false: libpng chooses the filters
+    // writePngFile only: Keep fails the write rather than replace anything at the path.
+    ExistingTarget existing = ExistingTarget::Replace;
 };
 
 // Encodes RGBA8 with alpha (premultiplied images are converted to straight alpha

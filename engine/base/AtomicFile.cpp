@@ -25,7 +25,9 @@ std::string describe(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
-constexpr char kTempSuffix[] = ".tmp-XXXXXX";
+// The writer's mark, then mkstemp's six characters.
+constexpr char kTempMark[] = ".tmp-dl-";
+constexpr char kTempSuffix[] = ".tmp-dl-XXXXXX";
 
 std::atomic<AtomicWriteObserver> gObserver{nullptr};
 
@@ -33,20 +35,20 @@ void observe(AtomicWriteStep step, const std::string& target) {
     if (AtomicWriteObserver observer = gObserver.load(std::memory_order_acquire)) observer(step, target);
 }
 
-// "<anything>.tmp-" and six characters of mkstemp's alphabet.
-bool isTemporaryName(const std::string& name) {
-    constexpr std::size_t tail = sizeof kTempSuffix - 1;  // ".tmp-XXXXXX"
+}  // namespace
+
+bool isAtomicTemporaryName(std::string_view name) {
+    constexpr std::size_t tail = sizeof kTempSuffix - 1;  // ".tmp-dl-XXXXXX"
+    constexpr std::size_t mark = sizeof kTempMark - 1;    // ".tmp-dl-"
     if (name.size() <= tail) return false;
     const std::size_t at = name.size() - tail;
-    if (name.compare(at, 5, ".tmp-") != 0) return false;
-    for (std::size_t i = at + 5; i < name.size(); ++i) {
+    if (name.compare(at, mark, kTempMark) != 0) return false;
+    for (std::size_t i = at + mark; i < name.size(); ++i) {
         const char c = name[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
 }
-
-}  // namespace
 
 const char* atomicWriteStepName(AtomicWriteStep step) {
     switch (step) {
@@ -65,13 +67,17 @@ int removeLeftoverTemporaries(const std::string& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!isTemporaryName(name) || !it->is_regular_file(ec)) continue;
+        if (!isAtomicTemporaryName(name)) continue;
+        // lstat: a link of that name is not ours, whatever it points at.
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath) : target_(std::move(targetPath)) {
+AtomicFileWriter::AtomicFileWriter(std::string targetPath, ExistingTarget existing)
+    : target_(std::move(targetPath)), existing_(existing) {
     std::vector<char> pattern(target_.begin(), target_.end());
     pattern.insert(pattern.end(), kTempSuffix, kTempSuffix + sizeof kTempSuffix);  // keeps the terminating 0
     fd_ = ::mkstemp(pattern.data());
@@ -129,7 +135,9 @@ bool AtomicFileWriter::commit() {
         return false;
     }
     fd_ = -1;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (existing_ == ExistingTarget::Keep) {
+        if (!takeNameWithoutReplacing()) return false;
+    } else if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         error_ = describe("cannot rename onto", target_);
         return false;
     }
@@ -145,8 +153,56 @@ bool AtomicFileWriter::commit() {
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* error) {
-    AtomicFileWriter writer(path);
+bool AtomicFileWriter::takeNameWithoutReplacing() {
+    std::string error;
+    switch (moveWithoutReplacing(temp_, target_, &error)) {
+        case MoveOutcome::Moved: return true;
+        case MoveOutcome::Taken:
+            taken_ = true;
+            error_ = target_ + " is taken by something else; it is left as it is";
+            return false;
+        case MoveOutcome::Failed: break;
+    }
+    error_ = error;
+    return false;
+}
+
+MoveOutcome moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error,
+                                 MoveWay way) {
+    const auto failed = [&](const char* what) {
+        if (error) *error = describe(what, to);
+        return MoveOutcome::Failed;
+    };
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (way == MoveWay::Best) {
+        // One step: the rename fails if anything has the name.
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return MoveOutcome::Moved;
+        if (errno == EEXIST) return MoveOutcome::Taken;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return failed("cannot rename onto");
+        // This file system has no such rename: a hard link does the same.
+    }
+#endif
+    if (way != MoveWay::LookThenRename) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            // `to` holds the file; a crash before the unlink leaves the second name, a
+            // temporary's, which the next start removes.
+            ::unlink(from.c_str());
+            return MoveOutcome::Moved;
+        }
+        if (errno == EEXIST) return MoveOutcome::Taken;
+        if (errno == ENOENT) return failed("cannot link onto");
+    }
+    // No hard links here either (a browser's or a memory card's file system): look,
+    // then rename. Only another process on the same folder could slip in between.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return MoveOutcome::Taken;
+    if (::rename(from.c_str(), to.c_str()) != 0) return failed("cannot rename onto");
+    return MoveOutcome::Moved;
+}
+
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* error,
+                         ExistingTarget existing) {
+    AtomicFileWriter writer(path, existing);
     if (writer.write(data, size) && writer.commit()) return true;
     if (error) *error = writer.error();
     return false;

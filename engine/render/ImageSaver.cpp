@@ -16,10 +16,11 @@ ImageSaver::~ImageSaver() {
     worker_.join();
 }
 
-void ImageSaver::save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp) {
+void ImageSaver::save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp,
+                      ExistingTarget existing) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{std::move(image), std::move(path), std::move(done), completions, bottomUp});
+        jobs_.push_back(Job{std::move(image), std::move(path), std::move(done), completions, bottomUp, existing});
     }
     wake_.notify_one();
 }
@@ -54,7 +55,9 @@ void ImageSaver::run() {
         }
         if (job.bottomUp) job.image.flipVertically();
         std::string error;
-        const bool ok = writePngFile(job.path, job.image, &error);
+        PngOptions options;
+        options.existing = job.existing;
+        const bool ok = writePngFile(job.path, job.image, &error, options);
         if (!ok) DL_LOGE("render", "saving %s failed: %s", job.path.c_str(), error.c_str());
         if (job.done) {
             MainThreadQueue* queue = job.completions ? job.completions : &fallback_;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/assets/Image.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/MainThreadQueue.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ public:
     ImageSaver& operator=(const ImageSaver&) = delete;
 
     // `bottomUp`: the rows come bottom first (as GL reads them) and are flipped here.
-    void save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp = false);
+    // `existing`: what the write does when something already has the path's name.
+    void save(Image image, std::string path, Done done, MainThreadQueue* completions, bool bottomUp = false,
+              ExistingTarget existing = ExistingTarget::Replace);
     // Reports a save that failed before it reached the worker, with the reason (its
     // completion runs like a worker's).
     void reportFailure(const std::string& path, const std::string& error, const Done& done,
@@ -48,6 +51,7 @@ private:
         Done done;
         MainThreadQueue* completions;
         bool bottomUp;
+        ExistingTarget existing;
     };
     void run();
 

@@ -82,7 +82,7 @@ bool RenderTarget::saveToFile(const std::string& fileName, SaveCallback done) {
     return saveToPath(path, std::move(done));
 }
 
-bool RenderTarget::saveToPath(const std::string& path, SaveCallback done) {
+bool RenderTarget::saveToPath(const std::string& path, SaveCallback done, ExistingTarget existing) {
     Renderer* renderer = currentRenderer();
     if (!renderer) {
         DL_LOGE("render", "cannot save %s: no renderer", path.c_str());
@@ -94,7 +94,7 @@ bool RenderTarget::saveToPath(const std::string& path, SaveCallback done) {
     }
     if (recording_) DL_LOGW("render", "saving %s while a pass is still being recorded; that pass is not in it", path.c_str());
     Renderer::Impl::Job& job = renderer->impl().jobFor(surface_, false);
-    job.saves.push_back({path, std::move(done), currentMainQueue()});
+    job.saves.push_back({path, std::move(done), currentMainQueue(), existing});
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/assets/Image.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Drawable.h"
@@ -52,9 +53,12 @@ public:
     void end();
 
     // Asks for a PNG of the target, after every pass ended so far, in the writable
-    // folder (a plain file name; refused names are logged) or at a full path.
+    // folder (a plain file name; refused names are logged) or at a full path. With
+    // ExistingTarget::Keep the write fails (and `done` hears so) rather than replace
+    // anything that has the name by the time the file is written.
     bool saveToFile(const std::string& fileName, SaveCallback done = {});
-    bool saveToPath(const std::string& path, SaveCallback done = {});
+    bool saveToPath(const std::string& path, SaveCallback done = {},
+                    ExistingTarget existing = ExistingTarget::Replace);
 
     // Runs the renderer's pending offscreen work and reads the target back now:
     // top row first, straight alpha. Invalid without a renderer. (Tests, tools.)

@@ -613,7 +613,7 @@ void Renderer::runOffscreenWork() {
             ++stats_.readbacks;
             // The worker turns the rows the right way up.
             Image pixels = Impl::readBound(job.surface->width(), job.surface->height(), false);
-            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions, true);
+            impl_->saver->save(std::move(pixels), save.path, save.done, save.completions, true, save.existing);
         }
     };
     for (Impl::Job& job : readbacks) readBack(job);

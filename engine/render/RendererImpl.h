@@ -19,6 +19,7 @@ struct Renderer::Impl {
         std::string path;
         SaveCallback done;
         MainThreadQueue* completions = nullptr;
+        ExistingTarget existing = ExistingTarget::Replace;
     };
     // One recorded pass into a render target, and the saves asked after it.
     struct Job {

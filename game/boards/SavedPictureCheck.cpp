@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,16 +36,21 @@ struct FileCloser {
 
 PictureFileState checkPictureFile(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return PictureFileState::Missing;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return PictureFileState::Unreadable;
+        // A link whose file is gone still has the name.
+        return ::lstat(path.c_str(), &info) == 0 ? PictureFileState::NotAFile : PictureFileState::Missing;
+    }
     if (!S_ISREG(info.st_mode)) return PictureFileState::NotAFile;
     const long long size = info.st_size;
     if (size == 0) return PictureFileState::Empty;
     if (size > kLargestPng) return PictureFileState::TooLarge;
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return PictureFileState::Missing;
+    if (!file) return errno == ENOENT ? PictureFileState::Missing : PictureFileState::Unreadable;
     std::array<std::uint8_t, 24> head{};
     const std::size_t got = std::fread(head.data(), 1, head.size(), file.get());
+    if (std::ferror(file.get())) return PictureFileState::Unreadable;
     if (got < kSignature.size() || std::memcmp(head.data(), kSignature.data(), kSignature.size()) != 0)
         return PictureFileState::NotPng;
     if (got < head.size()) return PictureFileState::Truncated;
@@ -57,9 +63,10 @@ PictureFileState checkPictureFile(const std::string& path) {
     if (size < kSmallestPng) return PictureFileState::Truncated;
     std::array<std::uint8_t, kEnd.size()> tail{};
     if (std::fseek(file.get(), -static_cast<long>(tail.size()), SEEK_END) != 0 ||
-        std::fread(tail.data(), 1, tail.size(), file.get()) != tail.size() ||
-        std::memcmp(tail.data(), kEnd.data(), kEnd.size()) != 0)
-        return PictureFileState::Truncated;
+        std::fread(tail.data(), 1, tail.size(), file.get()) != tail.size()) {
+        return std::ferror(file.get()) ? PictureFileState::Unreadable : PictureFileState::Truncated;
+    }
+    if (std::memcmp(tail.data(), kEnd.data(), kEnd.size()) != 0) return PictureFileState::Truncated;
     return PictureFileState::Usable;
 }
 
@@ -68,6 +75,7 @@ const char* describe(PictureFileState state) {
         case PictureFileState::Usable: return "a whole PNG picture";
         case PictureFileState::Missing: return "no such file";
         case PictureFileState::NotAFile: return "not a regular file";
+        case PictureFileState::Unreadable: return "a file that cannot be read";
         case PictureFileState::Empty: return "zero bytes";
         case PictureFileState::NotPng: return "not a PNG picture";
         case PictureFileState::BadSize: return "a PNG of an impossible size";

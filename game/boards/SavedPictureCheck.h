@@ -13,7 +13,8 @@ namespace boards {
 enum class PictureFileState {
     Usable,     // looks like a whole PNG of a sane size
     Missing,    // no such file (a deleted picture, a failed write)
-    NotAFile,   // a folder or something else of that name
+    NotAFile,   // a folder, a FIFO, a socket, a device or a link to nothing of that name
+    Unreadable, // there, but it cannot be opened or read (no permission, a loop of links, an I/O error)
     Empty,      // zero bytes
     NotPng,     // no PNG signature or image header
     BadSize,    // width or height 0, or above what pictures may be (engine::kMaxPictureSide)

@@ -1,13 +1,17 @@
 #include "game/boards/SavedPictures.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "engine/app/Context.h"
 #include "engine/assets/FileSystem.h"
@@ -58,6 +62,66 @@ std::vector<int> storedNumbers() {
     return numbers;
 }
 
+// The numbers whose name is taken by any entry of the writable folder, of any kind (a
+// picture, a folder, a FIFO, a socket, a device, a link, a link to nothing), ascending.
+std::vector<int> takenNumbers() {
+    std::vector<int> numbers;
+    engine::FileSystem* files = engine::context().files;
+    if (!files) return numbers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(files->writablePath(), ec), end; !ec && it != end; it.increment(ec))
+        if (const int n = numberOfFile(it->path().filename().string())) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// The first number in from..to that `taken` (ascending, no repeats) does not hold; 0
+// when there is none. Steps over at most taken.size() numbers.
+int firstFree(long long from, long long to, const std::vector<int>& taken) {
+    auto it = std::lower_bound(taken.begin(), taken.end(), from);
+    for (long long k = from; k <= to; ++k, ++it)
+        if (it == taken.end() || *it != k) return static_cast<int>(k);
+    return 0;
+}
+
+// What a file is now, to tell whether it changed since it was last looked at: its
+// kind of damage, and the file's identity, size and times (of what a link leads to,
+// else of the name itself).
+using FileStamp = std::tuple<int, dev_t, ino_t, off_t, time_t, long, time_t, long>;
+
+FileStamp stampOf(const std::string& path, int verdict) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) info = {};
+    return {verdict,          info.st_dev,          info.st_ino,         info.st_size,
+            info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+// Damaged pictures already told about, as they were then. Main thread.
+std::map<std::string, FileStamp>& noticed() {
+    static std::map<std::string, FileStamp> files;
+    return files;
+}
+
+// A verdict of its own for "looks whole, does not decode".
+constexpr int kUndecodable = -1;
+
+// True the first time a listing meets this damage in this file as it is now; false at
+// the next visits of the gallery. A file that changes is told about again.
+bool firstNoticeOf(const std::string& path, int verdict) {
+    const FileStamp stamp = stampOf(path, verdict);
+    auto [it, added] = noticed().try_emplace(path, stamp);
+    if (added) return true;
+    if (it->second == stamp) return false;
+    it->second = stamp;
+    return true;
+}
+
+bool knownUndecodable(const std::string& path) {
+    const auto it = noticed().find(path);
+    return it != noticed().end() && it->second == stampOf(path, kUndecodable);
+}
+
 // Hides the pen and the visible controls for the drawing into the picture, and shows
 // them again (with "Save" enabled) when it goes, whatever path the save took.
 class ControlsHidden {
@@ -95,9 +159,14 @@ std::string SavedPictures::pathOf(int number) {
 }
 
 int SavedPictures::nextNumber() {
-    const std::vector<int> stored = storedNumbers();
-    const int last = std::max(counter(), stored.empty() ? 0 : stored.back());
-    return last == INT_MAX ? 0 : last + 1;
+    const int last = counter();
+    const std::vector<int> pictures = storedNumbers();
+    const int largest = pictures.empty() ? 0 : pictures.back();
+    long long start = std::max(last, largest) + 1LL;
+    if (start > INT_MAX) start = last == INT_MAX ? 1 : last + 1LL;
+    const std::vector<int> taken = takenNumbers();
+    if (const int number = firstFree(start, INT_MAX, taken)) return number;
+    return firstFree(1, start - 1, taken);
 }
 
 bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
@@ -127,8 +196,11 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
     const int previous = counter();
     const int number = nextNumber();
     if (number == 0) return refuse(0, {}, "no picture number is left");
-    if (number != previous + 1)
-        DL_LOGW(kTag, "\"%s\" is %d but pictures up to %d.png exist: this drawing becomes %d.png, past all of them",
+    if (number <= previous)
+        DL_LOGW(kTag, "\"%s\" is %d and no number above it is free: this drawing becomes %d.png, the lowest free one",
+                kCounterKey, previous, number);
+    else if (number != previous + 1)
+        DL_LOGW(kTag, "\"%s\" is %d but pictures or other entries up to %d.png are in the way: this drawing becomes %d.png",
                 kCounterKey, previous, number - 1, number);
     // The counter moves before the file is written, so a number is never given twice.
     if (!services.settings->setInteger(kCounterKey, number))
@@ -136,14 +208,19 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
                 number);
 
     const std::string path = pathOf(number);
+    // A number used again after the wrap must not show an older picture's cached copy.
+    if (services.textures) services.textures->removeTextureForKey(path);
+    // Keep: whatever takes the name between this choice and the write stays as it is.
     const bool accepted = target->saveToPath(
-        path, [number, done](bool ok, const std::string& written, const std::string& error) {
+        path,
+        [number, done](bool ok, const std::string& written, const std::string& error) {
             if (ok)
                 DL_LOGI(kTag, "picture %d saved as %s", number, written.c_str());
             else
                 DL_LOGW(kTag, "picture %d was not saved: %s", number, error.empty() ? "the write failed" : error.c_str());
             if (done) done(ok, number, written);
-        });
+        },
+        engine::ExistingTarget::Keep);
     if (!accepted) return refuse(number, path, "the renderer refused the write request");
     DL_LOGI(kTag, "screenshot success");
     return true;
@@ -154,17 +231,21 @@ std::vector<SavedPicture> SavedPictures::list() {
     // Numbers without a file (deleted, or a failed write) are skipped silently. Files
     // numbered past the counter (the settings were lost) are listed too. Each file is
     // only looked at (boards::checkPictureFile), never decoded: a gallery lists a
-    // child's whole history and loads the pictures it shows.
-    for (const int k : storedNumbers()) {
+    // child's whole history and loads the pictures it shows. Anything else of a
+    // picture's name (damaged, unreadable, a folder, a link to nothing) is logged once.
+    for (const int k : takenNumbers()) {
         const std::string path = pathOf(k);
         const boards::PictureFileState state = boards::checkPictureFile(path);
-        if (state == boards::PictureFileState::Usable)
-            pictures.push_back({k, path});
-        else if (state != boards::PictureFileState::Missing)
+        if (state == boards::PictureFileState::Usable) {
+            if (!knownUndecodable(path)) pictures.push_back({k, path});
+        } else if (state != boards::PictureFileState::Missing && firstNoticeOf(path, static_cast<int>(state))) {
             DL_LOGW(kTag, "%s is %s: it is not listed, and left as it is", path.c_str(), boards::describe(state));
+        }
     }
     return pictures;
 }
+
+bool SavedPictures::noteUndecodable(const std::string& path) { return firstNoticeOf(path, kUndecodable); }
 
 bool SavedPictures::remove(int number) {
     engine::Context& services = engine::context();

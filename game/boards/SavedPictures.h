@@ -1,19 +1,28 @@
 // SavedPictures: the saved drawings of both boards, numbered PNG files "1.png",
 // "2.png", ... in the writable folder, counted by the integer setting "saveDraw"
 // (the number of the last saved picture; 0 on a fresh install). There is no index:
-// the store is the counter plus the files. Numbers are never reused; deleting a
-// picture leaves a gap.
+// the store is the counter plus the files. Deleting a picture leaves a gap.
 //
 //     SavedPictures::save(board, visibleSize, saveButton, pen, {home, save, undo, clear});
 //     for (const SavedPicture& p : SavedPictures::list()) ...;
 //     SavedPictures::remove(4);
 //
-// A save never overwrites a drawing: when files past "saveDraw" exist (the settings
-// were lost or restored from their backup while the pictures stayed), the number moves
-// past every existing picture file first, so numbers still follow the saving order. The file is written atomically on
-// the renderer's worker (no partial N.png is ever seen); a refused request or a failed
-// write is logged (tag "pictures") with its reason and reported to `done`. Either
-// way the board's controls come back in the frame of the press.
+// Choosing the number of a save: a number is free when nothing in the writable folder
+// has its name "N.png" (no picture, and no folder, FIFO, socket, device or link
+// either). The search starts one past "saveDraw" and past every picture file there is
+// (files past the counter: the settings were lost or came back from an old backup), so
+// numbers follow the saving order; when that passes 2147483647, it starts one past
+// "saveDraw" (at 1 when "saveDraw" is 2147483647). From the start it takes the first
+// free number, going up to 2147483647 and then on from 1. So a save finds a number
+// while any is free: it never overwrites a file and never takes the number of a
+// picture the gallery shows; after the top it takes the numbers of deleted pictures
+// again, lowest first. "saveDraw" then holds the number taken.
+//
+// The file is written atomically on the renderer's worker (no partial N.png is ever
+// seen) and never replaces anything that took the name after the choice (the write
+// fails instead). A refused request or a failed write is logged (tag "pictures") with
+// its reason and reported to `done`. Either way the board's controls come back in the
+// frame of the press.
 //
 // Main thread only; needs the context's settings, file system and renderer (audio is
 // optional).
@@ -51,15 +60,22 @@ public:
     static bool save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
                      const std::vector<engine::Node*>& controls, Done done = {});
 
-    // The number the next save takes: past "saveDraw" and past every picture file
-    // already there; 0 when no number is left.
+    // The number the next save takes, by the rule above; 0 when every number from 1 to
+    // 2147483647 has its name taken.
     static int nextNumber();
 
     // The saved pictures whose file exists and looks like a whole PNG, in number order:
     // those of 1.."saveDraw", and any numbered past it (after a lost counter). Files are
     // only looked at (boards::checkPictureFile), never decoded, so a gallery can list a
-    // child's whole history; a damaged one is logged, left out and never changed.
+    // child's whole history; a damaged or unreadable one (or a folder of that name...)
+    // is left out and never changed, and logged once: the first listing that meets it
+    // as it is, not every visit.
     static std::vector<SavedPicture> list();
+
+    // A listed picture turned out not to decode (damage inside). Later listings leave it
+    // out without looking again until the file changes. True the first time it is
+    // noted as it is now: the caller logs it then, and not at every visit.
+    static bool noteUndecodable(const std::string& path);
 
     // Drops picture k's image from the texture cache, then deletes its file. "saveDraw"
     // is not changed. True when the file is gone (also when it was already missing);

@@ -208,7 +208,9 @@ void ScreenshotShows::unload(Slot& slot) {
 void ScreenshotShows::dropDamaged(int number, bool refresh) {
     auto it = slots_.find(number);
     if (it == slots_.end()) return;
-    DL_LOGW(kTag, "%s does not decode: it gets no page, and the file is left as it is", it->second.path.c_str());
+    // Told once: the next visits' listings leave it out while the file stays as it is.
+    if (SavedPictures::noteUndecodable(it->second.path))
+        DL_LOGW(kTag, "%s does not decode: it gets no page, and the file is left as it is", it->second.path.c_str());
     engine::Layout* page = it->second.page;
     slots_.erase(it);
     pageView_->removePage(page);

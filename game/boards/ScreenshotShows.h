@@ -16,8 +16,9 @@
 // shown page and its two neighbours have their texture; a page that leaves that window
 // gives its texture back (sprite and texture cache). The shown page loads at once when
 // the gallery opens, the neighbours on the texture cache's worker. A picture that
-// turns out not to decode loses its page (logged; the file stays). A delete that
-// fails (a read-only folder) leaves the page in place and logs why.
+// turns out not to decode loses its page (logged once; the file stays, and later
+// visits leave it out until it changes). A delete that fails (a read-only folder)
+// leaves the page in place and logs why.
 #pragma once
 
 #include <map>

@@ -1,9 +1,14 @@
 // The free drawing board and the gallery reached from the main menu through the real
 // binary: two drawings saved, paged through, one deleted, home through the 1-second
-// cross-fade, and the gallery reopened without the deleted picture.
+// cross-fade, and the gallery reopened without the deleted picture; and saves at the
+// top of the numbers, beside a folder and a FIFO of pictures' names.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,4 +118,25 @@ TEST_F(BoardsRun, DrawSaveTwiceThenPageDeleteAndReopenTheGallery) {
     rapidjson::Document reopened = state("reopened");
     EXPECT_EQ(pagesOf(reopened), (std::vector<int>{1}));
     EXPECT_EQ(reopened["settings"]["New"].GetString(), std::string());
+}
+
+TEST_F(BoardsRun, SavesAtTheTopOfTheNumbersStepOverAFolderAndAFifoAndAllLand) {
+    namespace fs = std::filesystem;
+    fs::create_directories(data_);
+    std::ofstream(data_ / "settings.json") << "{\"saveDraw\": 2147483646}";
+    fs::create_directory(data_ / "1.png");
+    ASSERT_EQ(::mkfifo((data_ / "2.png").c_str(), 0644), 0);
+    std::string script = "frames 2\n";
+    for (int i = 0; i < 3; ++i)
+        script += "drag 300 300 " + std::to_string(500 + 50 * i) + " 400 0.2\ntapnode Save\nwait 0.5\n";
+    script += "state saved\ntapnode Home\ntapnode OpenSavePng\nwait 0.2\nstate gallery\n";
+    ASSERT_EQ(run(script, "--open draw"), 0) << errors;
+
+    rapidjson::Document saved = state("saved");
+    EXPECT_EQ(pictureFiles(saved), (std::vector<std::string>{"2147483647.png", "3.png", "4.png"})) << errors;
+    EXPECT_EQ(saved["settings"]["saveDraw"].GetInt(), 4);
+    EXPECT_TRUE(fs::is_directory(data_ / "1.png")) << "the folder stays";
+    EXPECT_TRUE(fs::is_fifo(data_ / "2.png")) << "the FIFO is not replaced";
+    EXPECT_EQ(errors.find("was not saved"), std::string::npos) << errors;
+    EXPECT_EQ(pagesOf(state("gallery")), (std::vector<int>{3, 4, 2147483647}));
 }

@@ -3,7 +3,8 @@
 // moment, and started again on the same writable folder. Afterwards the settings file
 // parses and holds the old or the new value, every numbered picture decodes whole, the
 // counter never points below an existing picture, and the next start leaves no
-// temporary file behind.
+// temporary file behind while it keeps every file that is not one of the writer's own
+// temporaries (another program's "*.tmp-XXXXXX" among them).
 //
 // DL_CRASH_KILLS=N sets the kills per kind of file (default 6; `make crashtest` runs 300)
 // and the test prints the table of kills, old, new, torn and orphans.
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "engine/assets/Image.h"
+#include "engine/base/AtomicFile.h"
 #include "support/HeadlessGameRun.h"
 #include "support/ShellRun.h"
 
@@ -77,12 +79,17 @@ void killGame(pid_t pid) {
     ::waitpid(pid, &status, 0);
 }
 
+// The atomic writer's temporaries in the folder.
 int temporaries(const fs::path& data) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(data))
-        if (e.path().filename().string().find(".tmp-") != std::string::npos) ++n;
+        if (engine::isAtomicTemporaryName(e.path().filename().string())) ++n;
     return n;
 }
+
+// A file of another program, named like a temporary of a common form: every start keeps it.
+constexpr const char* kForeignName = "notes.txt.tmp-Ab12Cd";
+constexpr const char* kForeignText = "not the game's";
 
 struct Pictures {
     std::map<int, bool> whole;  // number -> decodes
@@ -175,6 +182,10 @@ public:
         for (int i = 0; i < 40; ++i) toggles += "tapnode soundsOn_Off\nframes 2\n";
         std::ofstream(dir_ / "toggle.script") << toggles;
         std::ofstream(dir_ / "toggle-once.script") << "frames 2\ntapnode soundsOn_Off\nframes 2\n";
+        for (const char* kind : {"pictures", "settings"}) {
+            fs::create_directories(dir_ / kind);
+            std::ofstream(dir_ / kind / kForeignName) << kForeignText;
+        }
     }
 
     // One kill of a picture save; `step` empty: at a random moment.
@@ -258,7 +269,8 @@ public:
     long pictureDecodes() const { return checker_.decodes(); }
 
 private:
-    // The next start: it must run and leave no temporary file.
+    // The next start: it must run, leave no temporary file of its own, and keep the
+    // other program's file.
     void restart(const fs::path& data, Row& row) {
         const fs::path err = dir_ / "restart.err";
         const pid_t pid = spawnGame(data, dir_ / "restart.script", "menu", err, {});
@@ -266,6 +278,7 @@ private:
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dltest::readAll(err);
         row.orphans += temporaries(data);
+        if (dltest::readAll(data / kForeignName) != kForeignText) ++row.wrong;
     }
 
     fs::path dir_;

@@ -155,6 +155,36 @@ TEST_F(ScreenshotShowsTest, DamagedFilesGetNoPageAndAreNeverChanged) {
     EXPECT_FALSE(fs::exists(file(7)));
 }
 
+TEST_F(ScreenshotShowsTest, ADamagedOrUnreadablePictureIsToldOnceNotAtEveryVisit) {
+    savePictures({1, 2, 3, 4}, 4);
+    const std::string whole = dltest::readAll(file(3));
+    // 2: a loop of links, which cannot be opened; 3: whole-looking, damaged inside.
+    fs::remove(file(2));
+    fs::create_symlink("2.png", file(2));
+    std::string inside = whole;
+    for (std::size_t i = 60; i < inside.size() - 40; ++i) inside[i] = static_cast<char>(inside[i] ^ 0x5a);
+    std::ofstream(file(3), std::ios::binary | std::ios::trunc) << inside;
+
+    engine::ScopedLogCapture log;
+    for (int visit = 1; visit <= 3; ++visit) {
+        ASSERT_NE(open(), nullptr);
+        s.advance(0.5f);
+        EXPECT_EQ(gallery->pageNumbers(), (Numbers{1, 4})) << "visit " << visit;
+    }
+    EXPECT_EQ(log.count(file(2).string() + " is a file that cannot be read"), 1u);
+    EXPECT_EQ(log.count(file(2).string()), 1u) << "one line over three visits";
+    EXPECT_EQ(log.count(file(3).string() + " does not decode"), 1u);
+    EXPECT_EQ(log.count(file(3).string()), 2u) << "the decoder's line and the gallery's, at the first visit only";
+    EXPECT_EQ(dltest::readAll(file(3)), inside) << "left as it is";
+
+    // Mended, it is shown again.
+    fs::remove(file(3));
+    std::ofstream(file(3), std::ios::binary) << whole;
+    ASSERT_NE(open(), nullptr);
+    s.advance(0.5f);
+    EXPECT_EQ(gallery->pageNumbers(), (Numbers{1, 3, 4}));
+}
+
 TEST_F(ScreenshotShowsTest, OnlyTheShownPageAndItsNeighboursHoldTheirPictures) {
     std::initializer_list<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     savePictures(all, 10);

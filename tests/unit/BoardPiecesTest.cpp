@@ -8,7 +8,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/assets/Image.h"
 #include "engine/assets/PngWriter.h"
@@ -239,7 +243,7 @@ protected:
     fs::path data_;
 };
 
-TEST_F(SavedPicturesStoreTest, TheNextNumberMovesPastTheCounterAndEveryPictureFile) {
+TEST_F(SavedPicturesStoreTest, TheNextNumberIsTheFirstFreeOnePastTheCounterAndEveryPictureWrappingAtTheTop) {
     struct Case {
         std::optional<int> counter;  // "saveDraw", absent when empty
         std::vector<int> files;
@@ -252,7 +256,17 @@ TEST_F(SavedPicturesStoreTest, TheNextNumberMovesPastTheCounterAndEveryPictureFi
         {2, {1, 2, 3, 4}, 5},           // the counter came back from an old backup
         {std::nullopt, {1, 2, 7}, 8},   // the settings were lost
         {-4, {}, 1},                    // a damaged counter counts as 0
-        {INT_MAX, {}, 0},               // no number left
+        // At the top of the range the search wraps to the lowest free number.
+        {INT_MAX - 1, {}, INT_MAX},
+        {INT_MAX, {}, 1},
+        {INT_MAX, {1, 2, 4}, 3},                   // the first gap
+        {INT_MAX - 1, {1, INT_MAX}, 2},
+        {std::nullopt, {INT_MAX - 1}, INT_MAX},
+        {std::nullopt, {INT_MAX}, 1},
+        // A picture at the top: saves go on after the counter, past taken numbers.
+        {5, {1, 2, 3, 4, 5, INT_MAX}, 6},
+        {3, {1, 2, 3, 4, 6, INT_MAX - 1, INT_MAX}, 5},
+        {INT_MAX - 1, {INT_MAX - 1, INT_MAX}, 1},
     };
     for (const Case& c : cases) {
         fs::remove_all(data_);
@@ -263,8 +277,76 @@ TEST_F(SavedPicturesStoreTest, TheNextNumberMovesPastTheCounterAndEveryPictureFi
         for (int k : c.files) picture(k);
         // Names that are not pictures of the store do not count.
         for (const char* name : {"09.png", "12.png.tmp", "x.png", "99999999999.png", ".png"}) junk(name);
-        EXPECT_EQ(SavedPictures::nextNumber(), c.next) << "counter " << c.counter.value_or(0);
+        EXPECT_EQ(SavedPictures::nextNumber(), c.next) << "counter " << c.counter.value_or(0) << ", "
+                                                        << c.files.size() << " files";
     }
+}
+
+TEST_F(SavedPicturesStoreTest, ANumberWhoseNameIsTakenByAnythingIsSkipped) {
+    const fs::path elsewhere = data_ / "elsewhere.png";
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        bool shown;  // the gallery shows it as a picture, so numbers go on past it
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, false},
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, false},
+        {"a link to a picture", [&elsewhere](const fs::path& p) { fs::create_symlink(elsewhere, p); return true; }, true},
+        {"a link to nothing", [this](const fs::path& p) { fs::create_symlink(data_ / "gone.png", p); return true; }, false},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); return true; }, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        lesson_.files.setWritablePath(data_.string());
+        lesson_.settings.setInteger("saveDraw", 2);
+        for (int k : {1, 2}) picture(k);
+        {
+            engine::Image image(8, 8);
+            ASSERT_TRUE(engine::writePngFile(elsewhere.string(), image));
+        }
+        ASSERT_TRUE(c.make(data_ / "3.png")) << c.what;
+        EXPECT_EQ(SavedPictures::nextNumber(), 4) << c.what << " at 3.png";
+        ASSERT_TRUE(c.make(data_ / "4.png")) << c.what;
+        ASSERT_TRUE(c.make(data_ / "6.png")) << c.what;
+        EXPECT_EQ(SavedPictures::nextNumber(), c.shown ? 7 : 5) << c.what << " at 3.png, 4.png and 6.png";
+        lesson_.settings.setInteger("saveDraw", INT_MAX);
+        ASSERT_TRUE(c.make(data_ / "5.png")) << c.what;
+        EXPECT_EQ(SavedPictures::nextNumber(), 7) << c.what << ": past the top, the lowest number nothing has";
+    }
+}
+
+TEST_F(SavedPicturesStoreTest, ADamagedOrUnreadablePictureIsLoggedOnceNotAtEveryListing) {
+    lesson_.settings.setInteger("saveDraw", 9);
+    for (int k : {1, 2, 4}) picture(k);
+    junk("3.png");                                       // damaged
+    fs::create_symlink("5.png", data_ / "5.png");        // a loop of links: it cannot be opened
+    fs::create_directory(data_ / "6.png");               // a folder of a picture's name
+    fs::create_symlink(data_ / "gone.png", data_ / "7.png");  // a link to nothing
+    const bool root = ::geteuid() == 0;                  // root reads any file, whatever its mode
+    if (!root) {
+        picture(8);
+        fs::permissions(data_ / "8.png", fs::perms::none);
+    }
+    engine::ScopedLogCapture log;
+    for (int visit = 0; visit < 3; ++visit) EXPECT_EQ(listed(), (std::vector<int>{1, 2, 4}));
+    const std::string prefix = data_.string() + "/";
+    EXPECT_EQ(log.count(prefix + "3.png is not a PNG picture: it is not listed"), 1u);
+    EXPECT_EQ(log.count(prefix + "5.png is a file that cannot be read: it is not listed"), 1u);
+    EXPECT_EQ(log.count(prefix + "6.png is not a regular file: it is not listed"), 1u);
+    EXPECT_EQ(log.count(prefix + "7.png is not a regular file: it is not listed"), 1u);
+    if (!root) {
+        EXPECT_EQ(log.count(prefix + "8.png is a file that cannot be read: it is not listed"), 1u);
+    }
+    EXPECT_EQ(log.lines().size(), root ? 4u : 5u) << "one line per picture over three listings";
+
+    // The same name damaged anew is told again, once.
+    fs::remove(data_ / "3.png");
+    std::ofstream(data_ / "3.png") << "";
+    for (int visit = 0; visit < 2; ++visit) listed();
+    EXPECT_EQ(log.count(prefix + "3.png is zero bytes: it is not listed"), 1u);
+    if (!root) fs::permissions(data_ / "8.png", fs::perms::owner_all);
 }
 
 TEST_F(SavedPicturesStoreTest, ListingSkipsGapsAndDamagedFilesAndDeletingKeepsTheCounter) {

@@ -2,6 +2,9 @@
 // gives, and that looking changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,5 +68,18 @@ TEST(SavedPictureCheckTest, TellsAWholePictureFromEachKindOfDamage) {
     fs::create_directory(dir / "folder.png");
     EXPECT_EQ(boards::checkPictureFile((dir / "folder.png").string()), PictureFileState::NotAFile);
     EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
+    // Names that are there but hold no picture to read.
+    fs::create_symlink(dir / "gone.png", dir / "dangling.png");
+    EXPECT_EQ(boards::checkPictureFile((dir / "dangling.png").string()), PictureFileState::NotAFile) << "a link to nothing";
+    fs::create_symlink("loop.png", dir / "loop.png");
+    EXPECT_EQ(boards::checkPictureFile((dir / "loop.png").string()), PictureFileState::Unreadable) << "a loop of links";
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0644), 0);
+    EXPECT_EQ(boards::checkPictureFile((dir / "fifo.png").string()), PictureFileState::NotAFile) << "a FIFO";
+    if (::geteuid() != 0) {  // root reads any file, whatever its mode
+        std::ofstream(dir / "locked.png", std::ios::binary) << png;
+        fs::permissions(dir / "locked.png", fs::perms::none);
+        EXPECT_EQ(boards::checkPictureFile((dir / "locked.png").string()), PictureFileState::Unreadable);
+        fs::permissions(dir / "locked.png", fs::perms::owner_all);
+    }
     EXPECT_STREQ(boards::describe(PictureFileState::Empty), "zero bytes");
 }
