@@ -12,6 +12,7 @@
 #include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -38,6 +39,16 @@ namespace engine {
 struct Label::Font {
     std::string bytes;
     stbtt_fontinfo info{};
+};
+
+struct Line {
+    std::vector<int> glyphs;  // code points
+    float width = 0;
+};
+
+struct Label::Lines {
+    std::vector<Line> lines;
+    float blockWidth = 0;
 };
 
 namespace {
@@ -100,11 +111,6 @@ std::vector<int> decode(const std::string& text) {
     return out;
 }
 
-struct Line {
-    std::vector<int> glyphs;
-    float width = 0;
-};
-
 }  // namespace
 
 Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
@@ -154,6 +160,8 @@ void Label::setAlignment(TextAlignment alignment) {
 
 void Label::layout() {
     texture_ = nullptr;
+    laidOut_ = nullptr;
+    rasterPending_ = false;
     lines_ = 0;
     if (!font_) {
         setContentSize({});
@@ -164,70 +172,129 @@ void Label::layout() {
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-    auto advance = [&](int cp, int next) {
+    // The text without carriage returns; each character's glyph, its own advance and its
+    // advance when the next character follows on the same line (with their kerning), each
+    // looked up once, in points.
+    std::vector<int> cps;
+    for (int cp : decode(text_))
+        if (cp != '\r') cps.push_back(cp);
+    const std::size_t n = cps.size();
+    std::vector<int> glyphs(n);
+    std::vector<float> own(n), joined(n);
+    for (std::size_t i = 0; i < n; ++i) glyphs[i] = stbtt_FindGlyphIndex(&info, cps[i]);
+    for (std::size_t i = 0; i < n; ++i) {
         int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
-        float a = static_cast<float>(adv) * scale;
-        if (next) a += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, cp, next)) * scale;
-        return a;
+        stbtt_GetGlyphHMetrics(&info, glyphs[i], &adv, &lsb);
+        own[i] = static_cast<float>(adv) * scale;
+        joined[i] = own[i];
+        if (i + 1 < n && cps[i + 1] != '\n')
+            joined[i] += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, glyphs[i], glyphs[i + 1])) * scale;
+    }
+    // The width of the characters [begin, end): the joined advances of all but the last,
+    // then the last's own, added in that order.
+    struct Run {
+        std::size_t begin = 0, end = 0;
+        float before = 0;  // joined advances of [begin, end - 1)
     };
-    auto widthOf = [&](const std::vector<int>& g) {
-        float w = 0;
-        for (std::size_t i = 0; i < g.size(); ++i) w += advance(g[i], i + 1 < g.size() ? g[i + 1] : 0);
-        return w;
+    auto extend = [&](Run& run) {  // takes in the character at run.end
+        if (run.end > run.begin) run.before += joined[run.end - 1];
+        ++run.end;
     };
+    auto widthOf = [&](const Run& run) { return run.end > run.begin ? run.before + own[run.end - 1] : 0.0f; };
+    auto startAt = [](std::size_t at) { return Run{at, at, 0.0f}; };
 
     // Greedy wrapping at spaces; words wider than the line are split between characters.
-    std::vector<Line> lines;
-    const std::vector<int> all = decode(text_);
-    std::vector<std::vector<int>> paragraphs(1);
-    for (int cp : all) {
-        if (cp == '\n') paragraphs.emplace_back();
-        else if (cp != '\r') paragraphs.back().push_back(cp);
-    }
+    // Each character is measured a bounded number of times, so the layout takes time in
+    // proportion to the text's length.
     const float limit = maxLineWidth_;
-    for (const auto& paragraph : paragraphs) {
-        std::vector<std::vector<int>> words(1);
-        for (int cp : paragraph) {
-            words.back().push_back(cp);
-            if (cp == ' ') words.emplace_back();
+    std::vector<Run> ranges;
+    Run line = startAt(0);
+    auto addWord = [&](std::size_t wordBegin, std::size_t wordEnd) {
+        if (wordEnd == wordBegin) return;
+        // Does the word fit after what the line holds?
+        Run candidate = line;
+        while (candidate.end < wordEnd) extend(candidate);
+        if (limit <= 0 || line.end == line.begin || widthOf(candidate) <= limit) {
+            line = candidate;
+        } else {
+            ranges.push_back(line);
+            line = startAt(wordBegin);
+            while (line.end < wordEnd) extend(line);
         }
-        Line line;
-        for (auto& word : words) {
-            std::vector<int> candidate = line.glyphs;
-            candidate.insert(candidate.end(), word.begin(), word.end());
-            if (limit <= 0 || widthOf(candidate) <= limit || line.glyphs.empty()) {
-                line.glyphs = std::move(candidate);
-            } else {
-                lines.push_back(line);
-                line.glyphs = word;
+        if (limit <= 0 || line.end - line.begin <= 1 || widthOf(line) <= limit) return;
+        // A single over-long word: cut it into lines that each hold as much as fits (at
+        // least one character); the rest stays on the line.
+        const std::size_t from = line.begin, to = line.end;
+        line = startAt(from);
+        for (std::size_t i = from; i < to; ++i) {
+            Run grown = line;
+            extend(grown);
+            if (line.end > line.begin && widthOf(grown) > limit) {
+                ranges.push_back(line);
+                grown = startAt(i);
+                extend(grown);
             }
-            // A single over-long word: break it.
-            while (limit > 0 && line.glyphs.size() > 1 && widthOf(line.glyphs) > limit) {
-                std::size_t fit = 1;
-                while (fit < line.glyphs.size() &&
-                       widthOf(std::vector<int>(line.glyphs.begin(), line.glyphs.begin() + static_cast<std::ptrdiff_t>(fit + 1))) <= limit)
-                    ++fit;
-                Line head;
-                head.glyphs.assign(line.glyphs.begin(), line.glyphs.begin() + static_cast<std::ptrdiff_t>(fit));
-                lines.push_back(head);
-                line.glyphs.erase(line.glyphs.begin(), line.glyphs.begin() + static_cast<std::ptrdiff_t>(fit));
-            }
+            line = grown;
         }
-        lines.push_back(line);
+    };
+    std::size_t wordBegin = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cps[i] == '\n') {
+            addWord(wordBegin, i);
+            ranges.push_back(line);
+            line = startAt(i + 1);
+            wordBegin = i + 1;
+        } else if (cps[i] == ' ') {
+            addWord(wordBegin, i + 1);
+            wordBegin = i + 1;
+        }
+    }
+    addWord(wordBegin, n);
+    ranges.push_back(line);
+
+    std::vector<Line> lines;
+    lines.reserve(ranges.size());
+    for (Run r : ranges) {
+        // Trailing spaces do not count for the width.
+        while (r.end > r.begin && cps[r.end - 1] == ' ') --r.end;
+        Run measured = startAt(r.begin);
+        while (measured.end < r.end) extend(measured);
+        Line l;
+        l.glyphs.assign(cps.begin() + static_cast<std::ptrdiff_t>(r.begin), cps.begin() + static_cast<std::ptrdiff_t>(r.end));
+        l.width = widthOf(measured);
+        lines.push_back(std::move(l));
     }
     float widest = 0;
-    for (Line& l : lines) {
-        // Trailing spaces do not count for the width.
-        while (!l.glyphs.empty() && l.glyphs.back() == ' ') l.glyphs.pop_back();
-        l.width = widthOf(l.glyphs);
-        widest = std::max(widest, l.width);
-    }
+    for (const Line& l : lines) widest = std::max(widest, l.width);
     lines_ = static_cast<int>(lines.size());
     const float blockWidth = limit > 0 ? limit : widest;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     setContentSize({std::ceil(std::max(blockWidth, 1.0f)), std::ceil(std::max(blockHeight, 1.0f))});
-    if (text_.empty()) return;
+    laidOut_ = std::make_shared<Lines>();
+    laidOut_->lines = std::move(lines);
+    laidOut_->blockWidth = blockWidth;
+    rasterPending_ = !text_.empty();
+}
+
+void Label::rasterise() {
+    rasterPending_ = false;
+    texture_ = nullptr;
+    if (!font_ || !laidOut_) return;
+    const stbtt_fontinfo& info = font_->info;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, fontSize_);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    auto advance = [&](int g, int next) {
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g, &adv, &lsb);
+        float a = static_cast<float>(adv) * scale;
+        if (next) a += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, g, next)) * scale;
+        return a;
+    };
+    auto glyphOf = [&](int cp) { return stbtt_FindGlyphIndex(&info, cp); };
+    const std::vector<Line>& lines = laidOut_->lines;
+    const float blockWidth = laidOut_->blockWidth;
 
     // Rasterised at the screen's pixel density, so text stays sharp when stretched.
     const float k = rasterScale_;
@@ -237,23 +304,28 @@ void Label::layout() {
     std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::vector<unsigned char> glyph;
     for (std::size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
+        const Line& row = lines[li];
         float x = alignment_ == TextAlignment::Left ? 0.0f
-                  : alignment_ == TextAlignment::Center ? (blockWidth - line.width) * 0.5f
-                                                        : blockWidth - line.width;
+                  : alignment_ == TextAlignment::Center ? (blockWidth - row.width) * 0.5f
+                                                        : blockWidth - row.width;
         const float baseline = (static_cast<float>(ascent) * scale + lineHeight * static_cast<float>(li)) * k;
-        for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
-            const int cp = line.glyphs[i];
+        // Lines below the bitmap (a text taller than the largest bitmap) are not drawn.
+        if (baseline - static_cast<float>(ascent) * pixelScale >= static_cast<float>(h)) break;
+        for (std::size_t i = 0; i < row.glyphs.size(); ++i) {
+            const int g = glyphOf(row.glyphs[i]);
+            const int next = i + 1 < row.glyphs.size() ? glyphOf(row.glyphs[i + 1]) : 0;
             const float px = x * k;
             const float shift = px - std::floor(px);
             int x0, y0, x1, y1;
-            stbtt_GetCodepointBitmapBoxSubpixel(&info, cp, pixelScale, pixelScale, shift, 0, &x0, &y0, &x1, &y1);
+            stbtt_GetGlyphBitmapBoxSubpixel(&info, g, pixelScale, pixelScale, shift, 0, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
-            if (gw > 0 && gh > 0 && gw < kMaxBitmapSide && gh < kMaxBitmapSide) {
+            const int ox = static_cast<int>(std::floor(px)) + x0;
+            const int oy = static_cast<int>(std::lround(baseline)) + y0;
+            // Only glyphs that reach into the bitmap are rasterised.
+            if (gw > 0 && gh > 0 && gw < kMaxBitmapSide && gh < kMaxBitmapSide && ox < w && ox + gw > 0 && oy < h &&
+                oy + gh > 0) {
                 glyph.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
-                stbtt_MakeCodepointBitmapSubpixel(&info, glyph.data(), gw, gh, gw, pixelScale, pixelScale, shift, 0, cp);
-                const int ox = static_cast<int>(std::floor(px)) + x0;
-                const int oy = static_cast<int>(std::lround(baseline)) + y0;
+                stbtt_MakeGlyphBitmapSubpixel(&info, glyph.data(), gw, gh, gw, pixelScale, pixelScale, shift, 0, g);
                 for (int gy = 0; gy < gh; ++gy) {
                     const int py = oy + gy;
                     if (py < 0 || py >= h) continue;
@@ -265,7 +337,7 @@ void Label::layout() {
                     }
                 }
             }
-            x += advance(cp, i + 1 < line.glyphs.size() ? line.glyphs[i + 1] : 0);
+            x += advance(g, next);
         }
     }
     Image image(w, h);
@@ -280,10 +352,26 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world, float opacity
     const float wanted = std::clamp(std::max(ps.x, ps.y), 1.0f, 4.0f);
     if (std::fabs(wanted - rasterScale_) > 0.05f) {
         rasterScale_ = wanted;
-        layout();
+        rasterPending_ = laidOut_ != nullptr && !text_.empty();
+    }
+    const Size s = contentSize();
+    if (rasterPending_) {
+        // A label wholly off the canvas (a card on a page not shown, a list's far end)
+        // waits with its bitmap until it comes into view.
+        const Vec2 corners[] = {world.apply(Vec2(0, 0)), world.apply(Vec2(s.width, 0)), world.apply(Vec2(0, s.height)),
+                                world.apply(Vec2(s.width, s.height))};
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& c : corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        const Size canvas = Scene::visibleSize();
+        if (maxX < 0.0f || maxY < 0.0f || minX > canvas.width || minY > canvas.height) return;
+        rasterise();
     }
     if (!texture_ || opacity <= 0.0f) return;
-    const Size s = contentSize();
     const Color3B tint = color();
     const Color3B c{static_cast<std::uint8_t>(textColor_.r * tint.r / 255), static_cast<std::uint8_t>(textColor_.g * tint.g / 255),
                     static_cast<std::uint8_t>(textColor_.b * tint.b / 255)};

@@ -47,12 +47,16 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& world, float opacity) override;
 
     struct Font;
+    struct Lines;
 
 protected:
     Label();
 
 private:
+    // Breaks the text into lines and sets the content size; the bitmap waits for the
+    // next draw, so a label changed several times in a row is rasterised once.
     void layout();
+    void rasterise();
 
     std::string text_;
     std::string fontFile_;
@@ -62,6 +66,8 @@ private:
     Color4B textColor_{255, 255, 255, 255};
     std::shared_ptr<Font> font_;
     RefPtr<Texture2D> texture_;
+    std::shared_ptr<Lines> laidOut_;
+    bool rasterPending_ = false;
     int lines_ = 0;
     float rasterScale_ = 1.0f;  // bitmap pixels per point
 };

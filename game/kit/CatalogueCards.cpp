@@ -1,5 +1,8 @@
 #include "game/kit/CatalogueCards.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "game/kit/CH.h"
 
@@ -25,16 +28,35 @@ void fitLabelHeight(engine::Label* label, float maxHeight, float minFontSize) {
     while (label->contentSize().height > maxHeight && label->fontSize() > minFontSize)
         label->setFontSize(std::max(minFontSize, label->fontSize() - 1.0f));
     if (label->contentSize().height <= maxHeight) return;
-    // Still too tall at the smallest size: drop words from the end.
-    std::string text = label->string();
-    while (label->contentSize().height > maxHeight && !text.empty()) {
-        const std::size_t cut = text.find_last_of(' ');
-        text = cut == std::string::npos || cut == 0 ? text.substr(0, text.size() * 2 / 3) : text.substr(0, cut);
-        // Never end inside a UTF-8 sequence.
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
-        label->setString(text + "...");
+    // Still too tall at the smallest size: the longest run of whole words that fits,
+    // with "...", found by halving (the height only grows with the words kept), so a long
+    // name costs a few layouts rather than one a word.
+    const std::string text = label->string();
+    auto fits = [&](std::string shown) {
+        label->setString(shown + "...");
+        return label->contentSize().height <= maxHeight;
+    };
+    std::vector<std::size_t> spaces;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == ' ') spaces.push_back(i);
+    std::size_t low = 0, high = spaces.size();  // spaces[k] for k < low fit; from high on they do not
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (fits(text.substr(0, spaces[mid]))) low = mid + 1;
+        else high = mid;
     }
+    if (low > 0) {
+        fits(text.substr(0, spaces[low - 1]));
+        return;
+    }
+    // Not even the first word fits: shorten it by thirds.
+    std::string word = spaces.empty() ? text : text.substr(0, spaces.front());
+    do {
+        word = word.substr(0, word.size() * 2 / 3);
+        // Never end inside a UTF-8 sequence.
+        while (!word.empty() && (static_cast<unsigned char>(word.back()) & 0xC0) == 0x80) word.pop_back();
+        if (!word.empty() && static_cast<unsigned char>(word.back()) >= 0xC0) word.pop_back();
+    } while (!fits(word) && !word.empty());
 }
 
 engine::Sprite* buildCard(const game& entry, engine::Node* cardTemplate, const std::string& cardPicture,

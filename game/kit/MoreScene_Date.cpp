@@ -48,6 +48,15 @@ void MoreScene_Date::initMore(const std::string& path, const std::string& /*code
         DL_LOGW(kTag, "%s: %s; its list stays empty", path.c_str(), kit::describe(contents.status));
         return;
     }
+    if (contents.entriesOverLimit > 0)
+        DL_LOGW(kTag, "%s: %d entries more than the %d a catalogue file may hold are left out", path.c_str(),
+                contents.entriesOverLimit, kit::kMaxCatalogueEntries);
+    if (contents.entriesTooLong > 0)
+        DL_LOGW(kTag, "%s: %d entries with an address, icon or app name over %zu bytes are left out", path.c_str(),
+                contents.entriesTooLong, kit::kMaxCatalogueTextBytes);
+    if (contents.namesCut > 0)
+        DL_LOGW(kTag, "%s: %d entries have a name over %zu characters; it is cut there", path.c_str(),
+                contents.namesCut, kit::kMaxCatalogueNameLength);
     gameCounts_ = contents.gameCount;
     for (std::unique_ptr<kit::game>& one : contents.entries) {
         if (list) list->push_back(one.get());

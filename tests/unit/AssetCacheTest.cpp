@@ -295,5 +295,36 @@ TEST_F(AssetCacheTest, LabelWrapsAtTheLineWidth) {
     EXPECT_TRUE(log.contains("none.ttf"));
 }
 
+
+// The wrapping at every kind of break (spaces, long words, new lines, kerned pairs) gives
+// the lines it always gave; a long text is laid out as a short one is, line after line.
+TEST_F(AssetCacheTest, LabelWrapsLongAndShortTextsAlike) {
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    struct Case {
+        std::string text;
+        float width;
+        int lines;
+        Size size;
+    };
+    const Case cases[] = {
+        {"draw a little cat", 0, 1, {157, 24}},
+        {"draw a little cat", 90, 2, {90, 47}},
+        {"AVAWAYAT To Ta", 60, 3, {60, 70}},
+        {"aaaaaaaaaaaaaaaaaaaa", 40, 7, {40, 163}},
+        {"one two threefourfivesixseveneight nine ten", 60, 9, {60, 210}},
+        {"a\nb\n\nc  d   ", 0, 4, {37, 94}},
+        {"ends with spaces      ", 50, 6, {50, 140}},
+        {std::string(3000, 'w'), 150, 334, {150, 7776}},
+        {std::string(30000, 'w'), 150, 3334, {150, 77620}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + " at width " + std::to_string(c.width));
+        RefPtr<Label> label(Label::create(c.text, font, 20, c.width));
+        EXPECT_EQ(label->lineCount(), c.lines);
+        EXPECT_EQ(label->contentSize(), c.size);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/app/Stage.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "game/kit/CatalogueCards.h"
 #include "game/kit/CH.h"
 #include "game/kit/MoreScene_Date.h"
 #include "support/EngineFixture.h"
@@ -64,6 +67,8 @@ TEST(CatalogueFile, DamagedTextGivesNoEntriesAndSaysWhy) {
         {"root has no member", CH::Encode("{}"), kit::CatalogueStatus::NoMember},
         {"first member no array", CH::Encode(R"({"games": {"id": "1"}, "more": []})"), kit::CatalogueStatus::NotArray},
         {"first member a string", CH::Encode(R"({"games": "none"})"), kit::CatalogueStatus::NotArray},
+        {"larger than a catalogue file may be", std::string(kit::kMaxCatalogueFileBytes + 1, 'A'),
+         kit::CatalogueStatus::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +81,64 @@ TEST(CatalogueFile, DamagedTextGivesNoEntriesAndSaysWhy) {
     std::string broken = CH::Encode(R"({"games": [{"id": "1"}]})");
     broken.insert(12, "\r\n");
     EXPECT_EQ(kit::readCatalogueText(broken + "\n").entries.size(), 1u);
+}
+
+// A catalogue of `n` entries, each built by `entry(i)` (the members of one object).
+std::string catalogue(int n, const std::function<std::string(int)>& entry) {
+    std::string json = R"({"games": [)";
+    for (int i = 0; i < n; ++i) json += std::string(i ? "," : "") + "{" + entry(i) + "}";
+    return CH::Encode(json + "]}");
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(CatalogueFile, AFileHoldsAtMostWhatItsScreensShowWithoutAWait) {
+    const std::size_t maxName = kit::kMaxCatalogueNameLength;
+    const std::size_t maxText = kit::kMaxCatalogueTextBytes;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t kept;
+        int overLimit, namesCut, tooLong;
+        std::string firstName;  // name_en of the first entry kept
+    };
+    const Case cases[] = {
+        {"as many entries as may be", catalogue(kit::kMaxCatalogueEntries, [](int) { return R"("name_en": "a")"; }),
+         100, 0, 0, 0, "a"},
+        {"more entries than may be", catalogue(150, [](int) { return R"("name_en": "a")"; }), 100, 50, 0, 0, "a"},
+        {"a name of 30,000 characters",
+         catalogue(1, [](int) { return R"("name_en": ")" + std::string(30000, 'w') + "\""; }), 1, 0, 1, 0,
+         std::string(maxName, 'w')},
+        {"a name of the longest length",
+         catalogue(1, [&](int) { return R"("name_en": ")" + std::string(maxName, 'w') + "\""; }), 1, 0, 0, 0,
+         std::string(maxName, 'w')},
+        {"a long name in three-byte characters, cut between them",
+         catalogue(1, [&](int) { return R"("name_en": ")" + repeated("猫", maxName + 5) + "\""; }), 1, 0, 1, 0,
+         repeated("猫", maxName)},
+        {"a long Chinese name", catalogue(1, [&](int) { return R"("name_en": "b", "name_ch": ")" + repeated("猫", 999) + "\""; }),
+         1, 0, 1, 0, "b"},
+        {"an address over the limit",
+         catalogue(2, [&](int i) { return R"("name_en": "n)" + std::to_string(i) + R"(", "url_i": ")" + std::string(maxText + i, 'u') + "\""; }),
+         1, 0, 0, 1, "n0"},
+        {"an icon name over the limit",
+         catalogue(2, [&](int i) { return R"("name_en": "n)" + std::to_string(i) + R"(", "file": ")" + std::string(maxText + 1 - i, 'f') + "\""; }),
+         1, 0, 0, 1, "n1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::CatalogueContents contents = kit::readCatalogueText(c.text);
+        ASSERT_EQ(contents.status, kit::CatalogueStatus::Read);
+        ASSERT_EQ(contents.entries.size(), c.kept);
+        EXPECT_EQ(contents.entriesOverLimit, c.overLimit);
+        EXPECT_EQ(contents.namesCut, c.namesCut);
+        EXPECT_EQ(contents.entriesTooLong, c.tooLong);
+        EXPECT_EQ(contents.entries.front()->name_en, c.firstName);
+        for (const auto& e : contents.entries) EXPECT_LE(e->name_ch.size(), 3 * maxName);
+    }
 }
 
 class CatalogueHolder : public dltest::EngineFixture {
@@ -147,6 +210,74 @@ TEST_F(CatalogueHolder, EachDamagedOrMissingFileLogsOneWarningNamingItAndLeavesI
     std::size_t warnings = 0;
     for (const engine::LogLine& line : log_.lines()) warnings += line.level == engine::LogLevel::Warn;
     EXPECT_EQ(warnings, 3u);
+}
+
+TEST_F(CatalogueHolder, WhatAFileHoldsBeyondItsBoundsIsLeftOutWithAWarningNamingIt) {
+    file("MoreGames/ChildrensGameDT", catalogue(130, [](int i) { return R"("name_en": "c)" + std::to_string(i) + "\""; }));
+    file("MoreGames/YoungChildrenLearnDT", catalogue(3, [](int i) {
+             return R"("name_en": ")" + std::string(i == 1 ? 30000 : 5, 'y') + R"(", "url_i": ")" +
+                    std::string(i == 2 ? 5000 : 10, 'u') + "\"";
+         }));
+    file("MoreGames/PuzzleGamesDT", std::string(kit::kMaxCatalogueFileBytes + 4, 'A'));
+    MoreScene_Date* data = MoreScene_Date::getInstance();
+    EXPECT_EQ(data->getChildrenGame_V()->size(), 100u);
+    EXPECT_EQ(data->getChildrenGame_V()->back()->name_en, "c99");
+    ASSERT_EQ(data->getYoungChildrenLearn_V()->size(), 2u);
+    EXPECT_EQ((*data->getYoungChildrenLearn_V())[1]->name_en.size(), kit::kMaxCatalogueNameLength);
+    EXPECT_TRUE(data->getPuzzleGames_V()->empty());
+    EXPECT_EQ(data->getAllGame_V()->size(), 102u);
+    EXPECT_EQ(log_.count("MoreGames/ChildrensGameDT: 30 entries more than the 100 a catalogue file may hold are left out"), 1u);
+    EXPECT_EQ(log_.count("MoreGames/YoungChildrenLearnDT: 1 entries with an address, icon or app name over 1024 bytes are left out"), 1u);
+    EXPECT_EQ(log_.count("MoreGames/YoungChildrenLearnDT: 1 entries have a name over 60 characters; it is cut there"), 1u);
+    EXPECT_EQ(log_.count("MoreGames/PuzzleGamesDT: larger than a catalogue file may be"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A card's name that is too tall even at the smallest size keeps the longest run of
+// whole words that fits, with "...", however long the name.
+TEST(CatalogueCards, ANameTooTallForItsCardKeepsTheWordsThatFit) {
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    std::string manyWords;
+    for (int i = 0; i < 3000; ++i) manyWords += "kitten" + std::to_string(i) + " ";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a short name", "Bubble Bath Puppy", false},
+        {"a few words too many",
+         "Bubble Bath Puppy and the Kitten who sang in the Rain all day long until the Moon came up over the Hill", true},
+        {"3000 words", manyWords, true},
+        {"one word of 30,000 letters", std::string(30000, 'w'), true},
+    };
+    const float maxHeight = 60.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::RefPtr<engine::Label> label(engine::Label::create(c.text, font, 18, 150));
+        kit::fitLabelHeight(label.get(), maxHeight, 12.0f);
+        EXPECT_LE(label->contentSize().height, maxHeight);
+        const std::string& shown = label->string();
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.text);
+            continue;
+        }
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(c.text.compare(0, kept.size(), kept), 0) << "the start of the name";
+        // One more word would not fit.
+        const std::size_t next = c.text.find(' ', kept.size() + 1);
+        if (c.text[kept.size()] == ' ' && next != std::string::npos) {
+            label->setString(c.text.substr(0, next) + "...");
+            EXPECT_GT(label->contentSize().height, maxHeight);
+        }
+    }
 }
 
 }  // namespace
