@@ -14,6 +14,9 @@ mkdir -p "$out"
 rm -rf "$out/data"
 echo "No display found: running a headless tour instead; screenshots go to $out"
 "$game" --headless --fast --script "$here/tour.script" --out "$out" --data-dir "$out/data"
+# Back on every screen and the gallery's delete question, from a fresh install of its own.
+rm -rf "$out/data-back"
+"$game" --headless --fast --open menu --script "$here/tour-back.script" --out "$out" --data-dir "$out/data-back"
 # The more-games catalogue: landscape, then portrait on a portrait screen.
 "$game" --headless --fast --open more --script "$here/tour-more.script" --out "$out" --data-dir "$out/data"
 "$game" --headless --fast --open more-vertical --size 640x1136 --script "$here/tour-more-vertical.script" \

@@ -180,6 +180,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         if (!receives(*listener)) continue;
         auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(key);
+        if (listener->swallowsKeys()) break;
     }
     --dispatching_;
     compact();

@@ -17,7 +17,8 @@
 // - While a touch is down, touches of other fingers (other ids) are ignored from their
 //   began to their end. A began with the id of the touch that is down (its end was
 //   lost) first cancels the old touch.
-// Keys: every keyboard listener receives every press and release, front to back.
+// Keys: every keyboard listener receives every press and release, front to back, up
+// to the first swallowing one (a modal window keeps the keys from the screen below).
 //
 // Listeners of nodes that are not running, or are paused, and disabled listeners, get
 // nothing (a claimer that is paused misses the events of that time). Listeners may be

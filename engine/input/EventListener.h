@@ -68,7 +68,8 @@ private:
     bool swallow_ = false;
 };
 
-// Key presses and releases; every keyboard listener gets every key (none claims).
+// Key presses and releases; every keyboard listener gets every key, front to back,
+// up to the first one that swallows keys.
 class KeyboardListener : public EventListener {
 public:
     static KeyboardListener* create();
@@ -76,8 +77,14 @@ public:
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 
+    // A swallowing listener (a modal window's) takes every key it receives: listeners
+    // behind it get none, whether it has a handler for the key or not. Off by default.
+    void setSwallowKeys(bool swallow) { swallow_ = swallow; }
+    bool swallowsKeys() const { return swallow_; }
+
 private:
     KeyboardListener() : EventListener(Kind::Keyboard) {}
+    bool swallow_ = false;
 };
 
 }  // namespace engine

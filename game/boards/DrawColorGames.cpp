@@ -14,6 +14,7 @@
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
+#include "game/kit/BackKey.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
 
@@ -76,7 +77,12 @@ bool DrawColorGames::init() {
         pen = dynamic_cast<engine::Sprite*>(sceneRoot_->getChildByName("Pen"));
         core_.colourButtons().take(sceneRoot_->getChildByName("penNode"), kTag);
     }
-    if (!home_) {
+    if (home_) {
+        // Back is the way Home goes (not while a save hides the controls).
+        kit::onBackKey(this, [this] {
+            if (kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
+        });
+    } else {
         const std::string leadsTo = std::string("the picture selector in mode ") + (openedFromTrace_ ? "1" : "3");
         home_ = navigation::keepWayBack(
             this, kTag, kSceneFile, sceneRoot_ ? "has no \"Home\" button" : "could not be built", leadsTo.c_str(),

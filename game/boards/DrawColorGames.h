@@ -4,7 +4,8 @@
 // picture's black outline lies above the paint. "Return" undoes the newest touch,
 // "remove" clears every touch, "Save" writes the board as the next numbered picture
 // (SavedPictures), "Home" goes back to the picture selector: in mode "1" when the board
-// was opened from a finished trace, in mode "3" when it was opened from the selector.
+// was opened from a finished trace, in mode "3" when it was opened from the selector;
+// the Back key goes the same way.
 //
 // Resources, with category = the setting "type_" and name = the picture: the area
 // image "res/FollowDrawing/<category>/<name>.png", the outline

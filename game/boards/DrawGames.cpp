@@ -14,6 +14,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
+#include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
@@ -80,10 +81,16 @@ bool DrawGames::init() {
     addChild(sceneRoot_);
 
     sizeButton_ = takeButton("penSize");
-    engine::Button* home = nullptr;
     for (const char* name : {"Save", "Return", "Home", "remove"})
-        if (engine::Button* button = takeButton(name); button && button->name() == "Home") home = button;
-    if (!home) keepWayBack("has no \"Home\" button");
+        if (engine::Button* button = takeButton(name); button && button->name() == "Home") home_ = button;
+    if (home_) {
+        // Back is the way Home goes (not while a save hides the controls).
+        kit::onBackKey(this, [this] {
+            if (kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
+        });
+    } else {
+        keepWayBack("has no \"Home\" button");
+    }
 
     drawingBoard_ = kit::namedChildAs<engine::Sprite>(sceneRoot_, "DrawingBoard", kSceneFile);
     engine::Sprite* stencil = nullptr;

@@ -6,7 +6,8 @@
 // its own draw node inside a clipping node whose stencil is a copy of that picture. A
 // copy of the "tools" picture lies above the strokes and hides their cut ends under
 // the frame. "Return" undoes the newest stroke, "remove" clears them all, "Save" writes
-// the board as the next numbered picture (SavedPictures), "Home" goes to the main menu.
+// the board as the next numbered picture (SavedPictures), "Home" goes to the main menu,
+// and so does the Back key.
 //
 // The pen sizes sit in "Panel", which "penSize" opens and closes in 0.5 s (scale and
 // move at once); while it moves, "penSize" is disabled and further requests are
@@ -107,6 +108,7 @@ private:
     engine::Node* panel_ = nullptr;
     float penSize_ = 3.0f;
     engine::Button* sizeButton_ = nullptr;
+    engine::Button* home_ = nullptr;
     bool panelAnimating_ = false;
     engine::Size visibleSize_;
     engine::Sprite* toolsCopy_ = nullptr;

@@ -17,8 +17,10 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuImageItem.h"
 #include "engine/ui/PageView.h"
+#include "game/boards/DeleteQuestion.h"
 #include "game/boards/SavedPictures.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/kit/BackKey.h"
 #include "game/navigation/Routes.h"
 
 namespace {
@@ -31,6 +33,8 @@ constexpr const char* kHome = "res/Img/UI/homeBtn_r.png";
 constexpr const char* kHomePressed = "res/Img/UI/homeBtn_c.png";
 constexpr const char* kDelete = "res/delete.png";
 constexpr const char* kDeletePressed = "res/delete1.png";
+constexpr const char* kDraw = "res/Gallery/draw_r.png";
+constexpr const char* kDrawPressed = "res/Gallery/draw_c.png";
 constexpr const char* kClick = "sounds/btnReady.mp3";
 constexpr const char* kPictureName = "namePathPng";
 constexpr const char* kDeleting = "1";
@@ -76,14 +80,16 @@ bool ScreenshotShows::init() {
     addChild(pageView_);
 
     const float w = visibleSize_.width, h = visibleSize_.height;
-    engine::Button* next = engine::Button::create(kArrow, kArrowPressed);
+    next_ = engine::Button::create(kArrow, kArrowPressed);
+    engine::Button* next = next_;
     next->setTouchEnabled(true);
     next->setPosition(w - next->contentSize().width + 30.0f, h / 2.0f - 20.0f);
     next->setName("next");
     next->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { nextBtn(sender, type); });
     addChild(next);
 
-    engine::Button* previous = engine::Button::create(kArrow, kArrowPressed);
+    previous_ = engine::Button::create(kArrow, kArrowPressed);
+    engine::Button* previous = previous_;
     previous->setTouchEnabled(true);
     previous->setPosition(previous->contentSize().width - 30.0f, h / 2.0f - 20.0f);
     previous->setName("previous");
@@ -99,6 +105,19 @@ bool ScreenshotShows::init() {
     home->setName("home");
     addChild(home);
     home->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { returnBtn(sender, type); });
+
+    // An empty gallery offers a fresh drawing instead.
+    draw_ = engine::Button::create(kDraw, kDrawPressed);
+    draw_->setPosition(w / 2.0f, h / 2.0f);
+    draw_->setName("draw");
+    draw_->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { drawBtn(sender, type); });
+    addChild(draw_);
+
+    // Back is the way home goes (an open delete question takes it first).
+    kit::onBackKey(this, [this, home] {
+        if (kit::tappable(home)) returnBtn(home, engine::TouchEventType::Ended);
+    });
+    updateButtons();
     return true;
 }
 
@@ -150,7 +169,16 @@ engine::Layout* ScreenshotShows::makePage(int number) {
     return page;
 }
 
+void ScreenshotShows::updateButtons() {
+    const int current = pageView_->currentPageIndex();
+    const int count = static_cast<int>(pageView_->pageCount());
+    if (previous_) previous_->setVisible(count > 0 && current > 0);
+    if (next_) next_->setVisible(count > 0 && current < count - 1);
+    if (draw_) draw_->setVisible(count == 0);
+}
+
 void ScreenshotShows::updateWindow() {
+    updateButtons();
     const int current = pageView_->currentPageIndex();
     std::vector<int> wanted;
     for (int i = std::max(current - 1, 0); current >= 0 && i <= current + 1; ++i)
@@ -247,14 +275,46 @@ void ScreenshotShows::returnBtn(engine::Ref* sender, engine::TouchEventType type
     engine::context().stage->replaceSceneWithCrossFade(menu, kFadeTime);
 }
 
+void ScreenshotShows::drawBtn(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    playClick();
+    engine::Scene* board = navigation::freeDrawingScene();
+    if (!board) {
+        DL_LOGW(kTag, "the free drawing board could not be built; the gallery stays");
+        return;
+    }
+    engine::Stage* stage = engine::context().stage;
+    if (!stage) return;
+    if (auto* button = dynamic_cast<engine::Button*>(sender)) button->setEnabled(false);
+    stage->replaceScene(board);
+}
+
+engine::Layout* ScreenshotShows::pageTagged(int number) const {
+    for (engine::Layout* page : pageView_->pages())
+        if (page->tag() == number) return page;
+    return nullptr;
+}
+
 void ScreenshotShows::removePageBtn(engine::Ref* sender) {
     playClick();
     auto* item = dynamic_cast<engine::Node*>(sender);
-    if (!item) return;
-    engine::Layout* page = nullptr;
-    for (engine::Layout* candidate : pageView_->pages())
-        if (candidate->tag() == item->tag()) page = candidate;
+    if (!item || question_) return;
+    engine::Layout* page = pageTagged(item->tag());
     if (!page || page->name() == kDeleting) return;  // its deletion is under way
+    // Ask first: only the tick goes on to the deletion.
+    const int number = page->tag();
+    auto slot = slots_.find(number);
+    engine::Texture2D* picture =
+        slot != slots_.end() && slot->second.state == Load::Shown ? slot->second.picture->texture() : nullptr;
+    question_ = DeleteQuestion::create(picture, [this, number](bool yes) {
+        question_ = nullptr;
+        if (!yes) return;
+        if (engine::Layout* asked = pageTagged(number); asked && asked->name() != kDeleting) blinkAndDelete(asked);
+    });
+    if (question_) addChild(question_, kQuestionZ);
+}
+
+void ScreenshotShows::blinkAndDelete(engine::Layout* page) {
     page->setName(kDeleting);
     page->runAction(engine::InSequence::create(engine::BlinkVisibility::create(kBlinkTime, 1),
                                                engine::RunCallback::create([this, page] { deletePage(page); })));

@@ -1,10 +1,13 @@
 // ScreenshotShows: the gallery of saved pictures.
 //
 // One page per saved picture (SavedPictures::list()), full screen, in the order they
-// were saved; the arrows and a swipe turn the pages, the delete button on a page
-// blinks it once (0.2 s) and then deletes the picture and its page, and the home
-// button goes to the main menu through a 1-second cross-fade. Opening it stores the
-// empty text under "New".
+// were saved; the arrows and a swipe turn the pages (an arrow is hidden where it cannot
+// turn: on the first or last page, in an empty gallery), and the home button (or the
+// Back key) goes to the main menu through a 1-second cross-fade. The delete button on a
+// page first asks (DeleteQuestion, with the picture shown small): only the tick blinks
+// the page once (0.2 s) and then deletes the picture and its page; the cross and Back
+// keep it. An empty gallery shows a big button "draw" that opens the free drawing
+// board. Opening it stores the empty text under "New".
 //
 // A page is a Layout of the visible size tagged with the picture's number, holding the
 // picture "namePathPng" (anchor (0, 0) at (0, 0)) and a menu with the delete item
@@ -41,6 +44,8 @@ class Sprite;
 class Texture2D;
 }  // namespace engine
 
+class DeleteQuestion;
+
 class ScreenshotShows : public engine::Layer {
 public:
     // A new scene holding a new gallery (a scene without it when the gallery does not
@@ -62,11 +67,15 @@ public:
     void nextBtn(engine::Ref* sender, engine::TouchEventType type);
     void shangBtn(engine::Ref* sender, engine::TouchEventType type);
     void returnBtn(engine::Ref* sender, engine::TouchEventType type);
-    // A delete item was activated.
+    // A delete item was activated: asks whether to delete its page's picture.
     void removePageBtn(engine::Ref* sender);
+    // The empty gallery's "draw" button; acts on "ended".
+    void drawBtn(engine::Ref* sender, engine::TouchEventType type);
 
     static constexpr float kBlinkTime = 0.2f;
     static constexpr float kFadeTime = 1.0f;
+    // The delete question lies above the pages and the buttons.
+    static constexpr int kQuestionZ = 10;
 
     // ---- for tests and reviews ----
     engine::PageView* pageView() const { return pageView_; }
@@ -74,6 +83,8 @@ public:
     std::vector<int> pageNumbers() const;
     // The picture numbers whose texture the gallery holds now (loaded or on its way).
     std::vector<int> residentNumbers() const;
+    // The open delete question, or null.
+    DeleteQuestion* question() const { return question_; }
 
 private:
     ScreenshotShows() = default;
@@ -94,10 +105,18 @@ private:
     void unload(Slot& slot);
     // The picture turned out not to decode: its page goes, its file stays.
     void dropDamaged(int number, bool refresh);
+    engine::Layout* pageTagged(int number) const;
+    void blinkAndDelete(engine::Layout* page);
     void deletePage(engine::Layout* page);
+    // The arrows where they can turn a page, "draw" when there is no page.
+    void updateButtons();
     void playClick();
 
     engine::PageView* pageView_ = nullptr;
+    engine::Button* next_ = nullptr;
+    engine::Button* previous_ = nullptr;
+    engine::Button* draw_ = nullptr;
+    DeleteQuestion* question_ = nullptr;  // a child while it is open
     engine::Size visibleSize_;
     std::map<int, Slot> slots_;
     bool opening_ = false;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/scenefile/SceneFile.h"
 #include "game/host/PlatformSystem.h"
+#include "game/kit/BackKey.h"
 #include "game/kit/CatalogueCards.h"
 
 namespace kit {
@@ -31,8 +32,13 @@ bool CatalogueScreen::canBuildCards(const engine::Node* cardTemplate) const {
 
 void CatalogueScreen::wireButtons(const std::vector<const char*>& categories,
                                   const engine::Button::TouchHandler& handler) {
-    if (auto* ret = childAs<engine::Button>(root_, "Return", look_.sceneFile))
+    if (auto* ret = childAs<engine::Button>(root_, "Return", look_.sceneFile)) {
         ret->setTouchHandler([this](engine::Button* b, engine::TouchEventType t) { close_Btn(b, t); });
+        // Back is the way "Return" goes.
+        onBackKey(this, [this, ret] {
+            if (tappable(ret)) close_Btn(ret, engine::TouchEventType::Ended);
+        });
+    }
     const bool useChinese = chinese();
     for (const char* name : categories) {
         auto* button = childAs<engine::Button>(root_, name, look_.sceneFile);

@@ -1,6 +1,6 @@
 // CatalogueScreen: what the landscape (MoreScene) and portrait (MoreScene_Vertical)
 // catalogue screens share. Their scene file with its background "bg" and card template
-// "test", the "Return" button that pops the scene, the category buttons (English
+// "test", the "Return" button that pops the scene (the Back key does the same), the category buttons (English
 // pictures unless the language code asks for the Chinese ones; the chosen one shows its
 // full-colour look and takes no taps), the arrow buttons, and opening an entry's `url_i`
 // through the host. The views, their filling and the handlers that move them are each

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/host/PlatformSystem.h"
 #include "game/host/StoreAddress.h"
+#include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/menus/ParentalGate.h"
 
@@ -71,6 +72,8 @@ bool CommentsLayer::init() {
         };
         events->addListener(listener, this);
     }
+    // Back is "cancel"; the screen below must not go back as well.
+    kit::onBackKey(this, [this] { close(); }, /*swallow=*/true);
 
     engine::Node* window = engine::loadSceneNode(kSceneFile);
     if (!window) {

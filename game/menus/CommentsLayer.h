@@ -5,7 +5,8 @@
 // never again; otherwise "GameCount" counts the requests while they stay below the
 // threshold, and from then on every request shows the window. The window dims the scene
 // (black at alpha 150), swallows every touch outside its buttons, and closes when
-// "cancel" or "rate" is released; "rate" first opens this app's store page and stores
+// "cancel" or "rate" is released (Back is "cancel", and the screen below does not see
+// it); "rate" first opens this app's store page and stores
 // "isDone" (in a gated build only after the grown-ups' check of ParentalGate.h; the window
 // stays open under the check). The caller's callback runs as the window closes.
 //

@@ -7,6 +7,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/kit/BackKey.h"
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/TraceCoach.h"
 #include "game/lessons/TraceHint.h"
@@ -69,7 +70,6 @@ bool PresentationModeAndFollowDrawing::init() {
     demoLayer_->setPosition(0.0f, 0.0f);
 
     auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
-    engine::Button* home = nullptr;
     engine::Node* root = engine::loadSceneNode(kSceneFile);
     if (root) {
         addChild(root);
@@ -80,12 +80,17 @@ bool PresentationModeAndFollowDrawing::init() {
                 continue;
             }
             button->setTouchHandler(handler);
-            if (button->name() == "Home") home = button;
             if (button->name() == "PresentationMode") demoTab_ = button;
             if (button->name() == "FollowDrawing") traceTab_ = button;
+            if (button->name() == "Home") home_ = button;
         }
     }
-    if (!home) {
+    if (home_) {
+        // Back is the way Home goes.
+        kit::onBackKey(this, [this] {
+            if (kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
+        });
+    } else {
         const std::string leadsTo = "the picture selector in mode " + selectorMode_;
         navigation::keepWayBack(this, kTag, kSceneFile, root ? "has no \"Home\" button" : "could not be built",
                                 leadsTo.c_str(), handler);

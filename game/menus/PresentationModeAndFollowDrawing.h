@@ -5,7 +5,7 @@
 // "PresentationMode" and "FollowDrawing" slide one onto the canvas (x = 0) and the other
 // just off its right edge, so each keeps its progress while the other is shown. The
 // demonstration's pen pauses while the trace is shown. "Home" returns to the picture
-// selector with the category of this picture.
+// selector with the category of this picture; the Back key does the same.
 //
 // The screen opens on the demonstration, as the selector's lesson mode "1" asks; the
 // trace mode "2" opens it with the trace in place (as if "FollowDrawing" had been
@@ -67,4 +67,5 @@ private:
     std::string selectorMode_ = "1";
     engine::Button* demoTab_ = nullptr;
     engine::Button* traceTab_ = nullptr;
+    engine::Button* home_ = nullptr;
 };

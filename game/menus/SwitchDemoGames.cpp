@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "game/host/ShowGoogleAdv.h"
+#include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/menus/CommentsLayer.h"
 #include "game/navigation/Routes.h"
@@ -80,10 +81,16 @@ bool SwitchDemoGames::init() {
     }
     addChild(rootNode_);
 
-    if (auto* home = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile))
-        home->setTouchHandler(handler);
-    else
+    home_ = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile);
+    if (home_) {
+        home_->setTouchHandler(handler);
+        // Back is the way Home goes (nothing while a picture or Home is already leaving).
+        kit::onBackKey(this, [this] {
+            if (!leaving_ && kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
+        });
+    } else {
         navigation::keepWayBack(this, kTag, kSceneFile, "has no \"Home\" button", "the main menu", handler);
+    }
 
     showList(kit::namedChildAs<engine::ScrollView>(rootNode_, "1", kSceneFile));
     // The parked lists lie off the canvas; hidden as well, they cost no drawing.

@@ -11,7 +11,7 @@
 //   "1"  the lesson screen for the picture,
 //   "2"  the lesson screen with the trace in place,
 //   "3"  the colouring board for the picture.
-// "Home" asks for an ad and returns to the main menu.
+// "Home" asks for an ad and returns to the main menu; the Back key does the same.
 //
 // A screen that is not in this build logs one line and the selector stays. A named node
 // missing from the scene file is logged (file and node) and its step skipped.
@@ -92,5 +92,6 @@ private:
     std::string mode_;
     std::string pictureName_;
     engine::Node* tabs_ = nullptr;
+    engine::Button* home_ = nullptr;
     bool leaving_ = false;  // a scene change was asked for: later taps do nothing
 };

@@ -1,7 +1,7 @@
 // The free drawing board and the gallery reached from the main menu through the real
-// binary: two drawings saved, paged through, one deleted, home through the 1-second
-// cross-fade, and the gallery reopened without the deleted picture; and saves at the
-// top of the numbers, beside a folder and a FIFO of pictures' names.
+// binary: two drawings saved, paged through, one deleted (after the question), home
+// through the 1-second cross-fade, and the gallery reopened without the deleted picture;
+// and saves at the top of the numbers, beside a folder and a FIFO of pictures' names.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/HeadlessGameRun.h"
+#include "support/StateFiles.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ TEST_F(BoardsRun, DrawSaveTwiceThenPageDeleteAndReopenTheGallery) {
         "tapnode next\n"
         "wait 0.6\n"
         "tapnode delete\n"
+        "wait 0.6\n"
+        "state asked\n"
+        "tapnode Yes\n"
         "frames 6\n"
         "state blinking\n"
         "wait 0.4\n"
@@ -101,7 +105,12 @@ TEST_F(BoardsRun, DrawSaveTwiceThenPageDeleteAndReopenTheGallery) {
     EXPECT_EQ(pagesOf(gallery), (std::vector<int>{1, 2}));
     EXPECT_EQ(adsOf(gallery), 1) << "the menu opens the gallery without an ad";
 
-    // Page 2's delete: the page and its file stay while it blinks, then both go.
+    // Page 2's delete asks first; after the tick the page and its file stay while it
+    // blinks, then both go.
+    rapidjson::Document asked = state("asked");
+    EXPECT_EQ(pagesOf(asked), (std::vector<int>{1, 2}));
+    EXPECT_EQ(pictureFiles(asked), (std::vector<std::string>{"1.png", "2.png"}));
+    EXPECT_NE(dltest::named(asked, "DeleteQuestion"), nullptr);
     EXPECT_EQ(pictureFiles(state("blinking")), (std::vector<std::string>{"1.png", "2.png"}));
     rapidjson::Document deleted = state("deleted");
     EXPECT_EQ(pagesOf(deleted), (std::vector<int>{1}));

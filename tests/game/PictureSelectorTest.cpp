@@ -27,7 +27,7 @@ std::string pictureOf(engine::SpriteFrame* frame) {
     return frame && frame->texture() ? frame->texture()->key() : std::string();
 }
 
-const Vec2 kListPlace{30, 40};
+const Vec2 kListPlace{30, 24};
 const Vec2 kParked{2500, 2500};
 
 class PictureSelectorTest : public dltest::GameScreenFixture {
@@ -105,6 +105,52 @@ TEST_F(PictureSelectorTest, ItStartsOnTabOneAndSwitchesTabsAndListsBackAndForth)
     expectSelected("6");
     EXPECT_FALSE(services().settings->has("type_"));  // switching writes nothing
     EXPECT_TRUE(services().audio->record().effects.empty());
+}
+
+// Every target a finger may aim at (the tabs, whichever is selected, "Home", and the
+// picture cards as far as the list's window shows them) lies wholly on the canvas and
+// keeps at least 12 points from every other.
+TEST_F(PictureSelectorTest, TheTargetsLieOnTheCanvasWithTwelvePointsBetweenThem) {
+    struct Box {
+        std::string what;
+        float left, bottom, right, top;
+    };
+    auto worldBox = [](const std::string& what, engine::Node* n) {
+        const Vec2 a = n->convertToWorldSpace({0, 0});
+        const Vec2 b = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
+        return Box{what, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    open();
+    for (const char* selected : {"1", "2", "4", "6"}) {
+        SCOPED_TRACE(std::string("tab ") + selected + " selected");
+        tapTab(selected);
+        std::vector<Box> targets;
+        for (int i = 1; i <= 6; ++i) targets.push_back(worldBox("tab " + std::to_string(i), tab(std::to_string(i))));
+        targets.push_back(worldBox("Home", root()->getChildByName("Home")));
+        const Box window = worldBox("list", selector()->currentList());
+        engine::Node* buttons = selector()->currentList()->getChildByName("Panel")->getChildByName("buttonVector");
+        for (engine::Node* card : buttons->children()) {
+            Box b = worldBox("card " + card->name(), card);
+            b = {b.what, std::max(b.left, window.left), std::max(b.bottom, window.bottom), std::min(b.right, window.right),
+                 std::min(b.top, window.top)};
+            if (b.left < b.right && b.bottom < b.top) targets.push_back(b);
+        }
+        ASSERT_GE(targets.size(), 7u + 6u) << "the first six cards show";
+        for (const Box& t : targets) {
+            EXPECT_GE(t.left, 0.0f) << t.what;
+            EXPECT_GE(t.bottom, 0.0f) << t.what;
+            EXPECT_LE(t.right, 1136.0f) << t.what;
+            EXPECT_LE(t.top, 640.0f) << t.what;
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                const Box& a = targets[i];
+                const Box& b = targets[j];
+                const float apart = std::max(std::max(b.left - a.right, a.left - b.right), std::max(b.bottom - a.top, a.bottom - b.top));
+                EXPECT_GE(apart, 12.0f) << a.what << " and " << b.what;
+            }
+        }
+    }
 }
 
 // Sideways movement between press and release decides; vertical movement does not count.

@@ -1,6 +1,7 @@
 // The gallery over a writable folder of saved pictures: its pages and their order,
-// damaged files, the pictures it holds while paging, the arrows, deleting (the blink, a
-// second press, a file already gone, a delete that fails) and "New".
+// damaged files, the pictures it holds while paging, the arrows that show only where
+// they can turn, the empty gallery's draw button, deleting (the question first, then
+// the blink, a second press, a file already gone, a delete that fails) and "New".
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,9 +23,13 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuImageItem.h"
 #include "engine/ui/PageView.h"
+#include "engine/input/KeyCode.h"
+#include "game/boards/DeleteQuestion.h"
 #include "game/boards/SavedPictures.h"
 #include "game/boards/ScreenshotShows.h"
+#include "game/boards/DrawGames.h"
 #include "support/BoardServices.h"
+#include "support/GameScreenFixture.h"
 #include "support/ShellRun.h"
 
 namespace fs = std::filesystem;
@@ -79,11 +84,33 @@ protected:
     static engine::Sprite* pictureOf(engine::Layout* page) {
         return dynamic_cast<engine::Sprite*>(page->getChildByName("namePathPng"));
     }
-    // Taps the delete button of the page shown.
+    // Taps the delete button of the page shown (which asks first).
     void pressDelete() {
         engine::MenuImageItem* item = deleteItem(shownPage());
         ASSERT_NE(item, nullptr);
         s.tap(centreOf(item));
+    }
+    // Taps "Yes" or "No" in the open delete question.
+    void answer(const char* name) {
+        ASSERT_NE(gallery->question(), nullptr) << "the question is open";
+        engine::Node* button = findIn(gallery->question(), name);
+        ASSERT_NE(button, nullptr) << name;
+        s.tap(centreOf(button));
+    }
+    // Deletes the picture shown: the delete button, then the tick.
+    void confirmDelete() {
+        pressDelete();
+        answer("Yes");
+    }
+    void backKey() {
+        s.events.dispatchKey(engine::KeyCode::Back, true);
+        s.events.dispatchKey(engine::KeyCode::Back, false);
+    }
+    static engine::Node* findIn(engine::Node* from, const std::string& name) {
+        if (from->name() == name) return from;
+        for (engine::Node* child : from->children())
+            if (engine::Node* n = findIn(child, name)) return n;
+        return nullptr;
     }
     int shownNumber() const { return shownPage() ? shownPage()->tag() : 0; }
 
@@ -142,7 +169,7 @@ TEST_F(ScreenshotShowsTest, DamagedFilesGetNoPageAndAreNeverChanged) {
     press("next");
     s.advance(0.5f);
     EXPECT_EQ(shownNumber(), 7);
-    pressDelete();
+    confirmDelete();
     s.advance(0.5f);
     EXPECT_EQ(gallery->pageNumbers(), (Numbers{1}));
 
@@ -212,7 +239,7 @@ TEST_F(ScreenshotShowsTest, OnlyTheShownPageAndItsNeighboursHoldTheirPictures) {
     s.advance(0.4f);  // the strip arrives
 
     // Deleting the shown page brings the next one in with its neighbours.
-    pressDelete();
+    confirmDelete();
     s.advance(0.3f);
     EXPECT_EQ(shownNumber(), 6);
     holds({4, 6, 7});
@@ -224,33 +251,132 @@ TEST_F(ScreenshotShowsTest, OnlyTheShownPageAndItsNeighboursHoldTheirPictures) {
     for (int k : all) EXPECT_EQ(s.textures.textureForKey(file(k).string()), nullptr) << k;
 }
 
-TEST_F(ScreenshotShowsTest, ThePreviousArrowStopsAtTheFirstPageAndTheNextArrowAtTheLast) {
+TEST_F(ScreenshotShowsTest, EachArrowShowsOnlyWhereItCanTurnAPage) {
     savePictures({1, 2, 3}, 3);
     ASSERT_NE(open(), nullptr);
-    press("previous");
+    auto arrows = [this](bool previous, bool next) {
+        EXPECT_EQ(button("previous")->isVisible(), previous) << "previous, on page " << shownNumber();
+        EXPECT_EQ(button("next")->isVisible(), next) << "next, on page " << shownNumber();
+        EXPECT_FALSE(button("draw")->isVisible());
+        EXPECT_TRUE(button("home")->isVisible());
+    };
+    arrows(false, true);
+    press("previous");  // hidden: nothing turns
     EXPECT_EQ(gallery->pageView()->currentPageIndex(), 0);
     press("next");
+    arrows(true, true);
     press("next");
     EXPECT_EQ(gallery->pageView()->currentPageIndex(), 2);
-    press("next");
+    arrows(true, false);
+    // The handlers still keep to the pages when called without the arrows.
+    gallery->nextBtn(button("next"), engine::TouchEventType::Ended);
     s.advance(0.5f);
-    EXPECT_EQ(gallery->pageView()->currentPageIndex(), 2);
     EXPECT_EQ(shownNumber(), 3);
+    press("previous");
+    arrows(true, true);
+    // A swipe turns the arrows as well.
+    s.advance(0.5f);
+    const Vec2 from{900, 400}, to{200, 400};
+    s.down(from);
+    for (int i = 1; i <= 10; ++i) {
+        s.move({from.x + (to.x - from.x) * static_cast<float>(i) / 10.0f, from.y});
+        s.frame();
+    }
+    s.up(to);
+    s.advance(0.5f);
+    EXPECT_EQ(shownNumber(), 3);
+    arrows(true, false);
+
+    // Deleting the last page leaves the one before it last; deleting down to one page
+    // hides both arrows.
+    confirmDelete();
+    s.advance(0.3f);
+    EXPECT_EQ(shownNumber(), 2);
+    arrows(true, false);
+    confirmDelete();
+    s.advance(0.3f);
+    EXPECT_EQ(gallery->pageNumbers(), (Numbers{1}));
+    arrows(false, false);
     // The previous arrow is the next one mirrored on both axes.
     const engine::Button* previous = button("previous");
     EXPECT_FLOAT_EQ(previous->scaleX(), -1.0f);
     EXPECT_FLOAT_EQ(previous->scaleY(), -1.0f);
 }
 
-TEST_F(ScreenshotShowsTest, AnEmptyGalleryShowsItsBackgroundAndButtonsAndTheArrowsDoNothing) {
+TEST_F(ScreenshotShowsTest, AnEmptyGalleryHidesTheArrowsAndShowsTheBigDrawButton) {
     s.settings.setInteger("saveDraw", 4);  // every picture deleted
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(gallery->pageView()->pageCount(), 0u);
     EXPECT_EQ(gallery->pageView()->currentPageIndex(), -1);
-    press("next");
-    press("previous");
+    for (const char* name : {"next", "previous"}) EXPECT_FALSE(button(name)->isVisible()) << name;
+    EXPECT_TRUE(button("home")->isVisible());
+    engine::Button* draw = button("draw");
+    ASSERT_NE(draw, nullptr);
+    EXPECT_TRUE(draw->isVisible());
+    EXPECT_GE(draw->contentSize().width, 160.0f) << "a big button";
+    EXPECT_EQ(centreOf(draw), Vec2(568, 320));
+    // The arrows' handlers do nothing without pages.
+    gallery->nextBtn(button("next"), engine::TouchEventType::Ended);
+    gallery->shangBtn(button("previous"), engine::TouchEventType::Ended);
     EXPECT_EQ(gallery->pageView()->currentPageIndex(), -1);
-    for (const char* name : {"next", "previous", "home"}) EXPECT_TRUE(button(name)->isVisible()) << name;
+
+    // The last picture deleted: the gallery turns into the empty one.
+    savePictures({1}, 1);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_FALSE(button("draw")->isVisible());
+    confirmDelete();
+    s.advance(0.3f);
+    EXPECT_EQ(gallery->pageView()->pageCount(), 0u);
+    EXPECT_TRUE(button("draw")->isVisible());
+    for (const char* name : {"next", "previous"}) EXPECT_FALSE(button(name)->isVisible()) << name;
+}
+
+TEST_F(ScreenshotShowsTest, DeleteAsksFirstWithThePictureAndOnlyTheTickDeletes) {
+    savePictures({1, 2}, 2);
+    ASSERT_NE(open(), nullptr);
+    engine::Layout* page = shownPage();
+    for (const std::string keep : {"the cross", "Back", "a tap beside the window"}) {
+        SCOPED_TRACE(keep);
+        pressDelete();
+        DeleteQuestion* question = gallery->question();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->parent(), gallery);
+        // The picture in question, small, in the window.
+        ASSERT_NE(question->picture(), nullptr);
+        EXPECT_EQ(question->picture()->texture(), pictureOf(page)->texture());
+        const float shown = question->picture()->contentSize().width * question->picture()->scaleX();
+        EXPECT_GE(shown, 200.0f);
+        EXPECT_LE(shown, 320.0f);
+        s.advance(0.6f);  // the window has popped in; nothing is deleted meanwhile
+        EXPECT_TRUE(page->name().empty());
+        // While it is open the gallery below takes no touch: neither the page nor home.
+        pressDelete();
+        s.tap(centreOf(button("home")));
+        EXPECT_EQ(gallery->question(), question);
+
+        if (keep == "the cross") answer("No");
+        if (keep == "Back") backKey();
+        if (keep == "a tap beside the window") {
+            s.tap({100, 600});
+            EXPECT_EQ(gallery->question(), question) << "the window waits for an answer";
+            answer("No");
+        }
+        EXPECT_EQ(gallery->question(), nullptr);
+        EXPECT_EQ(findIn(gallery, "DeleteQuestion"), nullptr);
+        s.advance(0.5f);
+        EXPECT_EQ(gallery->pageNumbers(), (Numbers{1, 2}));
+        EXPECT_TRUE(fs::exists(file(1)));
+        EXPECT_TRUE(page->name().empty());
+    }
+    // The tick: the blink, then the deletion as before.
+    pressDelete();
+    answer("Yes");
+    EXPECT_EQ(gallery->question(), nullptr);
+    EXPECT_EQ(page->name(), "1");
+    s.advance(0.3f);
+    EXPECT_EQ(gallery->pageNumbers(), (Numbers{2}));
+    EXPECT_FALSE(fs::exists(file(1)));
+    EXPECT_TRUE(fs::exists(file(2)));
 }
 
 TEST_F(ScreenshotShowsTest, DeleteBlinksThenRemovesPageAndFileOnceAndTheCounterStays) {
@@ -260,12 +386,13 @@ TEST_F(ScreenshotShowsTest, DeleteBlinksThenRemovesPageAndFileOnceAndTheCounterS
     s.advance(0.4f);
     engine::Layout* page = shownPage();
     ASSERT_EQ(page->tag(), 2);
-    pressDelete();
+    confirmDelete();
     EXPECT_EQ(page->name(), "1");
     s.advance(0.1f);
     EXPECT_EQ(gallery->pageView()->pageCount(), 3u) << "the page stays while it blinks";
     EXPECT_TRUE(fs::exists(file(2)));
-    pressDelete();  // a second press during the blink
+    pressDelete();  // a second press during the blink: no question, nothing more
+    EXPECT_EQ(gallery->question(), nullptr);
     s.advance(0.15f);
     EXPECT_EQ(gallery->pageNumbers(), (Numbers{1, 3}));
     EXPECT_FALSE(fs::exists(file(2)));
@@ -286,7 +413,7 @@ TEST_F(ScreenshotShowsTest, APictureAlreadyGoneLosesItsPageWithoutComplaint) {
     ASSERT_NE(open(), nullptr);
     fs::remove(file(1));
     engine::ScopedLogCapture log;
-    pressDelete();
+    confirmDelete();
     s.advance(0.3f);
     EXPECT_EQ(gallery->pageNumbers(), (Numbers{2}));
     for (const engine::LogLine& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Warn) << line.message;
@@ -300,7 +427,7 @@ TEST_F(ScreenshotShowsTest, ADeleteThatFailsLeavesThePageAndSaysWhy) {
     fs::remove(file(1));
     fs::create_directory(file(1));
     engine::ScopedLogCapture log;
-    pressDelete();
+    confirmDelete();
     s.advance(0.3f);
     EXPECT_EQ(gallery->pageNumbers(), (Numbers{1, 2}));
     EXPECT_TRUE(log.contains("could not be deleted")) << "the reason is logged";
@@ -311,10 +438,28 @@ TEST_F(ScreenshotShowsTest, ADeleteThatFailsLeavesThePageAndSaysWhy) {
         fs::remove(file(1));
         savePicture(1);
         ASSERT_EQ(::chmod(s.data.c_str(), 0555), 0);
-        pressDelete();
+        confirmDelete();
         s.advance(0.3f);
         ::chmod(s.data.c_str(), 0755);
         EXPECT_EQ(gallery->pageNumbers(), (Numbers{1, 2}));
         EXPECT_TRUE(fs::exists(file(1)));
     }
+}
+
+// With the real stage: the empty gallery's big button opens the free drawing board, once.
+class GalleryNavigationTest : public dltest::GameScreenFixture {};
+
+TEST_F(GalleryNavigationTest, TheEmptyGallerysDrawButtonOpensTheFreeBoardOnce) {
+    run(ScreenshotShows::createScene());
+    frame();
+    const Vec2 at = centreOf("draw");
+    // Two taps in one frame: the first disables the button.
+    for (int i = 0; i < 2; ++i) {
+        stage().queueTouch(engine::TouchPhase::Began, at);
+        stage().queueTouch(engine::TouchPhase::Ended, at);
+    }
+    frame();
+    frame();
+    EXPECT_NE(layer<DrawGames>(), nullptr);
+    EXPECT_EQ(played("sounds/btnReady.mp3"), 1u);
 }

@@ -86,8 +86,13 @@ protected:
             }
             frame();
         } else {
-            backKey();
-            backKey();  // the screen is leaving: nothing more
+            // Two in one frame: the second comes while the screen is leaving (a Back a
+            // frame later belongs to the next screen, which has its own way back).
+            for (int i = 0; i < 2; ++i) {
+                stage().keyPressed(engine::KeyCode::Back);
+                stage().keyReleased(engine::KeyCode::Back);
+            }
+            frame();
         }
         advance(0.3f);
     }

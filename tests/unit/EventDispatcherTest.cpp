@@ -219,4 +219,31 @@ TEST_F(EventDispatcherTest, KeysReachEveryKeyboardListenerFrontMostFirst) {
     EXPECT_EQ(keys, (std::vector<std::string>{"front", "back"}));
 }
 
+TEST_F(EventDispatcherTest, ASwallowingKeyboardListenerKeepsEveryKeyFromTheListenersBehindIt) {
+    std::vector<std::string> keys;
+    KeyboardListener* middle = nullptr;
+    KeyboardListener* back = nullptr;
+    for (const char* name : {"back", "middle", "front"}) {
+        auto* k = KeyboardListener::create();
+        k->onKeyReleased = [&keys, name](KeyCode) { keys.push_back(name); };
+        events.addListener(k, addRunningNode());
+        if (std::string(name) == "middle") middle = k;
+        if (std::string(name) == "back") back = k;
+    }
+    middle->setSwallowKeys(true);
+    events.dispatchKey(KeyCode::Back, /*pressed=*/false);
+    events.dispatchKey(KeyCode::Escape, /*pressed=*/false);
+    EXPECT_EQ(keys, (std::vector<std::string>{"front", "middle", "front", "middle"}));
+
+    // Without a handler for presses it still takes them; paused, it takes nothing.
+    keys.clear();
+    back->onKeyPressed = [&keys](KeyCode) { keys.push_back("back pressed"); };
+    events.dispatchKey(KeyCode::Back, /*pressed=*/true);
+    EXPECT_TRUE(keys.empty());
+    keys.clear();
+    middle->node()->pause();
+    events.dispatchKey(KeyCode::Back, /*pressed=*/false);
+    EXPECT_EQ(keys, (std::vector<std::string>{"front", "back"}));
+}
+
 }  // namespace

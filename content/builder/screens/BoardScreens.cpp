@@ -1,4 +1,4 @@
-// The colouring board, the free drawing board and the gallery's pictures.
+// The colouring board, the free drawing board and the gallery's pictures and delete question.
 #include <cmath>
 
 #include "content/builder/screens/ScreenBuilder.h"
@@ -133,6 +133,23 @@ Surface galleryArrow(int size, bool pressed) {
     return s;
 }
 
+// A white mount for a picture shown small, with a soft grey edge and shadow.
+Surface pictureFrame(int w, int h) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(s.s);
+    roundedRectangle(cr, 3, 5, w - 6, h - 6, 14);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
+    cairo_fill(cr);
+    roundedRectangle(cr, 2, 2, w - 6, h - 6, 14);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.74, 0.74, 0.74);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return s;
+}
+
 // The pen follows the finger; until the first touch it waits off the canvas.
 constexpr Point kPenWaiting{-100, -100};
 
@@ -201,6 +218,23 @@ void buildBoardScreens(ScreenWriter& w) {
     w.png("res/Next.png", galleryArrow(120, true));
     w.png("res/delete.png", roundButton(90, kRed, Icon::Trash, false));
     w.png("res/delete1.png", roundButton(90, kRed, Icon::Trash, true));
+    // The empty gallery's way to a first picture: a big button to the free board.
+    w.roundPair("res/Gallery/draw", 200, kPurple, Icon::Pencil);
+
+    // The delete question, in the exit dialog's manner (its veil, tick and cross): the
+    // game lays the picture, shrunk, into "frame", under the bin badge.
+    w.png("res/Gallery/panel.png", dialogPanel(540, 400, kRed));
+    w.png("res/Gallery/frame.png", pictureFrame(320, 190));
+    {
+        SceneNode question("Node", "DeleteQuestion");
+        question.add(sprite("dim", "res/Edit/dim.png", {0, 0}));
+        SceneNode& bg = question.add(sprite("bg", "res/Gallery/panel.png", {0, 0}));
+        bg.add(sprite("frame", "res/Gallery/frame.png", {268, 270}));
+        bg.add(sprite("bin", "res/delete.png", {420, 352})).scale(0.7);
+        bg.add(buttonNode("Yes", "res/Edit/yes_r.png", "res/Edit/yes_c.png", {168, 90}));
+        bg.add(buttonNode("No", "res/Edit/no_r.png", "res/Edit/no_c.png", {368, 90}));
+        w.scene("res/Gallery/DeleteQuestion.csb", question);
+    }
 }
 
 }  // namespace content

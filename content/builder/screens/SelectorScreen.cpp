@@ -1,4 +1,4 @@
-// The picture selector: six category tabs on the right, and for each category a list of
+// The picture selector: six category tabs down the right side, and for each category a list of
 // its picture buttons in two rows, scrolling sideways: a little more than three columns
 // show at once, so the cut edge of the next card tells that the list goes on.
 #include <algorithm>
@@ -11,22 +11,27 @@
 namespace content {
 namespace {
 
-constexpr int kTabW = 210, kTabH = 92;
+// The tabs lie wholly on the canvas in both of the game's places for them (its x of a
+// tab and of the selected one), 98 points apart: 14 points between neighbours.
+constexpr int kTabW = 132, kTabH = 84;
 constexpr double kTabUnselectedX = 1039.36, kTabSelectedX = 1065.28;
-constexpr double kListX = 30, kListY = 40;  // list "1"; the others wait off the canvas
+constexpr double kTopTabY = 562, kTabPitch = 98;
+// List "1" (the others wait off the canvas), low enough that its top row of cards keeps
+// 18 points from the home button above it.
+constexpr double kListX = 30, kListY = 24;
 constexpr double kListW = 900, kListH = 500;
 // The picture cards (270 x 210) in two rows; columns 285 apart with 15 at either end.
 constexpr double kCardMargin = 15, kColumnPitch = 285, kCardW = 270;
 constexpr double kTopRowY = 375, kBottomRowY = 130;
 
-// A tab that sticks out from the right edge: rounded on the left, flat on the right.
+// A tab: a rounded card with a soft shadow below it.
 Surface tabPicture(bool selected) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTabW, kTabH));
     cairo_t* cr = cairo_create(s.s);
-    roundedRectangle(cr, 4, 6, kTabW + 40, kTabH - 10, 30);
+    roundedRectangle(cr, 4, 6, kTabW - 6, kTabH - 8, 26);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
     cairo_fill(cr);
-    roundedRectangle(cr, 2, 2, kTabW + 40, kTabH - 10, 30);
+    roundedRectangle(cr, 3, 3, kTabW - 8, kTabH - 10, 26);
     if (selected) cairo_set_source_rgb(cr, 1, 1, 1);
     else cairo_set_source_rgb(cr, 1.0, 0.93, 0.78);
     cairo_fill_preserve(cr);
@@ -39,11 +44,11 @@ Surface tabPicture(bool selected) {
 
 // The tab's icon: the category's first picture, bright when selected, pale otherwise.
 Surface tabIcon(const std::string& root, const Category& c, bool selected) {
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 76));
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 96, 68));
     cairo_t* cr = cairo_create(s.s);
     Surface art = loadPng(root + "/" + lessonformat::finalPicture(c.folder, c.pictures.front().name));
     cairo_push_group(cr);
-    drawFitted(cr, art.s, 4, 4, 92, 68);
+    drawFitted(cr, art.s, 4, 4, 88, 60);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, selected ? 1.0 : 0.55);
     cairo_destroy(cr);
@@ -70,8 +75,8 @@ void buildSelectorScreen(ScreenWriter& w, const std::vector<Category>& categorie
             w.fail("the selector needs six categories; lesson " + n + " is missing");
         }
         const std::string tabImage = first ? "addUI/z_0014_08.png" : "addUI/z_0013_08_1.png";
-        SceneNode& tab = tabs.add(buttonNode(n, tabImage, tabImage, {first ? kTabSelectedX : kTabUnselectedX, 560 - 95.0 * t}));
-        tab.add(sprite("icon", "addUI/" + n + (first ? "_r.png" : "_c.png"), {68, kTabH / 2.0 + 3}));
+        SceneNode& tab = tabs.add(buttonNode(n, tabImage, tabImage, {first ? kTabSelectedX : kTabUnselectedX, kTopTabY - kTabPitch * t}));
+        tab.add(sprite("icon", "addUI/" + n + (first ? "_r.png" : "_c.png"), {kTabW / 2.0 - 1, kTabH / 2.0 + 2}));
     }
     for (std::size_t t = 0; t < categories.size() && t < 6; ++t) {
         const Category& c = categories[t];
