@@ -14,6 +14,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 
@@ -72,7 +73,10 @@ bool DrawGames::init() {
 
     sizeButton_ = takeButton("penSize");
     for (const char* name : {"Save", "Return", "Home", "remove"}) takeButton(name);
-    core_.onButton("penSize", [this](engine::Button* b) { scaleListView(b); });
+    core_.onButton("penSize", [this](engine::Button* b) {
+        feedback::playTouchSound(feedback::TouchSound::Tap);
+        scaleListView(b);
+    });
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
 
@@ -161,6 +165,7 @@ void DrawGames::onTouchEnded(const engine::Touch& touch) {
         for (int i = 1; i <= kSizeItems; ++i) {
             engine::Node* item = panel_->getChildByName(std::to_string(i));
             if (!item || !item->boundingBox().containsPoint(q)) continue;
+            feedback::playTouchSound(feedback::TouchSound::Tap);
             if (selectedItem_) showSizeItem(selectedItem_, false);
             showSizeItem(item, true);
             penSize_ = static_cast<float>(item->tag());

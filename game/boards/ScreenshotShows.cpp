@@ -18,6 +18,7 @@
 #include "engine/ui/MenuImageItem.h"
 #include "engine/ui/PageView.h"
 #include "game/boards/SavedPictures.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/navigation/Routes.h"
 
@@ -221,13 +222,13 @@ void ScreenshotShows::playClick() {
 
 void ScreenshotShows::nextBtn(engine::Ref*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    playClick();
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     pageView_->scrollToPage(pageView_->currentPageIndex() + 1);  // past the last page: no such page, no turn
 }
 
 void ScreenshotShows::shangBtn(engine::Ref*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    playClick();
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     if (pageView_->pageCount() == 0) return;
     pageView_->scrollToPage(std::max(pageView_->currentPageIndex() - 1, 0));
 }
@@ -246,7 +247,7 @@ void ScreenshotShows::returnBtn(engine::Ref* sender, engine::TouchEventType type
 }
 
 void ScreenshotShows::removePageBtn(engine::Ref* sender) {
-    playClick();
+    feedback::playTouchSound(feedback::TouchSound::Clear);
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
     engine::Layout* page = nullptr;

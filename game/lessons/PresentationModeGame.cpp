@@ -11,6 +11,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/lessons/CheckpointWalk.h"
 #include "game/lessons/DataManager.h"
 #include "game/lessons/StrokeSequencer.h"
@@ -143,6 +144,7 @@ void PresentationModeGame::showFinish() {
 
 void PresentationModeGame::btnEvent(engine::Ref* /*sender*/, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !nextButton_) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     nextButton_->stopAllActions();
     nextButton_->setScale(1.0f);
     if (!picture_->isFinished() || revealed_) return;

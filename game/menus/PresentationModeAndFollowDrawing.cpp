@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/TraceHint.h"
@@ -116,6 +117,7 @@ void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::Tou
     auto* button = dynamic_cast<engine::Button*>(sender);
     if (!button) return;
     const std::string& name = button->name();
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     if (name == "FollowDrawing")
         showTrace();
     else if (name == "PresentationMode")
