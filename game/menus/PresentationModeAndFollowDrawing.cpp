@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kTag = "lesson";
 constexpr const char* kSceneFile = "res/PresentationModeAndFollowDrawingLayer.csb";
 constexpr const char* kButtons[] = {"Home", "PresentationMode", "FollowDrawing"};
+// The buttons lie above both lesson layers, also above a demonstration built again.
+constexpr int kButtonsLocalZ = 1;
 
 // The tab that is on shows its full-colour picture, the other its pale one.
 struct TabPictures {
@@ -67,7 +69,7 @@ bool PresentationModeAndFollowDrawing::init() {
     demoLayer_->setPosition(0.0f, 0.0f);
 
     if (engine::Node* root = engine::loadSceneNode(kSceneFile)) {
-        addChild(root);
+        addChild(root, kButtonsLocalZ);
         for (const char* name : kButtons) {
             auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));
             if (!button) {
@@ -98,10 +100,29 @@ void PresentationModeAndFollowDrawing::showTrace() {
 }
 
 void PresentationModeAndFollowDrawing::showDemonstration() {
+    // A finished demonstration already on the canvas is watched again from the start.
+    if (!traceShown() && demoLayer_->isFinished()) {
+        replayDemonstration();
+        return;
+    }
     traceLayer_->setPositionX(visibleSize_.width);
     demoLayer_->setPositionX(0.0f);
     demoLayer_->drawPenResume();
     markTabs();
+}
+
+void PresentationModeAndFollowDrawing::replayDemonstration() {
+    PresentationModeGame* fresh = PresentationModeGame::createScene(pictureName_);
+    if (!fresh) {
+        DL_LOGW(kTag, "the demonstration of \"%s\" could not be built again: the finished one stays",
+                pictureName_.c_str());
+        return;
+    }
+    removeChild(demoLayer_);
+    demoLayer_ = fresh;
+    addChild(demoLayer_);
+    demoLayer_->setPosition(0.0f, 0.0f);
+    DL_LOGI(kTag, "the demonstration of \"%s\" starts again", pictureName_.c_str());
 }
 
 bool PresentationModeAndFollowDrawing::traceShown() const { return traceLayer_ && traceLayer_->positionX() == 0.0f; }
