@@ -8,12 +8,14 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
+#include "game/feedback/Celebration.h"
 #include "game/feedback/TouchSounds.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
@@ -208,7 +210,12 @@ void DrawGames::save(engine::Button* sender) {
     // The board's scene holds only this layer; the panel, the colour buttons and the
     // tools copy stay in the picture.
     engine::Node* board = parent() ? parent() : this;
-    SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_);
+    SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_, {},
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
+}
+
+void DrawGames::celebrateSave(engine::RenderTarget& picture) {
+    feedback::Celebration::saveFlash(this, picture.texture(), visibleSize_);
 }
 
 void DrawGames::goHome(engine::Button* sender) {

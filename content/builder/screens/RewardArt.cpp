@@ -69,30 +69,35 @@ Surface confetti(Colour c) {
     return s;
 }
 
-// 96 x 96: a four-pointed glint, white in the middle, in a warm golden glow.
+// 96 x 96: a four-pointed golden glint with a white heart, in a warm glow, so that it
+// shows on the white paper as well as on the line drawing.
 Surface sparkle() {
     constexpr int kSize = 96;
     const double m = kSize / 2.0;
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize));
     cairo_t* cr = cairo_create(s.s);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(m, m, 4, m, m, m);
-    cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 0.93, 0.55, 0.75);
-    cairo_pattern_add_color_stop_rgba(glow, 1.0, 1.0, 0.85, 0.3, 0.0);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(m, m, 4, m, m, m * 0.8);
+    cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 0.76, 0.03, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 1.0, 1.0, 0.76, 0.03, 0.0);
     cairo_set_source(cr, glow);
     cairo_arc(cr, m, m, m, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
-    // The glint: four thin points, their sides curving in.
+    // The glint: four points, their sides curving in; an orange edge round the gold.
     cairo_new_path(cr);
-    cairo_move_to(cr, m, 4);
-    cairo_curve_to(cr, m + 5, m - 5, m + 5, m - 5, kSize - 4, m);
-    cairo_curve_to(cr, m + 5, m + 5, m + 5, m + 5, m, kSize - 4);
-    cairo_curve_to(cr, m - 5, m + 5, m - 5, m + 5, 4, m);
-    cairo_curve_to(cr, m - 5, m - 5, m - 5, m - 5, m, 4);
+    cairo_move_to(cr, m, 3);
+    cairo_curve_to(cr, m + 7, m - 7, m + 7, m - 7, kSize - 3, m);
+    cairo_curve_to(cr, m + 7, m + 7, m + 7, m + 7, m, kSize - 3);
+    cairo_curve_to(cr, m - 7, m + 7, m - 7, m + 7, 3, m);
+    cairo_curve_to(cr, m - 7, m - 7, m - 7, m - 7, m, 3);
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 1.0, 0.97, 0.8);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, 1.0, 0.6, 0.0);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, 1.0, 0.82, 0.15);
     cairo_fill(cr);
-    cairo_arc(cr, m, m, 6, 0, 2 * kPi);
+    cairo_arc(cr, m, m, 7, 0, 2 * kPi);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     cairo_destroy(cr);
