@@ -29,6 +29,16 @@ Texture2D::Texture2D(Image image, std::string key)
     for (std::size_t i = 0; i < count && opaque_; ++i) opaque_ = rgba[i * 4 + 3] == 255;
 }
 
+Texture2D* Texture2D::createFromGpuCopy(int width, int height, std::unique_ptr<TextureUpload> gpuCopy) {
+    if (width < 1 || height < 1 || !gpuCopy) return nullptr;
+    auto* texture = new Texture2D(width, height, std::move(gpuCopy));
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::Texture2D(int width, int height, std::unique_ptr<TextureUpload> gpuCopy)
+    : width_(width), height_(height), serial_(gNextSerial++), upload_(std::move(gpuCopy)) {}
+
 Texture2D::~Texture2D() = default;
 
 void Texture2D::markUploaded(std::unique_ptr<TextureUpload> upload) {

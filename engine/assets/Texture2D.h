@@ -32,6 +32,10 @@ public:
     // Takes the image's pixels. Null (and a logged warning) for an invalid image.
     // Autoreleased.
     static Texture2D* create(Image image, std::string key = {});
+    // A picture of `width` x `height` pixels whose GPU copy is made elsewhere (a render
+    // target's colour): it has no pixels of its own and is never uploaded; it draws
+    // nothing while `gpuCopy` has no name yet. Autoreleased; null for a size below 1.
+    static Texture2D* createFromGpuCopy(int width, int height, std::unique_ptr<TextureUpload> gpuCopy);
 
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
@@ -49,10 +53,13 @@ public:
     // (null once uploaded) and the hand-over after the upload.
     unsigned gpuName() const { return upload_ ? upload_->name() : 0; }
     const Image* pendingPixels() const { return upload_ ? nullptr : &pixels_; }
+    // Whether the GPU copy exists or is made elsewhere: no upload is due.
+    bool hasGpuCopy() const { return upload_ != nullptr; }
     void markUploaded(std::unique_ptr<TextureUpload> upload);
 
 protected:
     Texture2D(Image image, std::string key);
+    Texture2D(int width, int height, std::unique_ptr<TextureUpload> gpuCopy);
     ~Texture2D() override;
 
 private:

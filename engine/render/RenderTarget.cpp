@@ -26,6 +26,23 @@ RenderTarget::RenderTarget(int width, int height)
 
 RenderTarget::~RenderTarget() = default;
 
+namespace {
+// The target's colour texture as a picture's GPU copy; 0 until the surface exists.
+class SurfaceColour : public TextureUpload {
+public:
+    explicit SurfaceColour(std::shared_ptr<OffscreenSurface> surface) : surface_(std::move(surface)) {}
+    unsigned name() const override { return surface_->failed() ? 0 : surface_->texture(); }
+
+private:
+    std::shared_ptr<OffscreenSurface> surface_;
+};
+}  // namespace
+
+Texture2D* RenderTarget::texture() {
+    if (!texture_) texture_ = Texture2D::createFromGpuCopy(width_, height_, std::make_unique<SurfaceColour>(surface_));
+    return texture_.get();
+}
+
 void RenderTarget::startPass(bool clear, Color4F color) {
     if (recording_) DL_LOGW("render", "render target begun twice; the earlier pass is dropped");
     queue_.clear();

@@ -15,6 +15,10 @@
 // single frame carries both), the PNG is encoded and written
 // atomically on a worker thread, and `done` runs on the main thread with the outcome;
 // a failed write is logged. Main thread only; needs engine::context().renderer.
+//
+// texture() shows the target on screen: a sprite of it draws what the target holds from
+// the frame that draws its first pass on (nothing before). Its rows run bottom-up, so the
+// sprite is flipped vertically to stand upright.
 #pragma once
 
 #include <memory>
@@ -22,6 +26,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/base/AtomicFile.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Drawable.h"
@@ -60,6 +65,11 @@ public:
     bool saveToPath(const std::string& path, SaveCallback done = {},
                     ExistingTarget existing = ExistingTarget::Replace);
 
+    // A picture of the target's colour for sprites (retained by the target, and keeping
+    // the target's GPU surface for as long as anything holds it). Upside down: show it
+    // with setFlippedY(true).
+    Texture2D* texture();
+
     // Runs the renderer's pending offscreen work and reads the target back now:
     // top row first, straight alpha. Invalid without a renderer. (Tests, tools.)
     Image readPixels();
@@ -74,6 +84,7 @@ private:
     int width_;
     int height_;
     std::shared_ptr<OffscreenSurface> surface_;
+    RefPtr<Texture2D> texture_;
     RenderQueue queue_;
     bool recording_ = false;
     bool clear_ = false;

@@ -37,7 +37,10 @@ public:
         const Level* masking = !levels_.empty() && levels_.back().kind == Level::Kind::Mask ? &levels_.back() : nullptr;
         if (masking && masking->maskBlank) return;  // an empty mask shows nothing
         GLuint name = 0;
-        if (texture) name = texture->gpuName() ? texture->gpuName() : uploadTexture(*texture);
+        if (texture) {
+            name = texture->gpuName() ? texture->gpuName() : texture->hasGpuCopy() ? 0 : uploadTexture(*texture);
+            if (name == 0) return;  // a render target's colour not drawn yet: nothing to show
+        }
         if (masking) {
             addMaskedQuad(quad, name, masking->mask);
             return;
@@ -533,7 +536,8 @@ void Renderer::setSnapshotsKeptOnGrowth(bool on) { impl_->snapshotsKeptOnGrowth 
 void Renderer::waitForGpu() { glFinish(); }
 
 unsigned Renderer::prepareOnGpu(Texture2D& texture) {
-    return texture.gpuName() ? texture.gpuName() : uploadTexture(texture);
+    if (texture.hasGpuCopy()) return texture.gpuName();
+    return uploadTexture(texture);
 }
 
 void Renderer::skipFrame() {

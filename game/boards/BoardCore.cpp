@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/boards/Palette.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
 
 namespace boards {
@@ -19,7 +20,8 @@ void BoardCore::touchBegan(engine::Vec2 location) {
     if (colourButtons_.buttons().empty()) return;
     // The buttons' boxes are in their parent's coordinates ("penNode").
     const engine::Node* holder = colourButtons_.buttons().front()->parent();
-    colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_);
+    if (colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_))
+        feedback::playTouchSound(feedback::TouchSound::Pick);
 }
 
 void BoardCore::touchMoved(engine::Vec2 location, engine::Vec2 delta, float radius) {
@@ -39,8 +41,10 @@ void BoardCore::buttonEvent(engine::Ref* sender, engine::TouchEventType type) {
     if (!button) return;
     const std::string& name = button->name();
     if (name == "Return") {
+        feedback::playTouchSound(feedback::TouchSound::Undo);
         strokes_.undo();
     } else if (name == "remove") {
+        feedback::playTouchSound(feedback::TouchSound::Clear);
         strokes_.clear();
     } else {
         for (const auto& [actionName, action] : actions_)
@@ -52,6 +56,7 @@ bool BoardCore::leaveFor(engine::Button* sender, engine::Scene* next) {
     engine::Stage* stage = engine::context().stage;
     if (!next || !stage) return false;
     if (sender) sender->setEnabled(false);
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     ShowGoogleAdv::showGoogle();
     stage->replaceScene(next);
     return true;

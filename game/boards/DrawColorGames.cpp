@@ -4,6 +4,7 @@
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/base/StateWriter.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/ClippingNode.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
 #include "game/kit/BackKey.h"
+#include "game/feedback/Celebration.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
 
@@ -98,7 +100,16 @@ bool DrawColorGames::init() {
 
     category_ = services.settings ? services.settings->getString("type_") : std::string();
     buildPicture();
+    if (openedFromTrace_) celebrateFinishedTrace();
     return true;
+}
+
+void DrawColorGames::celebrateFinishedTrace() {
+    feedback::Celebration::burst(this, {kOutlineX, kOutlineY});
+}
+
+void DrawColorGames::celebrateSave(engine::RenderTarget& picture) {
+    feedback::Celebration::saveFlash(this, picture.texture(), visibleSize_);
 }
 
 engine::Button* DrawColorGames::takeButton(engine::Node* root, const char* name) {
@@ -178,7 +189,8 @@ std::vector<engine::Node*> DrawColorGames::controls() const {
 
 void DrawColorGames::save(engine::Button* sender) {
     // Everything of the board is in the picture except the pen and the controls.
-    SavedPictures::save(this, visibleSize_, sender, core_.pen(), controls());
+    SavedPictures::save(this, visibleSize_, sender, core_.pen(), controls(), {},
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
 }
 
 void DrawColorGames::goHome(engine::Button* sender) {

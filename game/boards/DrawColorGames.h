@@ -30,6 +30,7 @@ namespace engine {
 class Button;
 class ClippingNode;
 class Ref;
+class RenderTarget;
 class Scene;
 class Sprite;
 class StateWriter;
@@ -59,6 +60,12 @@ public:
     // "Home", "Save", "Return" and "remove", on "ended", by the sender's name
     // (BoardCore::buttonEvent).
     void btnEvent(engine::Ref* sender, engine::TouchEventType type);
+
+    // The finish moments: a board opened from a finished trace opens with a burst of
+    // stars and confetti and a cheer; a save flashes and shows its picture shrinking
+    // away (feedback::Celebration).
+    void celebrateFinishedTrace();
+    void celebrateSave(engine::RenderTarget& picture);
 
     // ---- for tests and reviews ----
     const boards::StrokeList& strokes() const { return core_.strokes(); }

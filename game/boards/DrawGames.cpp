@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
 #include "game/kit/BackKey.h"
+#include "game/feedback/Celebration.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
@@ -64,7 +67,10 @@ bool DrawGames::init() {
         services.events->addListener(listener, this);
     }
 
-    core_.onButton("penSize", [this](engine::Button* b) { scaleListView(b); });
+    core_.onButton("penSize", [this](engine::Button* b) {
+        feedback::playTouchSound(feedback::TouchSound::Tap);
+        scaleListView(b);
+    });
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
@@ -183,6 +189,7 @@ void DrawGames::onTouchEnded(const engine::Touch& touch) {
         for (int i = 1; i <= kSizeItems; ++i) {
             engine::Node* item = panel_->getChildByName(std::to_string(i));
             if (!item || !item->boundingBox().containsPoint(q)) continue;
+            feedback::playTouchSound(feedback::TouchSound::Tap);
             if (selectedItem_) showSizeItem(selectedItem_, false);
             showSizeItem(item, true);
             penSize_ = static_cast<float>(item->tag());
@@ -225,7 +232,12 @@ void DrawGames::save(engine::Button* sender) {
     // The board's scene holds only this layer; the panel, the colour buttons and the
     // tools copy stay in the picture.
     engine::Node* board = parent() ? parent() : this;
-    SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_);
+    SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_, {},
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
+}
+
+void DrawGames::celebrateSave(engine::RenderTarget& picture) {
+    feedback::Celebration::saveFlash(this, picture.texture(), visibleSize_);
 }
 
 void DrawGames::goHome(engine::Button* sender) {

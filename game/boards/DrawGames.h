@@ -34,6 +34,7 @@ class Button;
 class ClippingNode;
 class Node;
 class Ref;
+class RenderTarget;
 class Scene;
 class Sprite;
 class Touch;
@@ -59,6 +60,9 @@ public:
     // Opens the panel when it is closed and closes it when it is open, unless it is
     // already moving; `button` is disabled until the move ends.
     void scaleListView(engine::Button* button);
+    // The finish moment of a save: a flash and the picture shrinking away
+    // (feedback::Celebration).
+    void celebrateSave(engine::RenderTarget& picture);
 
     // Open: the panel's scale and place, and where it shrinks to when closed.
     static constexpr float kOpenScaleX = 1.2715f;

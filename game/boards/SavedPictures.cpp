@@ -23,6 +23,7 @@
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictureCheck.h"
+#include "game/feedback/Celebration.h"
 
 namespace {
 
@@ -122,12 +123,14 @@ bool knownUndecodable(const std::string& path) {
     return it != noticed().end() && it->second == stampOf(path, kUndecodable);
 }
 
-// Hides the pen and the visible controls for the drawing into the picture, and shows
-// them again (with "Save" enabled) when it goes, whatever path the save took.
+// Hides the pen, the visible controls and the celebrations under the board for the
+// drawing into the picture, and shows them again (with "Save" enabled) when it goes,
+// whatever path the save took.
 class ControlsHidden {
 public:
-    ControlsHidden(engine::Button* saveButton, engine::Node* pen, const std::vector<engine::Node*>& controls)
-        : saveButton_(saveButton) {
+    ControlsHidden(engine::Node* board, engine::Button* saveButton, engine::Node* pen,
+                   const std::vector<engine::Node*>& controls)
+        : saveButton_(saveButton), hidden_(feedback::Celebration::hideAllUnder(board)) {
         if (saveButton_) saveButton_->setEnabled(false);
         hide(pen);
         for (engine::Node* control : controls) hide(control);
@@ -170,7 +173,7 @@ int SavedPictures::nextNumber() {
 }
 
 bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
-                         const std::vector<engine::Node*>& controls, Done done) {
+                         const std::vector<engine::Node*>& controls, Done done, Drawn drawn) {
     engine::Context& services = engine::context();
     auto refuse = [&done](int number, const std::string& path, const char* reason) {
         DL_LOGW(kTag, "the drawing was not saved: %s", reason);
@@ -179,7 +182,7 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
     };
 
     // The controls are shown again when this scope ends: in the frame of the press.
-    ControlsHidden hidden(saveButton, pen, controls);
+    ControlsHidden hidden(board, saveButton, pen, controls);
     if (services.audio) services.audio->playEffect(kShutterSound, false, 1.0f, 0.0f, 1.0f);
 
     if (!board) return refuse(0, {}, "there is no board to draw");
@@ -223,6 +226,7 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
         engine::ExistingTarget::Keep);
     if (!accepted) return refuse(number, path, "the renderer refused the write request");
     DL_LOGI(kTag, "screenshot success");
+    if (drawn) drawn(*target);
     return true;
 }
 

@@ -37,6 +37,7 @@
 namespace engine {
 class Button;
 class Node;
+class RenderTarget;
 }  // namespace engine
 
 struct SavedPicture {
@@ -50,15 +51,20 @@ public:
     // (refused at once, or failed on the worker): its number (0 when none was taken)
     // and the file's full path. Must not reach a board that may be gone by then.
     using Done = std::function<void(bool ok, int number, const std::string& path)>;
+    // Called in the frame of the press, once the write is asked for, with the target
+    // the board was drawn into (for a look at the picture: RenderTarget::texture()).
+    using Drawn = std::function<void(engine::RenderTarget& picture)>;
 
     // Saves `board` as the next numbered picture of `visibleSize` (each side truncated to
     // a whole number): disables `saveButton`, hides `pen` and every visible control,
     // plays the camera sound, draws the board with everything still shown into an
     // offscreen target, takes the next number (storing it under "saveDraw" before the
-    // file is written), asks for the PNG and shows what it hid again. Any of the nodes
-    // may be null. True when the write was requested.
+    // file is written), asks for the PNG, calls `drawn` and shows what it hid again. The
+    // celebrations under the board (feedback::Celebration) are hidden while it is drawn,
+    // so that none is ever in a picture. Any of the nodes may be null. True when the
+    // write was requested.
     static bool save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
-                     const std::vector<engine::Node*>& controls, Done done = {});
+                     const std::vector<engine::Node*>& controls, Done done = {}, Drawn drawn = {});
 
     // The number the next save takes, by the rule above; 0 when every number from 1 to
     // 2147483647 has its name taken.

@@ -19,6 +19,7 @@
 #include "engine/ui/PageView.h"
 #include "game/boards/DeleteQuestion.h"
 #include "game/boards/SavedPictures.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/kit/BackKey.h"
 #include "game/navigation/Routes.h"
@@ -251,13 +252,13 @@ void ScreenshotShows::playClick() {
 
 void ScreenshotShows::nextBtn(engine::Ref*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    playClick();
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     pageView_->scrollToPage(pageView_->currentPageIndex() + 1);  // past the last page: no such page, no turn
 }
 
 void ScreenshotShows::shangBtn(engine::Ref*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    playClick();
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     if (pageView_->pageCount() == 0) return;
     pageView_->scrollToPage(std::max(pageView_->currentPageIndex() - 1, 0));
 }
@@ -296,7 +297,7 @@ engine::Layout* ScreenshotShows::pageTagged(int number) const {
 }
 
 void ScreenshotShows::removePageBtn(engine::Ref* sender) {
-    playClick();
+    feedback::playTouchSound(feedback::TouchSound::Clear);
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || question_) return;
     engine::Layout* page = pageTagged(item->tag());

@@ -4,6 +4,7 @@
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/scenefile/SceneFile.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/PlatformSystem.h"
 #include "game/kit/BackKey.h"
 #include "game/kit/CatalogueCards.h"
@@ -77,6 +78,7 @@ bool CatalogueScreen::chinese() const { return usesChinese(languageCode_); }
 
 void CatalogueScreen::close_Btn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
+    feedback::playTouchSound(feedback::TouchSound::No);
     sender->setEnabled(false);
     engine::context().stage->popScene();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/Layout.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/CH.h"
 #include "game/kit/CatalogueCards.h"
 
@@ -135,6 +136,7 @@ void MoreScene::calculateDian(float /*dt*/) {
 
 void MoreScene::proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !current_) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     const int page = current_->currentPageIndex();
     // scrollToPage ignores an index outside the pages: the first page stays on "proPage".
     current_->scrollToPage(sender->name() == "proPage" ? page - 1 : page + 1);
@@ -142,6 +144,7 @@ void MoreScene::proOrNextPageEvent(engine::Button* sender, engine::TouchEventTyp
 
 void MoreScene::gameTypeBtn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Began) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     engine::PageView* chosen = nullptr;
     const char* background = nullptr;
     engine::PageView* views[3] = {childrenGame_, youngChildrenLearn_, puzzleGames_};
@@ -163,6 +166,7 @@ void MoreScene::gameTypeBtn(engine::Button* sender, engine::TouchEventType type)
 
 void MoreScene::download_Btn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
+    feedback::playTouchSound(feedback::TouchSound::Pick);
     openEntry(listOf(current_), CH::toInt(sender->name()));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Layout.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/CatalogueCards.h"
 
 namespace {
@@ -102,6 +103,7 @@ void MoreScene_Vertical::init_AllListView(MyListView* list, std::vector<kit::gam
 
 void MoreScene_Vertical::proOrNextPageEvent(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !current_) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     const int p = current_->getVerticalPercent();
     const int target = sender->name() == "proPage" ? std::max(p - 10, 0) : std::min(p + 10, 100);
     current_->scrollToPercentVertical(static_cast<float>(target), kScrollSeconds, true);
@@ -109,6 +111,7 @@ void MoreScene_Vertical::proOrNextPageEvent(engine::Button* sender, engine::Touc
 
 void MoreScene_Vertical::gameTypeBtn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Began) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     MyListView* lists[4] = {all_, childrenGame_, puzzleGames_, youngChildrenLearn_};
     for (int i = 0; i < 4; ++i) {
         if (sender->name() != kCategories[i].button) continue;
@@ -125,6 +128,7 @@ void MoreScene_Vertical::gameTypeBtn(engine::Button* sender, engine::TouchEventT
 // must not open the store.
 void MoreScene_Vertical::download_Btn(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
+    feedback::playTouchSound(feedback::TouchSound::Pick);
     openEntry(entriesOf(current_), sender->tag());
 }
 

@@ -1,5 +1,7 @@
 #include "game/lessons/FollowDrawing.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Context.h"
@@ -12,9 +14,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/lessons/LessonPicture.h"
 #include "game/navigation/Routes.h"
 #include "lesson-format/LessonPaths.h"
+#include "lesson-format/Rewards.h"
 
 namespace {
 
@@ -26,6 +30,9 @@ const engine::Color4F kStencilInk{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr float kPenGlobalZ = 100.0f;
 constexpr float kStencilLineWidth = 2.0f;
 constexpr float kBlinkSeconds = 1.0f;
+// A finished group's mark grows by this much and back in this time.
+constexpr float kPopScale = 1.3f;
+constexpr float kPopSeconds = 0.3f;
 
 }  // namespace
 
@@ -89,11 +96,11 @@ bool FollowDrawing::init() {
     pen_->setGlobalZOrder(kPenGlobalZ);
 
     process_ = child(sceneRoot_, "process");
-    engine::Node* processBackground = child(sceneRoot_, "process_GB");
+    processBackground_ = child(sceneRoot_, "process_GB");
     for (int i = 1; i <= kMaxGroups; ++i) {
         const std::string path = lessonformat::progressImage(category_, pictureName_, i);
         if (process_) showImage(process_->getChildByName(std::to_string(i)), path);
-        if (processBackground) showImage(processBackground->getChildByName(std::to_string(i)), path);
+        if (processBackground_) showImage(processBackground_->getChildByName(std::to_string(i)), path);
     }
 
     drawNode_ = engine::DrawNode::create(kStencilLineWidth);
@@ -176,11 +183,24 @@ void FollowDrawing::detectionCollision() {
     if (!checkpoints.empty() || !tools_) return;
     if (currentGroup_ < groupCount_) {
         ++currentGroup_;
+        celebrateGroup(currentGroup_);
         showProcess();
         createClipper();
     } else {
         showProcess();
     }
+}
+
+void FollowDrawing::celebrateGroup(int group) {
+    const int step = std::clamp(group, 1, lessonformat::kGroupChimes);
+    feedback::playEffectOnce(lessonformat::kGroupChimeSounds[step - 1]);
+    engine::Node* mark = processBackground_ ? processBackground_->getChildByName(std::to_string(group)) : nullptr;
+    if (!mark) return;
+    const float scale = mark->scaleX();
+    mark->stopAllActions();
+    mark->setOpacity(255);
+    mark->runAction(engine::InSequence::create(engine::ScaleToFactor::create(kPopSeconds * 0.4f, scale * kPopScale),
+                                               engine::ScaleToFactor::create(kPopSeconds * 0.6f, scale)));
 }
 
 void FollowDrawing::showProcess() {

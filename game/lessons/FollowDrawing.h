@@ -72,6 +72,9 @@ public:
     // Removes every checkpoint of the current group whose hit square holds the pen, and
     // moves on to the next group when none is left.
     void detectionCollision();
+    // The finish moment of group `group` (from 1): a chime one step higher per group,
+    // and its progress mark in the row behind the blinking one pops and stays bright.
+    void celebrateGroup(int group);
 
     // ---- for the lesson screen, tests and reviews ----
     // Opens the colouring board when the trace is complete. The default builds it for
@@ -114,6 +117,7 @@ private:
     engine::Node* sceneRoot_ = nullptr;
     int currentGroup_ = 0;
     engine::Node* process_ = nullptr;
+    engine::Node* processBackground_ = nullptr;
     engine::Node* guide_ = nullptr;
     std::string pictureName_;
     std::string category_;

@@ -11,6 +11,8 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/Celebration.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/lessons/CheckpointWalk.h"
 #include "game/lessons/DataManager.h"
 #include "game/lessons/StrokeSequencer.h"
@@ -139,10 +141,18 @@ void PresentationModeGame::showFinish() {
             engine::ScaleByFactor::create(0.8f, 1.2f), engine::ScaleByFactor::create(0.8f, 1.0f / 1.2f))));
     }
     DL_LOGI(kTag, "picture \"%s\" demonstrated", pictureName_.c_str());
+    celebrateFinish();
+}
+
+void PresentationModeGame::celebrateFinish() {
+    const engine::Vec2 origin = canvasPoint(lessonformat::kPictureOrigin);
+    feedback::Celebration::sparkle(
+        this, {origin, {static_cast<float>(lessonformat::kPictureWidth), static_cast<float>(lessonformat::kPictureHeight)}});
 }
 
 void PresentationModeGame::btnEvent(engine::Ref* /*sender*/, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || !nextButton_) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     nextButton_->stopAllActions();
     nextButton_->setScale(1.0f);
     if (!picture_->isFinished() || revealed_) return;

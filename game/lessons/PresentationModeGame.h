@@ -125,6 +125,8 @@ protected:
 private:
     // The end of the last piece: line drawing, rocking pen, pulsing "Next". Runs once.
     void showFinish();
+    // The finish moment: glints twinkle over the picture, with a chime.
+    void celebrateFinish();
     engine::Sprite* makePen() const;
     void buildStrokeDataMode();
     void buildSceneFileMode();

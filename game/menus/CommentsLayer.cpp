@@ -10,6 +10,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/PlatformSystem.h"
 #include "game/host/StoreAddress.h"
 #include "game/kit/BackKey.h"
@@ -101,7 +102,9 @@ bool CommentsLayer::init() {
 void CommentsLayer::myBtnCallback(engine::Ref* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
     auto* button = dynamic_cast<engine::Button*>(sender);
-    if (button && button->name() == "rate") {
+    const bool rate = button && button->name() == "rate";
+    feedback::playTouchSound(rate ? feedback::TouchSound::Yes : feedback::TouchSound::No);
+    if (rate) {
         // A way out of the app: behind the grown-ups' check in a gated build (the window
         // stays open under it until the check is passed or cancelled).
         ParentalGate::guard([self = engine::RefPtr<CommentsLayer>(this)] {

@@ -12,6 +12,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/PlatformSystem.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/host/StoreAddress.h"
@@ -211,6 +212,7 @@ void PlayGameLayer::exitBtnEvent(engine::Ref* sender, engine::TouchEventType typ
     auto* button = dynamic_cast<engine::Button*>(sender);
     if (!button) return;
     removeChildByName(kBlockerName);
+    feedback::playTouchSound(button->name() == "Yes" ? feedback::TouchSound::Yes : feedback::TouchSound::No);
     if (button->name() == "Yes") {
         DL_LOGI(kTag, "the exit dialog was confirmed: the app ends");
         engine::context().stage->end();

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/kit/BackKey.h"
 #include "game/lessons/FollowDrawing.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kTag = "lesson";
 constexpr const char* kSceneFile = "res/PresentationModeAndFollowDrawingLayer.csb";
 constexpr const char* kButtons[] = {"Home", "PresentationMode", "FollowDrawing"};
+// The buttons lie above both lesson layers, also above a demonstration built again.
+constexpr int kButtonsLocalZ = 1;
 
 // The tab that is on shows its full-colour picture, the other its pale one.
 struct TabPictures {
@@ -72,7 +75,7 @@ bool PresentationModeAndFollowDrawing::init() {
     auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
     engine::Node* root = engine::loadSceneNode(kSceneFile);
     if (root) {
-        addChild(root);
+        addChild(root, kButtonsLocalZ);
         for (const char* name : kButtons) {
             auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));
             if (!button) {
@@ -111,10 +114,29 @@ void PresentationModeAndFollowDrawing::showTrace() {
 }
 
 void PresentationModeAndFollowDrawing::showDemonstration() {
+    // A finished demonstration already on the canvas is watched again from the start.
+    if (!traceShown() && demoLayer_->isFinished()) {
+        replayDemonstration();
+        return;
+    }
     traceLayer_->setPositionX(visibleSize_.width);
     demoLayer_->setPositionX(0.0f);
     demoLayer_->drawPenResume();
     markTabs();
+}
+
+void PresentationModeAndFollowDrawing::replayDemonstration() {
+    PresentationModeGame* fresh = PresentationModeGame::createScene(pictureName_);
+    if (!fresh) {
+        DL_LOGW(kTag, "the demonstration of \"%s\" could not be built again: the finished one stays",
+                pictureName_.c_str());
+        return;
+    }
+    removeChild(demoLayer_);
+    demoLayer_ = fresh;
+    addChild(demoLayer_);
+    demoLayer_->setPosition(0.0f, 0.0f);
+    DL_LOGI(kTag, "the demonstration of \"%s\" starts again", pictureName_.c_str());
 }
 
 bool PresentationModeAndFollowDrawing::traceShown() const { return traceLayer_ && traceLayer_->positionX() == 0.0f; }
@@ -130,6 +152,7 @@ void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::Tou
     auto* button = dynamic_cast<engine::Button*>(sender);
     if (!button) return;
     const std::string& name = button->name();
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     if (name == "FollowDrawing")
         showTrace();
     else if (name == "PresentationMode")

@@ -10,7 +10,8 @@
 // The screen opens on the demonstration, as the selector's lesson mode "1" asks; the
 // trace mode "2" opens it with the trace in place (as if "FollowDrawing" had been
 // released), and its "Home" returns to the selector in mode "2". The tab of the layer on
-// the canvas shows a full-colour picture, the other a pale one.
+// the canvas shows a full-colour picture, the other a pale one. Once the demonstration
+// has finished, its tab pressed while it is shown starts it again from the beginning.
 #pragma once
 
 #include <string>
@@ -54,7 +55,11 @@ protected:
 
 private:
     void showTrace();
+    // Shows the demonstration; when it has finished and is already shown, starts it
+    // again from its first stroke (replayDemonstration).
     void showDemonstration();
+    // Replaces the demonstration with a new one of the same picture, which starts at once.
+    void replayDemonstration();
     void goHome(engine::Button* home);
     // The tab of the layer on the canvas shows its full-colour picture, the other its
     // pale one (as the selector's and the catalogue's tabs tell the chosen one).

@@ -14,6 +14,7 @@
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
@@ -148,7 +149,10 @@ void SwitchDemoGames::switchTo(engine::Button* tab) {
 
 void SwitchDemoGames::classificationTouchEvent(engine::Ref* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    if (auto* tab = dynamic_cast<engine::Button*>(sender)) switchTo(tab);
+    auto* tab = dynamic_cast<engine::Button*>(sender);
+    if (!tab) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
+    switchTo(tab);
 }
 
 void SwitchDemoGames::setType() {
@@ -166,6 +170,7 @@ void SwitchDemoGames::btnEvent(engine::Ref* sender, engine::TouchEventType type)
     if (type != engine::TouchEventType::Ended) return;
     auto* button = dynamic_cast<engine::Button*>(sender);
     if (!button || button->name() != "Home") return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     button->setEnabled(false);
     leaving_ = true;
     ShowGoogleAdv::showGoogle();
@@ -217,6 +222,7 @@ void SwitchDemoGames::onTouchEnded(const engine::Touch& touch) {
 
 void SwitchDemoGames::open(engine::Node* item) {
     pictureName_ = item->name();
+    feedback::playTouchSound(feedback::TouchSound::Pick);
     if (engine::Settings* settings = engine::context().settings)
         settings->setString(kTypeKey, kCategoryPrefix + (selectedTab_ ? selectedTab_->name() : std::string("1")));
     auto next = [this] {

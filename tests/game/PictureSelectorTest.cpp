@@ -104,7 +104,9 @@ TEST_F(PictureSelectorTest, ItStartsOnTabOneAndSwitchesTabsAndListsBackAndForth)
     tapTab("6");
     expectSelected("6");
     EXPECT_FALSE(services().settings->has("type_"));  // switching writes nothing
-    EXPECT_TRUE(services().audio->record().effects.empty());
+    // Each of the four releases ticks once, the selected tab's too.
+    EXPECT_EQ(played("sounds/touch_tap.wav"), 4u);
+    EXPECT_EQ(services().audio->record().effects.size(), 4u);
 }
 
 // Every target a finger may aim at (the tabs, whichever is selected, "Home", and the

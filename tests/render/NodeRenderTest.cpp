@@ -360,5 +360,47 @@ TEST_F(NodeRenderTest, APicturePreparedOnTheGpuAheadDrawsAsOneUploadedAtItsFirst
         }
 }
 
+// A render target shown on screen through its texture: nothing before its pass is
+// drawn, then its picture, upright when the sprite is flipped, scaled like any sprite.
+TEST_F(NodeRenderTest, ARenderTargetsTextureShowsWhatItWasDrawnWithFromTheFrameThatDrawsIt) {
+    renderer().setClearColor({0.5f, 0.5f, 0.5f, 1});
+    // The board: red in its lower half, blue in its upper half.
+    RefPtr<Node> board(Node::create());
+    board->addChild(ColorLayer::create({255, 0, 0, 255}, 1136, 320));
+    ColorLayer* top = ColorLayer::create({0, 0, 255, 255}, 1136, 320);
+    top->setPosition(0, 320);
+    board->addChild(top);
+
+    RefPtr<RenderTarget> target(RenderTarget::create(1136, 640));
+    Texture2D* picture = target->texture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture, target->texture()) << "one texture per target";
+    EXPECT_EQ(picture->pixelsWide(), 1136);
+    EXPECT_EQ(picture->pixelsHigh(), 640);
+
+    RefPtr<Node> scene(Node::create());
+    Sprite* copy = Sprite::createWithTexture(picture);
+    copy->setFlippedY(true);
+    copy->setScale(0.25f);
+    copy->setPosition(568, 320);
+    scene->addChild(copy);
+    Image frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 40), {128, 128, 128, 255}, 1)) << "no pass yet: nothing shows";
+
+    target->beginWithClear();
+    target->draw(board.get());
+    target->end();
+    // The board changes right after: the copy keeps what was recorded.
+    top->setColor({0, 255, 0});
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 40), {255, 0, 0, 255}, 2)) << "the lower half, below";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 + 40), {0, 0, 255, 255}, 2)) << "the upper half, above";
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568 - 160, 320), {128, 128, 128, 255}, 1)) << "a quarter of the size";
+    // The texture keeps the picture after the target is gone.
+    target = nullptr;
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 + 40), {0, 0, 255, 255}, 2));
+}
+
 }  // namespace
 }  // namespace engine

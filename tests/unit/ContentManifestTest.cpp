@@ -23,6 +23,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scenefile/SceneFile.h"
 #include "lesson-format/LessonPaths.h"
+#include "lesson-format/Rewards.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,14 @@ TEST(ContentManifestTest, EveryNamedFileExists) {
                           "MoreGames_Vertical/Img/ChildrenGame_bg.png", "MoreGames_Vertical/Img/YoungChildrenLearn_bg.png",
                           "MoreGames_Vertical/Img/PuzzleGames_bg.png"})
         files.push_back(f);
+    // The touch sounds and the finish moments' sounds and pictures.
+    namespace R = lessonformat;
+    for (const char* f : {R::kTapSound, R::kPickSound, R::kUndoSound, R::kClearSound, R::kYesSound, R::kNoSound,
+                          R::kCheerSound, R::kDemonstrationChimeSound, R::kSparkleImage})
+        files.push_back(f);
+    for (const char* f : R::kGroupChimeSounds) files.push_back(f);
+    for (const char* f : R::kStarImages) files.push_back(f);
+    for (const char* f : R::kConfettiImages) files.push_back(f);
     for (auto list : {numbered("addUI/", 6, "_r.png"), numbered("addUI/", 6, "_c.png"), numbered("Loading/Zhi", 4, ".png"),
                       numbered("res/Img/05/line/", 8, ".png"), numbered("res/Img/05/line/0", 8, ".png")})
         files.insert(files.end(), list.begin(), list.end());

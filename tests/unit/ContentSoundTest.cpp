@@ -27,7 +27,9 @@ content::Samples load(const std::string& rel) {
 }
 
 TEST(ContentSoundTest, EverySoundDecodesAtItsLoudness) {
-    ASSERT_EQ(content::soundPaths().size(), 6u);
+    // The menu's click, the camera, the logo's three, the music; six touch sounds; the
+    // trace's cheer, four group chimes and the demonstration's chime.
+    ASSERT_EQ(content::soundPaths().size(), 18u);
     for (const std::string& path : content::soundPaths()) {
         const content::Samples s = load(path);
         ASSERT_FALSE(s.empty()) << path;
@@ -35,8 +37,16 @@ TEST(ContentSoundTest, EverySoundDecodesAtItsLoudness) {
         const bool music = path == "sounds/GB.mp3";
         if (music) EXPECT_GT(seconds, 20.0) << path;
         else EXPECT_LT(seconds, 3.0) << path;
-        // Effects at -16 dBFS, the music at -21.
-        const double target = music ? -21.0 : -16.0;
+        // Effects at -16 dBFS, the soft touch sounds at -22, the music at -21.
+        const bool touch = path.rfind("sounds/touch_", 0) == 0;
+        const double target = music ? -21.0 : touch ? -22.0 : -16.0;
+        EXPECT_DOUBLE_EQ(content::soundLoudness(path), target) << path;
+        if (touch) {
+            EXPECT_LT(seconds, 0.4) << path << ": a touch sound is short";
+        }
+        if (path == "sounds/reward_cheer.mp3") {
+            EXPECT_NEAR(seconds, 1.5, 0.2) << path;
+        }
         EXPECT_NEAR(content::rmsDb(s), target, 1.5) << path << " is " << seconds << " s";
         float peak = 0;
         for (float v : s) peak = std::max(peak, std::fabs(v));

@@ -99,6 +99,7 @@ std::vector<std::string> buildScreens(const std::string& root, const std::vector
     buildLogoScreen(w);
     buildParentalGate(w);
     buildTraceHint(w);
+    buildRewards(w);
     buildCatalogue(w, sourcesDir);
     for (std::string& e : takeTextErrors()) w.errors.push_back(std::move(e));
     return w.errors;

@@ -57,6 +57,8 @@ void buildLogoScreen(ScreenWriter& w);
 void buildParentalGate(ScreenWriter& w);
 // The tracing hint's dot and arrow (lesson-format/TraceHint.h).
 void buildTraceHint(ScreenWriter& w);
+// The finish moments' stars, confetti and glint (lesson-format/Rewards.h).
+void buildRewards(ScreenWriter& w);
 // The more-games catalogue; its data files are read from SOURCES/screens/catalogue/.
 void buildCatalogue(ScreenWriter& w, const std::string& sourcesDir);
 

@@ -8,6 +8,7 @@
 
 #include "content/builder/common/Output.h"
 #include "content/builder/sounds/Synth.h"
+#include "lesson-format/Rewards.h"
 
 namespace content {
 namespace {
@@ -17,6 +18,7 @@ double note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 constexpr double kEffectLoudness = -16.0;  // dBFS RMS, every effect alike
 constexpr double kMusicLoudness = -21.0;   // the music sits under the effects
+constexpr double kTouchLoudness = -22.0;   // the controls' touch sounds: soft, under the effects
 
 // A bright two-note "pling" for the buttons.
 Samples buttonReady() {
@@ -98,10 +100,99 @@ Samples musicLoop() {
     return s;
 }
 
+// ---- The controls' touch sounds: short and soft, each its own shape.
+
+// A light wooden tick.
+Samples touchTap() {
+    Samples s;
+    addTone(s, {0.00, 0.07, 1320, 990, 0.5, 0.001, 0.018, 0.1});
+    addNoise(s, 0.00, 0.02, 0.15, 0.004, 0.5, 21);
+    s.resize(static_cast<std::size_t>(0.09 * kSampleRate), 0.0f);
+    return s;
+}
+
+// A round "bloop" that slides up.
+Samples touchPick() {
+    Samples s;
+    addTone(s, {0.00, 0.16, 420, 880, 0.6, 0.004, 0.07, 0.08});
+    return s;
+}
+
+// A soft slide down, as if taking something back.
+Samples touchUndo() {
+    Samples s;
+    addTone(s, {0.00, 0.20, 760, 360, 0.6, 0.004, 0.09, 0.08});
+    return s;
+}
+
+// A brush's swish: dark noise that swells and fades.
+Samples touchClear() {
+    Samples s;
+    for (int i = 0; i < 5; ++i) addNoise(s, 0.03 * i, 0.2, 0.12 + 0.05 * (i < 3 ? i : 4 - i), 0.05, 0.12, 31 + i);
+    addTone(s, {0.02, 0.25, 300, 180, 0.1, 0.02, 0.1, 0.0});
+    return s;
+}
+
+// Two soft notes up: yes.
+Samples touchYes() {
+    Samples s;
+    addTone(s, {0.00, 0.16, note(76), 0, 0.45, 0.003, 0.06, 0.2});
+    addTone(s, {0.08, 0.24, note(83), 0, 0.5, 0.003, 0.08, 0.2});
+    return s;
+}
+
+// Two soft notes down: no, close.
+Samples touchNo() {
+    Samples s;
+    addTone(s, {0.00, 0.16, note(79), 0, 0.45, 0.003, 0.06, 0.2});
+    addTone(s, {0.08, 0.24, note(72), 0, 0.5, 0.003, 0.08, 0.2});
+    return s;
+}
+
+// ---- The finish moments.
+
+// A finished trace: a quick rising fanfare into a bright held chord with glints, 1.6 s.
+Samples rewardCheer() {
+    Samples s;
+    const int run[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) addTone(s, {0.09 * i, 0.5, note(run[i]), 0, 0.35, 0.003, 0.16, 0.35});
+    for (int n : {84, 88, 91, 96}) addTone(s, {0.38, 1.2, note(n), 0, 0.22, 0.01, 0.45, 0.3});
+    const int glints[] = {100, 103, 98, 105, 100, 108};
+    for (int i = 0; i < 6; ++i) addTone(s, {0.45 + 0.13 * i, 0.4, note(glints[i]), 0, 0.1, 0.002, 0.1, 0.5});
+    addNoise(s, 0.36, 0.5, 0.08, 0.15, 0.9, 41);
+    s.resize(static_cast<std::size_t>(1.6 * kSampleRate), 0.0f);
+    return s;
+}
+
+// A finished trace group: a bell on the pentatonic step `step` (0..3) above C6.
+Samples rewardChime(int step) {
+    const int notes[lessonformat::kGroupChimes] = {84, 86, 88, 91};
+    Samples s;
+    addTone(s, {0.00, 0.8, note(notes[step]), 0, 0.5, 0.002, 0.28, 0.5});
+    addTone(s, {0.00, 0.5, note(notes[step] + 12), 0, 0.12, 0.002, 0.12, 0.2});
+    return s;
+}
+Samples rewardChime1() { return rewardChime(0); }
+Samples rewardChime2() { return rewardChime(1); }
+Samples rewardChime3() { return rewardChime(2); }
+Samples rewardChime4() { return rewardChime(3); }
+
+// A finished demonstration: two bell notes and a twinkle of high glints, 1.2 s.
+Samples rewardSparkle() {
+    Samples s;
+    addTone(s, {0.00, 0.9, note(88), 0, 0.4, 0.002, 0.3, 0.5});
+    addTone(s, {0.12, 1.0, note(96), 0, 0.4, 0.002, 0.35, 0.5});
+    const int glints[] = {103, 100, 107, 105, 108};
+    for (int i = 0; i < 5; ++i) addTone(s, {0.2 + 0.1 * i, 0.35, note(glints[i]), 0, 0.12, 0.002, 0.08, 0.5});
+    s.resize(static_cast<std::size_t>(1.2 * kSampleRate), 0.0f);
+    return s;
+}
+
 struct SoundJob {
     std::string path;
     std::function<Samples()> make;
     bool music = false;
+    double loudness = kEffectLoudness;
 };
 
 std::vector<SoundJob> jobs() {
@@ -111,13 +202,25 @@ std::vector<SoundJob> jobs() {
         {"Loading/sound/gb.mp3", logoWelcome},
         {"Loading/sound/plimo box.mp3", boxPop},
         {"Loading/sound/tivorandel.mp3", sparkle},
-        {"sounds/GB.mp3", musicLoop, true},
+        {"sounds/GB.mp3", musicLoop, true, kMusicLoudness},
+        {lessonformat::kTapSound, touchTap, false, kTouchLoudness},
+        {lessonformat::kPickSound, touchPick, false, kTouchLoudness},
+        {lessonformat::kUndoSound, touchUndo, false, kTouchLoudness},
+        {lessonformat::kClearSound, touchClear, false, kTouchLoudness},
+        {lessonformat::kYesSound, touchYes, false, kTouchLoudness},
+        {lessonformat::kNoSound, touchNo, false, kTouchLoudness},
+        {lessonformat::kCheerSound, rewardCheer},
+        {lessonformat::kGroupChimeSounds[0], rewardChime1},
+        {lessonformat::kGroupChimeSounds[1], rewardChime2},
+        {lessonformat::kGroupChimeSounds[2], rewardChime3},
+        {lessonformat::kGroupChimeSounds[3], rewardChime4},
+        {lessonformat::kDemonstrationChimeSound, rewardSparkle},
     };
 }
 
 std::string buildOne(const std::string& root, const SoundJob& job) {
     Samples s = job.make();
-    evenOut(s, job.music ? kMusicLoudness : kEffectLoudness, !job.music);
+    evenOut(s, job.loudness, !job.music);
     const bool wav = job.path.size() > 4 && job.path.compare(job.path.size() - 4, 4, ".wav") == 0;
     std::vector<std::uint8_t> bytes = wav ? encodeWav(s) : encodeMp3(s, job.music ? 96 : 128);
     if (bytes.empty()) return job.path + ": encoding failed";
@@ -130,6 +233,12 @@ std::vector<std::string> soundPaths() {
     std::vector<std::string> out;
     for (const SoundJob& j : jobs()) out.push_back(j.path);
     return out;
+}
+
+double soundLoudness(const std::string& path) {
+    for (const SoundJob& j : jobs())
+        if (j.path == path) return j.loudness;
+    return 0.0;
 }
 
 std::vector<std::string> buildSounds(const std::string& root, int threads) {

@@ -13,4 +13,8 @@ std::vector<std::string> buildSounds(const std::string& root, int threads);
 // The sounds' paths, relative to the resource root.
 std::vector<std::string> soundPaths();
 
+// The RMS loudness (dBFS) a sound is evened out to: effects -16, the controls' soft
+// touch sounds -22, the music -21; 0 for a path that is not one of the sounds.
+double soundLoudness(const std::string& path);
+
 }  // namespace content
