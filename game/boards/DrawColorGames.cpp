@@ -17,6 +17,8 @@
 #include "game/kit/BackKey.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ bool DrawColorGames::init() {
 
     category_ = services.settings ? services.settings->getString("type_") : std::string();
     buildPicture();
+    Speaker::sayNext(lessonformat::voiceColourKey(category_, pictureName_));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/store/Settings.h"
 #include "game/lessons/LessonPicture.h"
 #include "game/navigation/Routes.h"
+#include "game/voice/Speaker.h"
 #include "lesson-format/LessonPaths.h"
 
 namespace {
@@ -228,6 +229,7 @@ void FollowDrawing::openColouringBoard() {
     if (handedOver_) return;
     handedOver_ = true;
     DL_LOGI(kTag, "picture \"%s\" traced", pictureName_.c_str());
+    Speaker::praise();
     if (onComplete_) {
         onComplete_(pictureName_);
         return;

@@ -14,6 +14,7 @@
 #include "game/lessons/CheckpointWalk.h"
 #include "game/lessons/DataManager.h"
 #include "game/lessons/StrokeSequencer.h"
+#include "game/voice/Speaker.h"
 #include "lesson-format/LessonPaths.h"
 
 namespace {
@@ -139,6 +140,7 @@ void PresentationModeGame::showFinish() {
             engine::ScaleByFactor::create(0.8f, 1.2f), engine::ScaleByFactor::create(0.8f, 1.0f / 1.2f))));
     }
     DL_LOGI(kTag, "picture \"%s\" demonstrated", pictureName_.c_str());
+    Speaker::praise();
 }
 
 void PresentationModeGame::btnEvent(engine::Ref* /*sender*/, engine::TouchEventType type) {
