@@ -104,6 +104,7 @@ struct AudioEngine::Impl {
         }
         voiceGain = clampUnit(line.gain);
         voicePlaying = true;
+        DL_LOGI(kTag, "line \"%s\" starts (%.2f s)", line.path.c_str(), static_cast<double>(line.seconds));
         voiceLeft = std::max(line.seconds, 0.0f);
         record.voice.push_back({line.path, voiceGain * record.effectsVolume, false});
         record.musicDucked = true;

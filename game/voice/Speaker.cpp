@@ -129,7 +129,7 @@ void speak(const std::string& key, bool afterTheLast) {
         return;
     lastPath = line->path;
     lastFrame = frame;
-    DL_LOGI(kTag, "%s \"%s\"", afterTheLast ? "then says" : "says", line->text.c_str());
+    DL_LOGI(kTag, afterTheLast ? "says \"%s\" after the line playing" : "says \"%s\"", line->text.c_str());
     if (afterTheLast) services.audio->queueVoice(line->path, line->seconds);
     else services.audio->playVoice(line->path, line->seconds);
 }
