@@ -22,6 +22,8 @@ PACKAGES=(
   fonts-dejavu-core
   # The rounded face for early readers that every label and every drawn word uses.
   fonts-sil-andika
+  # The spoken lines: Festival with its HTS voice speaks them, sox trims and levels them.
+  festival festvox-us-slt-hts sox
   # The Android compile check: AOSP's JNI and log headers, arm64 C and C++ library headers.
   android-libnativehelper-dev android-liblog-dev libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )

@@ -1,6 +1,8 @@
 // dl_content_builder: makes the game's resource root from the readable sources under
 // content/. Usage:
 //   dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N] [--sheets DIR]
+//                      [--voice-cache DIR]
+// --voice-cache keeps the spoken lines between builds (default: voice-cache beside DIR).
 // --font names the TrueType font copied to the font paths the screens use.
 // --sheets also writes one review sheet per category (final pictures over line drawings). [--sheets DIR]
 // Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
@@ -23,9 +25,10 @@
 #include "content/builder/screens/ScreenBuilder.h"
 #include "content/builder/screens/UiArt.h"
 #include "content/builder/sounds/SoundBuilder.h"
+#include "content/builder/voice/VoiceBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets, font, icon;
+    std::string sources, out, stamp, sheets, font, icon, voiceCache;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--sheets")) ok = value(sheets);
         else if (!std::strcmp(argv[i], "--font")) ok = value(font);
         else if (!std::strcmp(argv[i], "--icon")) ok = value(icon);
+        else if (!std::strcmp(argv[i], "--voice-cache")) ok = value(voiceCache);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
         if (!ok) {
@@ -58,6 +62,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (threads < 1) threads = 1;
+    if (voiceCache.empty()) {
+        std::string parent = out;
+        while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+        const std::size_t slash = parent.rfind('/');
+        parent = slash == std::string::npos ? std::string(".") : parent.substr(0, slash + 1);
+        voiceCache = parent + "/voice-cache";
+    }
 
     int failures = 0;
     std::string error = content::checkArtFont();
@@ -73,11 +84,20 @@ int main(int argc, char** argv) {
     // The sounds are made beside the lessons: the music alone takes a while.
     std::vector<std::string> soundErrors;
     std::thread sounds([&] { soundErrors = content::buildSounds(out, std::max(1, threads / 2)); });
+    // The spoken lines wait for Festival and sox, not for this process: beside the rest too.
+    content::VoiceBuildReport voice;
+    std::thread speech([&] { voice = content::buildVoice(out, sources, categories, voiceCache, std::min(threads, 4)); });
     std::vector<std::string> errors = content::buildLessons(out, categories, threads);
     for (std::string& e : content::buildScreens(out, categories, sources)) errors.push_back(std::move(e));
     for (std::string& e : content::copyFonts(out, font)) errors.push_back(std::move(e));
     sounds.join();
+    speech.join();
     errors.insert(errors.end(), soundErrors.begin(), soundErrors.end());
+    errors.insert(errors.end(), voice.errors.begin(), voice.errors.end());
+    for (const std::string& w : voice.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    if (voice.errors.empty())
+        std::printf("voice: %d lines, %d of them spoken now (the rest from %s)\n", voice.lines, voice.synthesised,
+                    voiceCache.c_str());
     for (const std::string& e : errors) {
         std::fprintf(stderr, "error: %s\n", e.c_str());
         ++failures;

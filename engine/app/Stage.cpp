@@ -7,6 +7,7 @@
 #include "engine/base/Context.h"
 #include "engine/app/TransitionCrossFade.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -150,6 +151,7 @@ void Stage::tick(float dt) {
     dispatchInput();
     if (ctx && ctx->scheduler) ctx->scheduler->update(dt);
     if (ctx && ctx->actions) ctx->actions->update(dt);
+    if (ctx && ctx->audio) ctx->audio->advance(dt);
     if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) t->advance(dt);
     Scene* const before = running_.get();
     applySceneChange();

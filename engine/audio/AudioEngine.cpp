@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kChannels = 32;
+constexpr int kVoiceChannel = 0;      // reserved: effects never take it
+constexpr float kDuckedMusic = 0.5f;  // the music's share of its volume under a line
 bool gEngineAlive = false;
 
 float clampUnit(float v) {
@@ -47,6 +49,68 @@ struct AudioEngine::Impl {
 
     MusicState musicState = MusicState::Stopped;
     AudioRecord record;
+
+    struct Line {
+        std::string path;
+        float seconds = 0.0f;
+        float gain = 1.0f;
+    };
+    Mix_Chunk* voiceChunk = nullptr;  // the line playing, when there is a device
+    bool voicePlaying = false;
+    float voiceLeft = 0.0f;           // game time until the line ends
+    float voiceGain = 1.0f;
+    bool voiceWaiting = false;
+    Line waiting;
+
+    void applyMusicVolume() {
+        if (!device) return;
+        const float duck = record.musicDucked ? kDuckedMusic : 1.0f;
+        Mix_VolumeMusic(mixerVolume(record.musicVolume * duck));
+    }
+
+    void endVoice() {
+        if (device) Mix_HaltChannel(kVoiceChannel);
+        if (voiceChunk) Mix_FreeChunk(voiceChunk);
+        voiceChunk = nullptr;
+        voicePlaying = false;
+        voiceLeft = 0.0f;
+        record.musicDucked = false;
+        applyMusicVolume();
+    }
+
+    bool startVoice(const Line& line) {
+        endVoice();
+        const std::string full = resolve(line.path);
+        if (full.empty()) return false;
+        if (!device) {
+            if (!readable(full)) {
+                DL_LOGW(kTag, "cannot read line \"%s\"", line.path.c_str());
+                return false;
+            }
+        } else {
+            voiceChunk = Mix_LoadWAV(full.c_str());
+            if (!voiceChunk) {
+                DL_LOGW(kTag, "cannot load line \"%s\": %s", line.path.c_str(), Mix_GetError());
+                return false;
+            }
+            voiceGain = clampUnit(line.gain);
+            Mix_Volume(kVoiceChannel, mixerVolume(voiceGain * record.effectsVolume));
+            if (Mix_PlayChannel(kVoiceChannel, voiceChunk, 0) < 0) {
+                DL_LOGW(kTag, "cannot play line \"%s\": %s", line.path.c_str(), Mix_GetError());
+                Mix_FreeChunk(voiceChunk);
+                voiceChunk = nullptr;
+                return false;
+            }
+        }
+        voiceGain = clampUnit(line.gain);
+        voicePlaying = true;
+        DL_LOGI(kTag, "line \"%s\" starts (%.2f s)", line.path.c_str(), static_cast<double>(line.seconds));
+        voiceLeft = std::max(line.seconds, 0.0f);
+        record.voice.push_back({line.path, voiceGain * record.effectsVolume, false});
+        record.musicDucked = true;
+        applyMusicVolume();
+        return true;
+    }
 
     // The file path of a resource path, or empty (logged) when it is not found.
     std::string resolve(const std::string& path) const {
@@ -126,6 +190,7 @@ AudioEngine::AudioEngine(PathResolver resolver) : impl_(std::make_unique<Impl>()
     }
     impl_->device = true;
     impl_->channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
+    Mix_ReserveChannels(kVoiceChannel + 1);
     Mix_VolumeMusic(MIX_MAX_VOLUME);
 }
 
@@ -133,6 +198,7 @@ AudioEngine::~AudioEngine() {
     if (impl_->device) {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
+        if (impl_->voiceChunk) Mix_FreeChunk(impl_->voiceChunk);
         for (auto& [path, m] : impl_->music) Mix_FreeMusic(m);
         for (auto& [path, chunk] : impl_->effects) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
@@ -197,7 +263,7 @@ bool AudioEngine::isMusicPlaying() const {
 
 void AudioEngine::setMusicVolume(float volume) {
     impl_->record.musicVolume = clampUnit(volume);
-    if (impl_->device) Mix_VolumeMusic(mixerVolume(impl_->record.musicVolume));
+    impl_->applyMusicVolume();
 }
 
 float AudioEngine::musicVolume() const { return impl_->record.musicVolume; }
@@ -266,11 +332,47 @@ void AudioEngine::stopAllEffects() {
 void AudioEngine::setEffectsVolume(float volume) {
     impl_->record.effectsVolume = clampUnit(volume);
     if (!impl_->device) return;
-    for (int c = 0; c < static_cast<int>(impl_->channels.size()); ++c)
-        Mix_Volume(c, mixerVolume(impl_->channels[static_cast<std::size_t>(c)].gain * impl_->record.effectsVolume));
+    for (int c = 0; c < static_cast<int>(impl_->channels.size()); ++c) {
+        const float gain = c == kVoiceChannel ? impl_->voiceGain : impl_->channels[static_cast<std::size_t>(c)].gain;
+        Mix_Volume(c, mixerVolume(gain * impl_->record.effectsVolume));
+    }
 }
 
 float AudioEngine::effectsVolume() const { return impl_->record.effectsVolume; }
+
+// --- spoken lines
+
+bool AudioEngine::playVoice(const std::string& path, float seconds, float gain) {
+    impl_->voiceWaiting = false;
+    return impl_->startVoice({path, seconds, gain});
+}
+
+void AudioEngine::queueVoice(const std::string& path, float seconds, float gain) {
+    if (!impl_->voicePlaying) {
+        playVoice(path, seconds, gain);
+        return;
+    }
+    impl_->waiting = {path, seconds, gain};
+    impl_->voiceWaiting = true;
+}
+
+void AudioEngine::stopVoice() {
+    impl_->voiceWaiting = false;
+    impl_->endVoice();
+}
+
+bool AudioEngine::isVoicePlaying() const { return impl_->voicePlaying; }
+
+void AudioEngine::advance(float dt) {
+    if (!impl_->voicePlaying) return;
+    impl_->voiceLeft -= dt;
+    if (impl_->voiceLeft > 0.0f) return;
+    impl_->endVoice();
+    if (impl_->voiceWaiting) {
+        impl_->voiceWaiting = false;
+        impl_->startVoice(impl_->waiting);
+    }
+}
 
 const AudioRecord& AudioEngine::record() const { return impl_->record; }
 

@@ -16,6 +16,12 @@
 // Pitch: the mixer cannot shift pitch. An effect asked for another pitch than 1.0 plays
 // at 1.0, and the first such request logs a debug line.
 //
+// Spoken lines have a channel of their own: one line at a time (a new one stops the one
+// playing), at the effects volume, with the music at half its volume while a line plays.
+// A line lasts the length its caller gives, counted in game time (advance(), once a
+// frame), so that a headless run ducks and queues exactly as the game would. A line is
+// decoded when it starts and freed when it ends: there are many, and each is short.
+//
 // Only one AudioEngine may exist at a time (the mixer underneath is process-wide).
 #pragma once
 
@@ -76,6 +82,22 @@ public:
     void stopAllEffects();
     void setEffectsVolume(float volume);
     float effectsVolume() const;
+
+    // --- Spoken lines.
+    // Stops the line that plays and forgets a waiting one, then plays this one once at
+    // gain times the effects volume; it counts as playing for `seconds` of game time, and
+    // the music plays at half its volume meanwhile. False (logged) when the file is
+    // missing or cannot be decoded: then nothing plays.
+    bool playVoice(const std::string& path, float seconds, float gain = 1.0f);
+    // The same, but after the line that plays has ended (at once when none plays). A
+    // later queueVoice() or playVoice() replaces the waiting line.
+    void queueVoice(const std::string& path, float seconds, float gain = 1.0f);
+    // Stops the line and forgets the waiting one; the music comes back to its volume.
+    void stopVoice();
+    bool isVoicePlaying() const;
+    // Game time passes: ends the line whose time is up and starts the waiting one. The
+    // stage calls it once a frame with the frame's dt.
+    void advance(float dt);
 
     // What was asked so far (see AudioRecord.h).
     const AudioRecord& record() const;

@@ -21,6 +21,10 @@ struct AudioRecord {
     bool musicPaused = false;
     // Every effect played so far, oldest first.
     std::vector<PlayedEffect> effects;
+    // Every spoken line started so far, oldest first (volume: gain times the effects volume).
+    std::vector<PlayedEffect> voice;
+    // A line plays and the music is at half its volume.
+    bool musicDucked = false;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@
 #include "game/feedback/Celebration.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -101,6 +103,7 @@ bool DrawColorGames::init() {
     category_ = services.settings ? services.settings->getString("type_") : std::string();
     buildPicture();
     if (openedFromTrace_) celebrateFinishedTrace();
+    Speaker::sayNext(lessonformat::voiceColourKey(category_, pictureName_));
     return true;
 }
 

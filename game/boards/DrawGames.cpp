@@ -21,6 +21,8 @@
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -137,6 +139,7 @@ bool DrawGames::init() {
         clipper_->setPosition(drawingBoard_->position());
     else
         DL_LOGW(kTag, "without \"DrawingBoard\" the lines are not cut off at the board's edge");
+    Speaker::sayNext(lessonformat::kVoiceFreeBoard);
     return true;
 }
 

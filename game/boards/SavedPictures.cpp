@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictureCheck.h"
 #include "game/feedback/Celebration.h"
+#include "game/voice/Speaker.h"
 
 namespace {
 
@@ -217,10 +218,12 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
     const bool accepted = target->saveToPath(
         path,
         [number, done](bool ok, const std::string& written, const std::string& error) {
-            if (ok)
+            if (ok) {
                 DL_LOGI(kTag, "picture %d saved as %s", number, written.c_str());
-            else
+                Speaker::praise();
+            } else {
                 DL_LOGW(kTag, "picture %d was not saved: %s", number, error.empty() ? "the write failed" : error.c_str());
+            }
             if (done) done(ok, number, written);
         },
         engine::ExistingTarget::Keep);

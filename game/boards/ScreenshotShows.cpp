@@ -23,6 +23,8 @@
 #include "game/host/ShowGoogleAdv.h"
 #include "game/kit/BackKey.h"
 #include "game/navigation/Routes.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -119,6 +121,7 @@ bool ScreenshotShows::init() {
         if (kit::tappable(home)) returnBtn(home, engine::TouchEventType::Ended);
     });
     updateButtons();
+    Speaker::sayNext(pageView_->pageCount() > 0 ? lessonformat::kVoiceGallery : lessonformat::kVoiceGalleryEmpty);
     return true;
 }
 

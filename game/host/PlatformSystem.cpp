@@ -26,6 +26,7 @@ void PlatformSystem::initLanguage() {
     const engine::HostCallResult result =
         engine::hostCalls().callStatic({kHostActivityClassPath, "getLanguage", "()Ljava/lang/String;"}, {});
     if (!result.found()) DL_LOGW(kTag, "%s", kLookupFailed);
+    language_ = result.text.value_or("");
 }
 
 void PlatformSystem::onURL(std::string url) {

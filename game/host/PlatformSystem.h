@@ -1,6 +1,6 @@
 // The host services bridge's singleton: asks the app's host activity to open web addresses.
 // Created on first use, which also asks the host for the device language once; it lives
-// until the process ends. Main thread only.
+// until the process ends. Main thread only. The language picks the voice's lines.
 #pragma once
 
 #include <string>
@@ -15,6 +15,10 @@ public:
     // Returns at once; nothing comes back. A host without "openURL" only costs a log line.
     void onURL(std::string url);
 
+    // The device language as the host told it at creation ("en", "de"); empty when the
+    // host has no "getLanguage" or returned nothing.
+    const std::string& language() const { return language_; }
+
     PlatformSystem(const PlatformSystem&) = delete;
     PlatformSystem& operator=(const PlatformSystem&) = delete;
 
@@ -22,8 +26,9 @@ private:
     PlatformSystem() = default;
     ~PlatformSystem() = default;
 
-    // Calls "getLanguage". The text is not kept: nothing depends on the device language.
+    // Calls "getLanguage" and keeps its text.
     void initLanguage();
 
     static PlatformSystem* instance;
+    std::string language_;
 };

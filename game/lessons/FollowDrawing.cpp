@@ -17,6 +17,7 @@
 #include "game/feedback/TouchSounds.h"
 #include "game/lessons/LessonPicture.h"
 #include "game/navigation/Routes.h"
+#include "game/voice/Speaker.h"
 #include "lesson-format/LessonPaths.h"
 #include "lesson-format/Rewards.h"
 
@@ -248,6 +249,7 @@ void FollowDrawing::openColouringBoard() {
     if (handedOver_) return;
     handedOver_ = true;
     DL_LOGI(kTag, "picture \"%s\" traced", pictureName_.c_str());
+    Speaker::praise();
     if (onComplete_) {
         onComplete_(pictureName_);
         return;

@@ -16,6 +16,7 @@
 #include "game/lessons/CheckpointWalk.h"
 #include "game/lessons/DataManager.h"
 #include "game/lessons/StrokeSequencer.h"
+#include "game/voice/Speaker.h"
 #include "lesson-format/LessonPaths.h"
 
 namespace {
@@ -142,6 +143,7 @@ void PresentationModeGame::showFinish() {
     }
     DL_LOGI(kTag, "picture \"%s\" demonstrated", pictureName_.c_str());
     celebrateFinish();
+    Speaker::praise();
 }
 
 void PresentationModeGame::celebrateFinish() {

@@ -19,6 +19,8 @@
 #include "game/kit/NodeLookup.h"
 #include "game/menus/ParentalGate.h"
 #include "game/navigation/Routes.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -189,6 +191,7 @@ void PlayGameLayer::openExitDialog() {
     }
     exitDialog_->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     addChild(exitDialog_);
+    Speaker::say(lessonformat::kVoiceExit);
 
     engine::Node* bg = kit::namedChild(exitDialog_, "bg", kDialogFile);
     if (!bg) return;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/feedback/TouchSounds.h"
 #include "game/host/ShowGoogleAdv.h"
@@ -15,6 +16,8 @@
 #include "game/lessons/PresentationModeGame.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ constexpr TabPictures kTraceTabPictures{"res/Img/Lesson/trace_r.png", "res/Img/L
 
 void showTabLook(engine::Button* tab, const TabPictures& pictures, bool on) {
     if (tab) tab->loadNormalPicture(on ? pictures.on : pictures.off);
+}
+
+// The picture's category, as the selector stored it before opening the lesson.
+std::string storedCategory() {
+    engine::Settings* settings = engine::context().settings;
+    return settings ? settings->getString("type_") : std::string();
 }
 
 }  // namespace
@@ -103,6 +112,10 @@ bool PresentationModeAndFollowDrawing::init() {
         showTrace();
     else
         markTabs();
+    // The picture's name, then what the shown tab is for.
+    Speaker::say(lessonformat::voicePictureNameKey(storedCategory(), pictureName_));
+    Speaker::sayNext(traceShown() ? lessonformat::voiceTraceKey(storedCategory(), pictureName_)
+                                  : std::string(lessonformat::kVoiceWatch));
     return true;
 }
 
@@ -153,11 +166,13 @@ void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::Tou
     if (!button) return;
     const std::string& name = button->name();
     feedback::playTouchSound(feedback::TouchSound::Tap);
-    if (name == "FollowDrawing")
+    if (name == "FollowDrawing") {
         showTrace();
-    else if (name == "PresentationMode")
+        Speaker::say(lessonformat::voiceTraceKey(storedCategory(), pictureName_));
+    } else if (name == "PresentationMode") {
         showDemonstration();
-    else if (name == "Home")
+        if (!demoLayer_->isFinished()) Speaker::say(lessonformat::kVoiceWatch);
+    } else if (name == "Home")
         goHome(button);
 }
 

@@ -21,6 +21,8 @@
 #include "game/menus/CommentsLayer.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/voice/Speaker.h"
+#include "lesson-format/VoiceLines.h"
 
 namespace {
 
@@ -225,6 +227,8 @@ void SwitchDemoGames::open(engine::Node* item) {
     feedback::playTouchSound(feedback::TouchSound::Pick);
     if (engine::Settings* settings = engine::context().settings)
         settings->setString(kTypeKey, kCategoryPrefix + (selectedTab_ ? selectedTab_->name() : std::string("1")));
+    Speaker::say(lessonformat::voicePictureNameKey(kCategoryPrefix + (selectedTab_ ? selectedTab_->name() : std::string("1")),
+                                                   pictureName_));
     auto next = [this] {
         if (engine::Scene* scene = nextScene()) {
             leaving_ = true;

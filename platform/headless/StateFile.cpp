@@ -64,6 +64,7 @@ void writeAudio(JsonWriter& json, const engine::AudioRecord& audio) {
     if (audio.music.empty()) json.null();
     else json.value(std::string_view(audio.music));
     json.boolean("musicPaused", audio.musicPaused);
+    json.boolean("musicDucked", audio.musicDucked);
     json.key("effects");
     json.beginArray();
     for (const engine::PlayedEffect& e : audio.effects) {
@@ -71,6 +72,15 @@ void writeAudio(JsonWriter& json, const engine::AudioRecord& audio) {
         json.text("path", e.path);
         json.number("volume", static_cast<double>(e.volume));
         json.boolean("loop", e.loop);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("voice");
+    json.beginArray();
+    for (const engine::PlayedEffect& e : audio.voice) {
+        json.beginObject();
+        json.text("path", e.path);
+        json.number("volume", static_cast<double>(e.volume));
         json.endObject();
     }
     json.endArray();

@@ -94,6 +94,8 @@ TEST_F(BoardsRun, DrawSaveTwiceThenPageDeleteAndReopenTheGallery) {
     rapidjson::Document saved = state("saved");
     EXPECT_EQ(pictureFiles(saved), (std::vector<std::string>{"1.png", "2.png"}));
     EXPECT_EQ(saved["settings"]["saveDraw"].GetInt(), 2);
+    // The board's prompt, then praise after each save, in turn.
+    EXPECT_EQ(dltest::spokenLines(saved), (std::vector<std::string>{"free", "praise.1", "praise.2"}));
 
     // Home from the board: one ad request, straight to the menu.
     rapidjson::Document menu = state("menu");
@@ -127,6 +129,8 @@ TEST_F(BoardsRun, DrawSaveTwiceThenPageDeleteAndReopenTheGallery) {
     rapidjson::Document reopened = state("reopened");
     EXPECT_EQ(pagesOf(reopened), (std::vector<int>{1}));
     EXPECT_EQ(reopened["settings"]["New"].GetString(), std::string());
+    EXPECT_EQ(dltest::spokenLines(reopened),
+              (std::vector<std::string>{"free", "praise.1", "praise.2", "gallery", "gallery"}));
 }
 
 TEST_F(BoardsRun, SavesAtTheTopOfTheNumbersStepOverAFolderAndAFifoAndAllLand) {

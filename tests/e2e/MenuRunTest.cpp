@@ -8,6 +8,7 @@
 
 #include "game/menus/ParentalGate.h"
 #include "support/HeadlessGameRun.h"
+#include "support/StateFiles.h"
 #include "support/ShellRun.h"
 
 namespace {
@@ -108,6 +109,12 @@ TEST_F(MenuRun, TheHeadlessTourWalksItsWholeWay) {
     rapidjson::Document ended = state("15-ended");
     EXPECT_EQ(sceneOf(ended), "Scene PlayGameLayer ");
     EXPECT_TRUE(ended["stage"]["ended"].GetBool());
+    // What the tour heard, in order: the exit dialog's question; the first pick's name and
+    // Watch; the second pick's name (Home came before Watch); the third pick's name, and
+    // again when its lesson opened after the prompt, then Watch; the question again.
+    EXPECT_EQ(dltest::spokenLines(ended),
+              (std::vector<std::string>{"exit", "name.classification3.2", "watch", "name.classification3.2",
+                                        "name.classification3.7", "name.classification3.7", "watch", "exit"}));
     for (const char* shot : {"01-logo-start", "07-selector", "08-selector-tab-3", "09-selector-scrolled", "10-lesson",
                              "11-selector-from-lesson", "12-rating-prompt", "13-lesson-after-prompt",
                              "14-menu-from-selector"})

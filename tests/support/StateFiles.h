@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/ShellRun.h"
 
@@ -42,6 +43,20 @@ inline const rapidjson::Value* named(const rapidjson::Document& state, const cha
 // The first node of that class in the tree, or null.
 inline const rapidjson::Value* ofClass(const rapidjson::Document& state, const char* className) {
     return findNode(state["tree"], [&](const rapidjson::Value& n) { return n["class"] == className; });
+}
+
+// The spoken lines of a state file's audio section, oldest first, as their files under
+// "voice/<language>/" without ".mp3" ("watch", "name.classification1.1").
+inline std::vector<std::string> spokenLines(const rapidjson::Document& state) {
+    std::vector<std::string> lines;
+    for (const auto& line : state["audio"]["voice"].GetArray()) {
+        std::string path = line["path"].GetString();
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos) path.erase(0, slash + 1);
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0) path.resize(path.size() - 4);
+        lines.push_back(path);
+    }
+    return lines;
 }
 
 inline bool visible(const rapidjson::Value* node) { return node && (*node)["visible"].GetBool(); }

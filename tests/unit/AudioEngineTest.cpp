@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +184,85 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndRecorded) {
         EXPECT_FLOAT_EQ(audio_->record().musicVolume, out[i]);
         EXPECT_FLOAT_EQ(audio_->effectsVolume(), out[i]);
     }
+}
+
+// Spoken lines: one at a time, for the length given, with the music ducked meanwhile.
+TEST_F(AudioEngineTest, ALineStopsTheLastAndDucksTheMusicUntilItsTimeIsUp) {
+    audio_->playMusic("sounds/tune.mp3", true);
+    audio_->setMusicVolume(0.8f);
+    EXPECT_FALSE(audio_->record().musicDucked);
+
+    EXPECT_TRUE(audio_->playVoice("sounds/click.wav", 0.5f));
+    EXPECT_TRUE(audio_->isVoicePlaying());
+    EXPECT_TRUE(audio_->record().musicDucked);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.8f) << "ducking leaves the setting alone";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 51) << "0.4 of the mixer's 128";
+    audio_->setMusicVolume(1.0f);  // the sound switch, while a line plays
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    audio_->advance(0.3f);
+    EXPECT_TRUE(audio_->playVoice("sounds/tune.mp3", 0.5f));  // stops the first
+    audio_->advance(0.3f);
+    EXPECT_TRUE(audio_->isVoicePlaying()) << "the second line counts from its own start";
+    audio_->advance(0.25f);
+    EXPECT_FALSE(audio_->isVoicePlaying());
+    EXPECT_FALSE(audio_->record().musicDucked);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+
+    const auto& voice = audio_->record().voice;
+    ASSERT_EQ(voice.size(), 2u);
+    EXPECT_EQ(voice[0].path, "sounds/click.wav");
+    EXPECT_EQ(voice[1].path, "sounds/tune.mp3");
+    EXPECT_TRUE(audio_->record().effects.empty()) << "lines are not effects";
+}
+
+TEST_F(AudioEngineTest, AQueuedLineWaitsForTheOnePlayingAndTheLastQueuedWins) {
+    audio_->queueVoice("sounds/click.wav", 0.5f);  // nothing plays: at once
+    EXPECT_TRUE(audio_->isVoicePlaying());
+    audio_->queueVoice("sounds/tune.mp3", 0.4f);
+    audio_->queueVoice("sounds/click.wav", 0.2f);  // replaces the waiting one
+    EXPECT_EQ(audio_->record().voice.size(), 1u);
+    audio_->advance(0.5f);
+    ASSERT_EQ(audio_->record().voice.size(), 2u);
+    EXPECT_EQ(audio_->record().voice[1].path, "sounds/click.wav");
+    EXPECT_TRUE(audio_->record().musicDucked);
+    audio_->advance(0.2f);
+    EXPECT_FALSE(audio_->isVoicePlaying());
+
+    // stopVoice() forgets the waiting line too.
+    audio_->playVoice("sounds/click.wav", 0.5f);
+    audio_->queueVoice("sounds/tune.mp3", 0.5f);
+    audio_->stopVoice();
+    EXPECT_FALSE(audio_->record().musicDucked);
+    audio_->advance(1.0f);
+    EXPECT_EQ(audio_->record().voice.size(), 3u);
+    EXPECT_FALSE(audio_->isVoicePlaying());
+}
+
+TEST_F(AudioEngineTest, LinesPlayAtTheEffectsVolume) {
+    struct Case {
+        float effectsVolume, gain, expected;
+    };
+    const Case cases[] = {{1.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.25f}};
+    for (const Case& c : cases) {
+        audio_->setEffectsVolume(c.effectsVolume);
+        EXPECT_TRUE(audio_->playVoice("sounds/click.wav", 0.1f, c.gain));
+    }
+    const auto& voice = audio_->record().voice;
+    ASSERT_EQ(voice.size(), std::size(cases));
+    for (std::size_t i = 0; i < voice.size(); ++i) EXPECT_FLOAT_EQ(voice[i].volume, cases[i].expected);
+}
+
+TEST_F(AudioEngineTest, AMissingLineLogsStopsTheLastAndPlaysNothing) {
+    audio_->playVoice("sounds/click.wav", 1.0f);
+    for (const char* path : {"voice/en/none.mp3", "sounds/broken.mp3"}) {
+        SCOPED_TRACE(path);
+        ScopedLogCapture log;
+        EXPECT_FALSE(audio_->playVoice(path, 1.0f));
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_FALSE(audio_->isVoicePlaying());
+        EXPECT_FALSE(audio_->record().musicDucked);
+    }
+    EXPECT_EQ(audio_->record().voice.size(), 1u);
 }
 
 }  // namespace

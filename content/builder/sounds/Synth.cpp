@@ -98,11 +98,11 @@ std::vector<std::uint8_t> encodeWav(const Samples& s) {
     return out;
 }
 
-std::vector<std::uint8_t> encodeMp3(const Samples& s, int kbps) {
+std::vector<std::uint8_t> encodeMp3(const Samples& s, int kbps, int sampleRate) {
     lame_global_flags* lame = lame_init();
     lame_set_num_channels(lame, 1);
-    lame_set_in_samplerate(lame, kSampleRate);
-    lame_set_out_samplerate(lame, kSampleRate);
+    lame_set_in_samplerate(lame, sampleRate);
+    lame_set_out_samplerate(lame, sampleRate);
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 5);

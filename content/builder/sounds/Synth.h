@@ -26,7 +26,9 @@ void evenOut(Samples& s, double targetRmsDb, bool fadeEnd = true);
 
 // Encodings.
 std::vector<std::uint8_t> encodeWav(const Samples& s);
-std::vector<std::uint8_t> encodeMp3(const Samples& s, int kbps);
+// Mono MP3 at `kbps` (constant bit rate); `sampleRate` is the samples' rate and the file's
+// (22050 and 16000 make MPEG-2 files, suited to speech).
+std::vector<std::uint8_t> encodeMp3(const Samples& s, int kbps, int sampleRate = kSampleRate);
 
 // Decodes a mono MP3 (as encodeMp3 writes) back to samples; empty on failure.
 Samples decodeMp3(const std::vector<std::uint8_t>& mp3);
