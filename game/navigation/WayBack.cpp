@@ -27,7 +27,8 @@ engine::Button* keepWayBack(engine::Node* screen, const char* tag, const std::st
     }
     home->setPosition(kFallbackHomeX, kFallbackHomeY);
     home->setTouchHandler(handler);
-    screen->addChild(home);
+    // Over everything the screen has, so that no leftover of its scene file takes the touch.
+    screen->addChild(home, kFallbackHomeLocalZ);
 
     if (engine::EventDispatcher* events = engine::hasContext() ? engine::context().events : nullptr) {
         auto* keys = engine::KeyboardListener::create();

@@ -19,6 +19,7 @@ namespace navigation {
 // Where the fallback Home button sits: the place of the scene files' own.
 constexpr float kFallbackHomeX = 70.0f;
 constexpr float kFallbackHomeY = 570.0f;
+constexpr int kFallbackHomeLocalZ = 1000;
 
 // Adds the button and the Back-key listener to `screen` and returns the button (owned
 // by `screen`). `why` says what failed ("could not be built", "has no \"Home\" button"),

@@ -82,6 +82,12 @@ public:
     }
     void openGalleryWithTwoPictures() { openGallery(2); }
     void openGalleryWithOnePicture() { openGallery(1); }
+    // On the second of two pages, where "previous" shows (it hides on the first).
+    void openGalleryOnItsSecondPage() {
+        openGallery(2);
+        tapNode("next");
+        advance(1.0f);
+    }
     void openGallery(int pictures) {
         for (int n = 1; n <= pictures; ++n)
             fs::copy_file(fs::path(DL_RESOURCE_ROOT) / "res/Img/Lesson/demo_bg.png", data_ / (std::to_string(n) + ".png"),
@@ -159,7 +165,7 @@ TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
          },
          R::kTapSound},
         {"gallery next", &T::openGalleryWithTwoPictures, node("next"), R::kTapSound},
-        {"gallery previous", &T::openGalleryWithTwoPictures, node("previous"), R::kTapSound},
+        {"gallery previous", &T::openGalleryOnItsSecondPage, node("previous"), R::kTapSound},
         {"gallery delete", &T::openGalleryWithOnePicture, node("delete"), R::kClearSound},
         {"exit dialog no",
          [](T& t) {
