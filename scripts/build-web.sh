@@ -6,6 +6,9 @@
 #   drawing-lessons.html  the page        drawing-lessons.wasm       the game
 #   drawing-lessons.js    its loader      drawing-lessons.worker.js  the worker threads' loader
 #   drawing-lessons.data  the resource root, preloaded at /resources
+#   drawing-lessons.webmanifest, icon-192.png, icon-512.png, turn.png  the installable page's
+#                         manifest and pictures (the content builder draws them)
+#   sw.js                 the service worker, with the SHA-256 of every file above
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
@@ -16,7 +19,7 @@ bash scripts/setup-deps.sh web
 bash scripts/build-web-deps.sh
 
 cmake --preset debug >/dev/null
-cmake --build --preset debug --target dl_content -j "$JOBS"
+cmake --build --preset debug --target dl_content dl_content_builder -j "$JOBS"
 
 # emscripten's optimising link steps load acorn and terser from Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
@@ -30,6 +33,21 @@ mkdir -p "$OUT.new"
 for suffix in html js wasm worker.js data; do
   cp "build/web-build/drawing-lessons.$suffix" "$OUT.new/"
 done
+cp platform/web/drawing-lessons.webmanifest "$OUT.new/"
+build/debug/content/dl_content_builder --web-art "$OUT.new"
+# The service worker knows every file by its content: a new build is a new worker, and
+# the files it finds unchanged in the old cache are not downloaded again.
+files="{"
+sep=""
+for f in $(cd "$OUT.new" && ls | sort); do
+  files+="$sep\"$f\": \"$(sha256sum "$OUT.new/$f" | cut -c1-64)\""
+  sep=", "
+done
+files+="}"
+build_id="$(printf '%s' "$files" | sha256sum | cut -c1-16)"
+node -e 'const fs = require("fs"); const [src, dst, build, files] = process.argv.slice(1);
+  fs.writeFileSync(dst, fs.readFileSync(src, "utf8").replace("__DL_BUILD__", build).replace("__DL_FILES__", files));' \
+  platform/web/sw.js "$OUT.new/sw.js" "$build_id" "$files"
 rm -rf "$OUT"
 mv "$OUT.new" "$OUT"
 echo "web build: $OUT ($(du -sh "$OUT" | cut -f1)); make web-serve serves it on the loopback address"

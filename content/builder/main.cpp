@@ -8,6 +8,8 @@
 // Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
 //   dl_content_builder --icon FILE
 // writes only the app's 256-pixel icon (the installed desktop entry's) as a PNG file.
+//   dl_content_builder --web-art DIR
+// writes only the browser page's pictures (its icons and the "turn your device" picture).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +22,7 @@
 
 #include "content/builder/common/Output.h"
 #include "content/builder/icon/AppIcon.h"
+#include "content/builder/icon/WebArt.h"
 #include "content/builder/lessons/ContactSheet.h"
 #include "content/builder/lessons/LessonBuilder.h"
 #include "content/builder/screens/ScreenBuilder.h"
@@ -28,7 +31,7 @@
 #include "content/builder/voice/VoiceBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets, font, icon, voiceCache;
+    std::string sources, out, stamp, sheets, font, icon, voiceCache, webArt;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -45,12 +48,18 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--font")) ok = value(font);
         else if (!std::strcmp(argv[i], "--icon")) ok = value(icon);
         else if (!std::strcmp(argv[i], "--voice-cache")) ok = value(voiceCache);
+        else if (!std::strcmp(argv[i], "--web-art")) ok = value(webArt);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
         if (!ok) {
             std::fprintf(stderr, "usage: dl_content_builder --sources DIR --out DIR [--stamp FILE] [--threads N]\n");
             return 2;
         }
+    }
+    if (!webArt.empty()) {
+        const std::string e = content::writeWebArt(webArt);
+        if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
+        return e.empty() ? 0 : 1;
     }
     if (!icon.empty()) {
         const std::string e = content::writeAppIcon(icon, 256);

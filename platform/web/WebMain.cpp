@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
         opaque.alpha = 0;
         platform::SdlViewOptions viewOptions;
         viewOptions.resizable = false;
+        // SDL makes the window's title the page's.
+        viewOptions.title = "Drawing Lessons";
         viewOptions.vsync = true;
         std::string error;
         std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, opaque, viewOptions, error);

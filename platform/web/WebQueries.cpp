@@ -20,6 +20,7 @@ namespace {
 engine::Engine* gEngine = nullptr;
 const engine::HostCallLog* gHostLog = nullptr;
 std::uint64_t gFrames = 0;
+std::uint64_t gDrawnFrames = 0;
 std::string gReply;  // the last answer: JavaScript copies it out before the next call
 
 }  // namespace
@@ -30,6 +31,7 @@ void setInspectedEngine(engine::Engine* engine, const engine::HostCallLog* hostL
 }
 
 void countInspectedFrame() { ++gFrames; }
+void countDrawnFrame() { ++gDrawnFrames; }
 
 }  // namespace platform
 
@@ -67,5 +69,7 @@ EMSCRIPTEN_KEEPALIVE const char* dl_node_centre(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE double dl_frames() { return static_cast<double>(platform::gFrames); }
+
+EMSCRIPTEN_KEEPALIVE double dl_drawn_frames() { return static_cast<double>(platform::gDrawnFrames); }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 //   dl_node_centre(NAME) "X Y", the canvas-point centre of the front-most visible node of
 //                        that name (origin bottom-left, y up), or "" when none is visible
 //   dl_frames()         frames ticked since the page started
+//   dl_drawn_frames()   of those, the frames drawn (a still screen draws none)
 #pragma once
 
 namespace engine {
@@ -16,5 +17,6 @@ namespace platform {
 // The engine and host log the exported calls read; both outlive the page's run.
 void setInspectedEngine(engine::Engine* engine, const engine::HostCallLog* hostLog);
 void countInspectedFrame();
+void countDrawnFrame();
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // Serves the web build on the loopback address: `node platform/web/serve.mjs DIR [PORT]`
 // (make web-serve), or startServer() from the browser test. The game's worker threads
 // share memory with the page, which browsers allow only to cross-origin-isolated pages:
-// every answer carries the two headers that make it so.
+// every answer carries the two headers that make it so, unless `isolation` is false (a
+// plain static host, where the page's service worker adds them). `requests` lists the
+// paths asked for, in order.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -15,17 +17,17 @@ const kTypes = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 const kPage = 'drawing-lessons.html';
 
-export async function startServer({ root, port = 0, host = '127.0.0.1' }) {
+export async function startServer({ root, port = 0, host = '127.0.0.1', isolation = true }) {
   const base = resolve(root);
+  const requests = [];
   const server = createServer(async (request, response) => {
-    const headers = {
-      'Cross-Origin-Opener-Policy': 'same-origin',
-      'Cross-Origin-Embedder-Policy': 'require-corp',
-      'Cache-Control': 'no-cache',
-    };
+    const headers = isolation
+      ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp', 'Cache-Control': 'no-cache' }
+      : { 'Cache-Control': 'no-cache' };
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -33,6 +35,7 @@ export async function startServer({ root, port = 0, host = '127.0.0.1' }) {
       response.writeHead(400, headers).end('bad address\n');
       return;
     }
+    requests.push(path);
     if (path === '/') path = '/' + kPage;
     const file = normalize(join(base, path));
     if (file !== base && !file.startsWith(base + sep)) {
@@ -53,7 +56,7 @@ export async function startServer({ root, port = 0, host = '127.0.0.1' }) {
     server.listen(port, host, ok);
   });
   const address = server.address();
-  return { server, url: `http://${host}:${address.port}/` };
+  return { server, url: `http://${host}:${address.port}/`, requests };
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {

@@ -31,7 +31,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
 }
 
-let server, url, browser, context, page, profile;
+let server, url, requests, browser, context, page, profile;
 const consoleLines = [];
 let shotNumber = 0;
 
@@ -55,7 +55,11 @@ async function until(what, probe, timeoutMs = 30000) {
 }
 
 const gameState = () => page.evaluate(() => JSON.parse(Module.ccall('dl_state', 'string', [], [])));
-const frames = () => page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('dl_frames', 'number', [], []) : 0));
+// 0 while the page is still loading, or reloading (the service worker's first visit).
+const framesOf = (p) => p.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('dl_frames', 'number', [], []) : 0))
+  .catch(() => 0);
+const frames = () => framesOf(page);
+const drawnFrames = () => page.evaluate(() => Module.ccall('dl_drawn_frames', 'number', [], []));
 const sceneLayers = async () => ((await gameState()).scene || []).join(' ');
 
 // Design points (origin bottom-left, y up) to page pixels through the canvas's shown box.
@@ -106,7 +110,8 @@ before(async () => {
   // Only this run's screenshots: a step added or removed renumbers the ones after it.
   rmSync(kShots, { recursive: true, force: true });
   mkdirSync(kShots, { recursive: true });
-  ({ server, url } = await startServer({ root: kBuild }));
+  // A plain static host, as most people publish a page: no isolation headers.
+  ({ server, url, requests } = await startServer({ root: kBuild, isolation: false }));
   profile = mkdtempSync(join(tmpdir(), 'dl-web-test-'));
   browser = await chromium.launch({
     executablePath: findChromium(),
@@ -131,11 +136,17 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-test('the page loads the game, scaled to fit the window', async () => {
+test('the page loads the game from a plain static host, showing its progress, scaled to fit the window', async () => {
   await page.goto(url);
-  const isolated = await page.evaluate(() => self.crossOriginIsolated);
-  assert.equal(isolated, true, 'the server must make the page cross-origin isolated (worker threads)');
   await until('the first frames', async () => (await frames()) > 5, 60000);
+  // The service worker made the page cross-origin isolated (the worker threads need it).
+  assert.equal(await page.evaluate(() => self.crossOriginIsolated), true);
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+  const seen = await page.evaluate(() => dlLoad.seen);
+  assert.ok(seen.some((share) => share > 0 && share < 1), `progress shown on the way: ${seen.slice(0, 8).join(' ')}`);
+  assert.equal(Math.max(...seen), 1, 'the bar reaches its end');
+  assert.equal(await page.locator('#loading').isVisible(), false, 'the progress goes once the game runs');
+  assert.equal(await page.title(), 'Drawing Lessons');
   const state = await gameState();
   assert.deepEqual(state.stage.designSize, [kDesign.width, kDesign.height]);
   // The canvas keeps the design's shape, as large as the window allows, centred.
@@ -145,14 +156,22 @@ test('the page loads the game, scaled to fit the window', async () => {
   assert.ok(Math.abs(box.height - kDesign.height * scale) <= 1, `canvas height ${box.height}`);
   assert.ok(Math.abs(box.x + box.width / 2 - kWindow.width / 2) <= 1, 'canvas centred across');
   assert.ok(Math.abs(box.y + box.height / 2 - kWindow.height / 2) <= 1, 'canvas centred down');
+  // Its drawing buffer is the shown size (times the device pixel ratio, 1 here), not 1136 x 640.
+  await until('the drawing buffer to follow the shown size', () =>
+    page.evaluate(([w]) => Math.abs(document.getElementById('canvas').width - w) <= 1, [box.width]), 5000);
+  assert.equal((await gameState()).stage.frameSize[0], Math.floor(box.width));
   await shot('logo');
 });
 
-test('the logo hands over to the main menu', async () => {
+test('the logo hands over to the main menu, which draws no frame while still', async () => {
   await until('the main menu', async () => (await sceneLayers()).includes('PlayGameLayer'), 30000);
   await until('the menu buttons', () => nodeCentre('4'));
-  await page.waitForTimeout(500);
+  await page.waitForTimeout(1500);
   await shot('menu');
+  const ticked = await frames(), drawn = await drawnFrames();
+  await page.waitForTimeout(1000);
+  assert.ok((await frames()) > ticked + 20, 'the game goes on ticking');
+  assert.equal(await drawnFrames(), drawn, 'a still menu draws nothing for a second');
 });
 
 test('audio starts on the first tap', async () => {
@@ -252,4 +271,64 @@ test('after a reload the gallery shows the drawing', async () => {
   await until('the saved picture on its page', () => nodeCentre('namePathPng'), 10000);
   await page.waitForTimeout(800);
   await shot('gallery-after-reload');
+});
+
+test('a later visit downloads none of the game\'s files again', async () => {
+  const game = ['/drawing-lessons.html', '/drawing-lessons.js', '/drawing-lessons.wasm', '/drawing-lessons.data',
+    '/drawing-lessons.worker.js'];
+  // Every file has been fetched once, by the first visit.
+  for (const f of game) assert.ok(requests.includes(f), `${f} was fetched on the first visit`);
+  const before = requests.length;
+  const later = await context.newPage();
+  later.on('console', (m) => consoleLines.push(m.text()));
+  await later.goto(url + 'drawing-lessons.html');
+  await until('the first frames of the later visit', async () => (await framesOf(later)) > 5, 60000);
+  const asked = requests.slice(before).map((p) => p.replace(/\?.*/, ''));
+  const again = asked.filter((p) => game.includes(p));
+  assert.deepEqual(again, [], `fetched again: ${asked.join(' ')}`);
+  await later.close();
+});
+
+test('offline, a reload still starts the game', async () => {
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await until('the first frames offline', async () => (await frames()) > 5, 60000);
+    await until('the main menu offline', async () => (await sceneLayers()).includes('PlayGameLayer'), 30000);
+    await shot('offline-menu');
+  } finally {
+    await context.setOffline(false);
+  }
+});
+
+test('a phone held upright is asked to turn; held sideways the game fills the screen\'s height', async () => {
+  for (const [name, viewport, upright] of [['portrait', { width: 390, height: 844 }, true],
+    ['landscape', { width: 844, height: 390 }, false]]) {
+    const phone = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    const p = await phone.newPage();
+    await p.goto(url);
+    await until(`the first frames on the ${name} phone`, async () => (await framesOf(p)) > 5, 60000);
+    assert.equal(await p.locator('#turn').isVisible(), upright, `${name}: the turn picture`);
+    if (!upright) {
+      const box = await p.locator('#canvas').boundingBox();
+      assert.ok(Math.abs(box.height - viewport.height) <= 1, `canvas height ${box.height}`);
+    }
+    await p.screenshot({ path: join(kShots, `phone-${name}.png`) });
+    await phone.close();
+  }
+});
+
+test('behind a host that sends the isolation headers the game starts at once', async () => {
+  const isolating = await startServer({ root: kBuild });
+  const fresh = await browser.newContext({ viewport: kWindow });
+  try {
+    const p = await fresh.newPage();
+    await p.goto(isolating.url);
+    assert.equal(await p.evaluate(() => self.crossOriginIsolated), true);
+    await until('the first frames', async () => (await framesOf(p)) > 5, 60000);
+    assert.equal(await p.evaluate(() => dlLoad.reloaded), false, 'no reload needed');
+  } finally {
+    await fresh.close();
+    isolating.server.close();
+  }
 });

@@ -1,0 +1,73 @@
+#include "content/builder/icon/WebArt.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "content/builder/icon/AppIcon.h"
+
+namespace content {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
+    cairo_close_path(cr);
+}
+
+// A phone, `w` x `h`, centred at (cx, cy): a white body with a dark screen.
+void phone(cairo_t* cr, double cx, double cy, double w, double h, double alpha) {
+    roundedRect(cr, cx - w / 2, cy - h / 2, w, h, std::min(w, h) * 0.14);
+    cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+    cairo_fill(cr);
+    const double m = std::min(w, h) * 0.09;
+    roundedRect(cr, cx - w / 2 + m, cy - h / 2 + m, w - 2 * m, h - 2 * m, m * 0.8);
+    cairo_set_source_rgba(cr, 0.16, 0.71, 0.96, alpha);
+    cairo_fill(cr);
+}
+
+// 320 x 320 on transparent: an upright phone, faint, a curved arrow and the phone lying on
+// its side, bright: turn it round. No words, for children who cannot read yet.
+std::string writeTurnPicture(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 320);
+    cairo_t* cr = cairo_create(s);
+    phone(cr, 110, 150, 90, 160, 0.45);
+    phone(cr, 190, 210, 190, 106, 1.0);
+    // The arrow: a quarter turn over the top right, clockwise, with its head.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 16);
+    cairo_set_source_rgb(cr, 1.0, 0.8, 0.16);
+    cairo_arc(cr, 150, 150, 110, -0.62 * kPi, -0.12 * kPi);
+    cairo_stroke(cr);
+    const double a = -0.12 * kPi, tipX = 150 + 110 * std::cos(a), tipY = 150 + 110 * std::sin(a);
+    cairo_move_to(cr, tipX + 26, tipY - 22);
+    cairo_line_to(cr, tipX + 4, tipY + 22);
+    cairo_line_to(cr, tipX - 30, tipY - 12);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : path + ": cannot be written";
+}
+
+}  // namespace
+
+std::string writeWebArt(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return folder + ": " + ec.message();
+    for (int size : {192, 512}) {
+        std::string e = writeAppIcon(folder + "/icon-" + std::to_string(size) + ".png", size);
+        if (!e.empty()) return e;
+    }
+    return writeTurnPicture(folder + "/turn.png");
+}
+
+}  // namespace content
