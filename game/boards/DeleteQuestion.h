@@ -4,7 +4,8 @@
 // "bg" popping in (1.2, 0.8, 1.0 over 0.55 s), the picture in question shown small in
 // its frame, a tick "Yes" and a cross "No" (scene file "res/Gallery/DeleteQuestion.csb").
 // While it is open it takes every touch and every key, so nothing below reacts. "Yes"
-// answers true; "No" and the Back key answer false. It removes itself first, then runs
+// answers true; "No" and the Back key answer false (the tick and the cross sound like the
+// exit dialog's). It removes itself first, then runs
 // the answer once.
 //
 // A missing scene file or button is logged; without a "No" to press a touch anywhere

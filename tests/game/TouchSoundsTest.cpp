@@ -88,6 +88,12 @@ public:
         tapNode("next");
         advance(1.0f);
     }
+    // With the delete question open.
+    void openDeleteQuestion() {
+        openGallery(1);
+        tapNode("delete");
+        advance(0.6f);
+    }
     void openGallery(int pictures) {
         for (int n = 1; n <= pictures; ++n)
             fs::copy_file(fs::path(DL_RESOURCE_ROOT) / "res/Img/Lesson/demo_bg.png", data_ / (std::to_string(n) + ".png"),
@@ -167,6 +173,8 @@ TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
         {"gallery next", &T::openGalleryWithTwoPictures, node("next"), R::kTapSound},
         {"gallery previous", &T::openGalleryOnItsSecondPage, node("previous"), R::kTapSound},
         {"gallery delete", &T::openGalleryWithOnePicture, node("delete"), R::kClearSound},
+        {"gallery delete question yes", &T::openDeleteQuestion, node("Yes"), R::kYesSound},
+        {"gallery delete question no", &T::openDeleteQuestion, node("No"), R::kNoSound},
         {"exit dialog no",
          [](T& t) {
              t.openMenu();
