@@ -4,7 +4,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -12,12 +11,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 
 namespace {
 constexpr const char* kTag = "gallery";
-constexpr const char* kClick = "sounds/btnReady.mp3";
 }  // namespace
 
 DeleteQuestion* DeleteQuestion::create(engine::Texture2D* picture, Answer answer) {
@@ -81,8 +80,9 @@ bool DeleteQuestion::build(engine::Texture2D* picture) {
 
 void DeleteQuestion::buttonEvent(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
-    if (engine::AudioEngine* audio = engine::context().audio) audio->playEffect(kClick, false, 1.0f, 0.0f, 1.0f);
-    answer(sender->name() == "Yes");
+    const bool yes = sender->name() == "Yes";
+    feedback::playTouchSound(yes ? feedback::TouchSound::Clear : feedback::TouchSound::No);
+    answer(yes);
 }
 
 void DeleteQuestion::answer(bool yes) {

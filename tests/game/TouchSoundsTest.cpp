@@ -88,6 +88,11 @@ public:
         tapNode("next");
         advance(1.0f);
     }
+    void openGalleryDeleteQuestion() {
+        openGallery(1);
+        tapNode("delete");
+        advance(0.6f);
+    }
     void openGallery(int pictures) {
         for (int n = 1; n <= pictures; ++n)
             fs::copy_file(fs::path(DL_RESOURCE_ROOT) / "res/Img/Lesson/demo_bg.png", data_ / (std::to_string(n) + ".png"),
@@ -166,7 +171,9 @@ TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
          R::kTapSound},
         {"gallery next", &T::openGalleryWithTwoPictures, node("next"), R::kTapSound},
         {"gallery previous", &T::openGalleryOnItsSecondPage, node("previous"), R::kTapSound},
-        {"gallery delete", &T::openGalleryWithOnePicture, node("delete"), R::kClearSound},
+        {"gallery delete", &T::openGalleryWithOnePicture, node("delete"), R::kTapSound},
+        {"gallery delete question tick", &T::openGalleryDeleteQuestion, node("Yes"), R::kClearSound},
+        {"gallery delete question cross", &T::openGalleryDeleteQuestion, node("No"), R::kNoSound},
         {"exit dialog no",
          [](T& t) {
              t.openMenu();
