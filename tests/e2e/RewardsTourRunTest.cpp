@@ -65,4 +65,19 @@ TEST_F(RewardsTourRun, TheFinishMomentsPlayAndTheSavesStayFreeOfThem) {
         EXPECT_TRUE(fs::is_regular_file(out_ / (std::string(shot) + ".png"))) << shot;
 }
 
+// The free board's saves: the flash and the shrinking copy on the screen, never in the
+// pictures (during the flash, during the first copy, after everything).
+TEST_F(RewardsTourRun, TheFreeBoardsSavesFlashButStayByteIdentical) {
+    const std::string script = "wait 0.5\ndrag 400 300 700 400 0.4\ntapnode Save\nstate flash\nwait 0.35\n"
+                               "tapnode Save\nwait 2\ntapnode Save\nwait 1\nstate after\n";
+    ASSERT_EQ(run(script, "--fast --open draw"), 0) << errors;
+    const std::string flash = dltest::readAll(out_ / "flash.json");
+    EXPECT_NE(flash.find("\"saveFlash\""), std::string::npos) << "the flash is on the screen";
+    EXPECT_EQ(dltest::readAll(out_ / "after.json").find("\"Celebration\""), std::string::npos);
+    const std::string third = dltest::readAll(data_ / "3.png");
+    ASSERT_FALSE(third.empty());
+    EXPECT_EQ(dltest::readAll(data_ / "1.png"), third);
+    EXPECT_EQ(dltest::readAll(data_ / "2.png"), third);
+}
+
 }  // namespace
