@@ -81,8 +81,7 @@ bool DeleteQuestion::build(engine::Texture2D* picture) {
 void DeleteQuestion::buttonEvent(engine::Button* sender, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended) return;
     const bool yes = sender->name() == "Yes";
-    // The dialogs' own two sounds: notes up for the tick, down for the cross.
-    feedback::playTouchSound(yes ? feedback::TouchSound::Yes : feedback::TouchSound::No);
+    feedback::playTouchSound(yes ? feedback::TouchSound::Clear : feedback::TouchSound::No);
     answer(yes);
 }
 

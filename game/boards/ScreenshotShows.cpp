@@ -300,7 +300,8 @@ engine::Layout* ScreenshotShows::pageTagged(int number) const {
 }
 
 void ScreenshotShows::removePageBtn(engine::Ref* sender) {
-    feedback::playTouchSound(feedback::TouchSound::Clear);
+    // The bin opens the question; its tick makes the deleting swish.
+    feedback::playTouchSound(feedback::TouchSound::Tap);
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || question_) return;
     engine::Layout* page = pageTagged(item->tag());

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/NodeLookup.h"
 
 namespace {
@@ -60,7 +61,9 @@ bool ParentalGate::init() {
         fill_ = kit::namedChild(panel, "fill", kSceneFile);
         if (auto* cancel = kit::namedChildAs<engine::Button>(panel, "cancel", kSceneFile)) {
             cancel->setTouchHandler([this](engine::Button*, engine::TouchEventType type) {
-                if (type == engine::TouchEventType::Ended) close();
+                if (type != engine::TouchEventType::Ended) return;
+                feedback::playTouchSound(feedback::TouchSound::No);
+                close();
             });
         }
     } else {
@@ -136,6 +139,7 @@ void ParentalGate::pass() {
     engine::RefPtr<ParentalGate> self(this);  // the guarded function may replace the scene
     std::function<void()> passed = std::move(passed_);
     passed_ = nullptr;
+    feedback::playTouchSound(feedback::TouchSound::Yes);
     close();
     if (passed) passed();
 }

@@ -21,6 +21,7 @@
 #include "game/kit/MoreScene.h"
 #include "game/kit/MoreScene_Date.h"
 #include "game/menus/CommentsLayer.h"
+#include "game/menus/ParentalGate.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
@@ -29,6 +30,7 @@
 
 namespace fs = std::filesystem;
 namespace R = lessonformat;
+using engine::Vec2;
 
 namespace {
 
@@ -36,6 +38,10 @@ namespace {
 class TouchSoundsTest : public dltest::GameScreenFixture {
 public:
     using GameScreenFixture::advance;
+    using GameScreenFixture::centreOf;
+    using GameScreenFixture::down;
+    using GameScreenFixture::find;
+    using GameScreenFixture::up;
     using GameScreenFixture::backKey;
     using GameScreenFixture::layer;
     using GameScreenFixture::opened;
@@ -88,8 +94,7 @@ public:
         tapNode("next");
         advance(1.0f);
     }
-    // With the delete question open.
-    void openDeleteQuestion() {
+    void openGalleryDeleteQuestion() {
         openGallery(1);
         tapNode("delete");
         advance(0.6f);
@@ -110,6 +115,12 @@ public:
         openMenu();
         ASSERT_TRUE(CommentsLayer::IsShowComment(1, [] {}));
         frame();
+    }
+    void openParentalGate() {
+        openMenu();
+        ParentalGate::guard([] {});
+        frame();
+        ASSERT_NE(find("ParentalGate"), nullptr);
     }
     void openCatalogue() {
         MoreScene_Date::purgeInstance();
@@ -132,7 +143,7 @@ struct Control {
 TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
     using T = TouchSoundsTest;
     auto node = [](const char* name) { return [name](T& t) { t.tapNode(name); }; };
-    const std::vector<Control> controls = {
+    std::vector<Control> controls = {
         {"selector tab", &T::openSelector, [](T& t) { t.tapAt(t.at(t.sceneFile(), {"btn", "3"})); }, R::kTapSound},
         {"selector pick", &T::openSelector,
          [](T& t) {
@@ -172,9 +183,9 @@ TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
          R::kTapSound},
         {"gallery next", &T::openGalleryWithTwoPictures, node("next"), R::kTapSound},
         {"gallery previous", &T::openGalleryOnItsSecondPage, node("previous"), R::kTapSound},
-        {"gallery delete", &T::openGalleryWithOnePicture, node("delete"), R::kClearSound},
-        {"gallery delete question yes", &T::openDeleteQuestion, node("Yes"), R::kYesSound},
-        {"gallery delete question no", &T::openDeleteQuestion, node("No"), R::kNoSound},
+        {"gallery delete", &T::openGalleryWithOnePicture, node("delete"), R::kTapSound},
+        {"gallery delete question tick", &T::openGalleryDeleteQuestion, node("Yes"), R::kClearSound},
+        {"gallery delete question cross", &T::openGalleryDeleteQuestion, node("No"), R::kNoSound},
         {"exit dialog no",
          [](T& t) {
              t.openMenu();
@@ -208,6 +219,18 @@ TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
          R::kPickSound},
         {"catalogue close", &T::openCatalogue, node("Return"), R::kNoSound},
     };
+    if constexpr (ParentalGate::kInThisBuild) {
+        controls.push_back({"parental gate cancel", &T::openParentalGate, node("cancel"), R::kNoSound});
+        controls.push_back({"parental gate held to its end", &T::openParentalGate,
+                            [](T& t) {
+                                const Vec2 at = t.centreOf("hold");
+                                t.down(at);
+                                t.advance(ParentalGate::kHoldSeconds + 0.1f);
+                                t.up(at);
+                                EXPECT_EQ(t.find("ParentalGate"), nullptr) << "passed";
+                            },
+                            R::kYesSound});
+    }
     for (const Control& c : controls) {
         for (const bool soundOn : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (soundOn ? ", sound on" : ", sound off"));

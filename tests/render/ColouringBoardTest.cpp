@@ -14,9 +14,11 @@
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/Palette.h"
+#include "game/feedback/Celebration.h"
 #include "support/DemoRenderTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/GLTestContext.h"
+#include "support/ShellRun.h"
 
 namespace fs = std::filesystem;
 using engine::Color4B;
@@ -283,6 +285,76 @@ TEST_F(ColouringBoardTest, SaveWritesThePaintedBoardWithoutPenOrControls) {
     // The colour buttons are part of the picture.
     const Vec2 five = colourButton(board, "5")->position();
     EXPECT_TRUE(colorNear(savedAt(five), pixelAt(screen, five.x, five.y), 2));
+}
+
+// Saves during the trace's burst, during the first save's flash and shrinking copy, and
+// once everything has gone: three byte-identical pictures, though the screen showed the
+// celebrations each time. The flash and the copy take no touches either.
+TEST_F(ColouringBoardTest, CelebrationsShowOnScreenButNeverInASavedPicture) {
+    DrawColorGames* board = open(kPicture, /*fromTrace=*/true);
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    pickColour(board, "5");
+    scribble(at.inside);
+    parkPen(board);
+    engine::Button* save = button(board, "Save");
+    ASSERT_NE(save, nullptr);
+    auto celebrationsOf = [&](feedback::Celebration::Kind kind) {
+        std::size_t n = 0;
+        for (engine::Node* child : board->children())
+            if (auto* c = dynamic_cast<feedback::Celebration*>(child); c && c->kind() == kind) ++n;
+        return n;
+    };
+    lesson_->advance(0.3f);
+    ASSERT_EQ(celebrationsOf(feedback::Celebration::Kind::Burst), 1u);
+    const engine::Image duringBurst = frame();
+
+    press(save);  // 1.png, in the middle of the burst
+    ASSERT_EQ(celebrationsOf(feedback::Celebration::Kind::SaveFlash), 1u);
+    const engine::Image flash = frame();
+    // White over everything, the controls included.
+    EXPECT_TRUE(colorNear(pixelAt(flash, 1100, 20), {255, 255, 255, 255}, 40));
+    EXPECT_TRUE(colorNear(pixelAt(flash, at.onOutline.x, at.onOutline.y), {255, 255, 255, 255}, 60));
+    // Touches go on to the board under the flash.
+    pickColour(board, "10");
+    EXPECT_EQ(board->colourNumber(), 10);
+    pickColour(board, "5");
+    lesson_->advance(0.4f);
+    // The copy of the saved picture: shrinking, on its way to the top-right corner.
+    feedback::Celebration* shown = nullptr;
+    for (engine::Node* child : board->children())
+        if (auto* c = dynamic_cast<feedback::Celebration*>(child); c && c->kind() == feedback::Celebration::Kind::SaveFlash)
+            shown = c;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->copy(), nullptr);
+    EXPECT_TRUE(shown->copy()->isVisible());
+    EXPECT_LT(shown->copy()->scaleX(), 0.42f);
+    EXPECT_GT(shown->copy()->positionX(), 568.0f);
+    EXPECT_GT(shown->copy()->positionY(), 320.0f);
+    // Its picture is the saved board: the copy's centre shows the paper of the picture box.
+    const engine::Image withCopy = frame();
+    const Vec2 c = shown->copy()->position();
+    EXPECT_TRUE(colorNear(pixelAt(withCopy, c.x + 4, c.y - 4), {255, 255, 255, 255}, 8));
+
+    press(save);  // 2.png, during the first one's copy and the burst's last pieces
+    lesson_->advance(2.0f);
+    EXPECT_EQ(celebrationsOf(feedback::Celebration::Kind::Burst), 0u);
+    EXPECT_EQ(celebrationsOf(feedback::Celebration::Kind::SaveFlash), 0u);
+    const engine::Image settled = frame();
+    std::size_t differing = 0;
+    for (int y = 0; y < 640; y += 4)
+        for (int x = 0; x < 1136; x += 4)
+            differing += !colorNear(duringBurst.pixel(x, y), settled.pixel(x, y), 4);
+    EXPECT_GT(differing, 200u) << "the burst was on the screen";
+
+    press(save);  // 3.png, with nothing celebrating
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    const std::string third = dltest::readAll(data_ / "3.png");
+    ASSERT_FALSE(third.empty());
+    EXPECT_EQ(dltest::readAll(data_ / "1.png"), third) << "saved during the burst";
+    EXPECT_EQ(dltest::readAll(data_ / "2.png"), third) << "saved during the flash";
 }
 
 TEST_F(ColouringBoardTest, AFullDiskSaveLogsWhyAndBringsTheControlsBack) {
