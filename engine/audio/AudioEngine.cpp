@@ -317,16 +317,20 @@ void AudioEngine::stopEffect(SoundId id) {
     if (c >= 0) Mix_HaltChannel(c);
 }
 
+// The effects' channels: all but the spoken lines' own.
 void AudioEngine::pauseAllEffects() {
-    if (impl_->device) Mix_Pause(-1);
+    if (!impl_->device) return;
+    for (int c = kVoiceChannel + 1; c < static_cast<int>(impl_->channels.size()); ++c) Mix_Pause(c);
 }
 
 void AudioEngine::resumeAllEffects() {
-    if (impl_->device) Mix_Resume(-1);
+    if (!impl_->device) return;
+    for (int c = kVoiceChannel + 1; c < static_cast<int>(impl_->channels.size()); ++c) Mix_Resume(c);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (impl_->device) Mix_HaltChannel(-1);
+    if (!impl_->device) return;
+    for (int c = kVoiceChannel + 1; c < static_cast<int>(impl_->channels.size()); ++c) Mix_HaltChannel(c);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {

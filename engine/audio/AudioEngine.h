@@ -77,6 +77,7 @@ public:
                        float gain = 1.0f);
     // Stops one effect; an id that already ended (or 0) is ignored.
     void stopEffect(SoundId id);
+    // These three leave a spoken line alone (stopVoice() stops it).
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();

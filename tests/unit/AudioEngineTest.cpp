@@ -265,4 +265,27 @@ TEST_F(AudioEngineTest, AMissingLineLogsStopsTheLastAndPlaysNothing) {
     EXPECT_EQ(audio_->record().voice.size(), 1u);
 }
 
+TEST_F(AudioEngineTest, StoppingEveryEffectLeavesTheLineSpeaking) {
+    // A long line: 2 s of the square wave.
+    std::vector<std::uint8_t> wav = tinyWav();
+    for (int i = 0; i < 19; ++i) wav.insert(wav.end(), wav.begin() + 44, wav.begin() + 44 + 4410);
+    const std::uint32_t data = static_cast<std::uint32_t>(wav.size() - 44);
+    for (int i = 0; i < 4; ++i) {
+        wav[40 + i] = static_cast<std::uint8_t>(data >> (8 * i));
+        wav[4 + i] = static_cast<std::uint8_t>((data + 36) >> (8 * i));
+    }
+    write("sounds/line.wav", wav);
+    ASSERT_TRUE(audio_->playVoice("sounds/line.wav", 2.0f));
+    audio_->playEffect("sounds/click.wav", true);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    audio_->pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the effect alone";
+    audio_->resumeAllEffects();
+    audio_->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Playing(0), 1) << "the line still speaks";
+    audio_->stopVoice();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
 }  // namespace

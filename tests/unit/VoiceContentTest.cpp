@@ -14,6 +14,7 @@
 
 #include "content/builder/lessons/LessonBuilder.h"
 #include "content/builder/sounds/Synth.h"
+#include "content/builder/voice/VoiceBuilder.h"
 #include "content/builder/voice/VoiceSource.h"
 #include "lesson-format/VoiceLines.h"
 
@@ -176,6 +177,46 @@ TEST(VoiceContentTest, EnglishMissingALineIsAnError) {
     content::loadVoiceSources(dir.string(), cats, errors, notes);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("no line for \"colour.classification1.1\""), std::string::npos) << errors[0];
+}
+
+// The builder itself: the same text gives the same bytes from two empty caches; an
+// unchanged line comes from the cache, a changed one alone is spoken again.
+TEST(VoiceContentTest, TheSameTextGivesTheSameBytesAndOnlyAChangedLineIsSpokenAgain) {
+    const fs::path dir = fs::path(DL_TEST_BINARY_DIR) / "tmp" / "VoiceBuild";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "src/voice/en");
+    const std::vector<content::Category> none;
+    auto writeSource = [&](const std::string& exitLine) {
+        std::ofstream(dir / "src/voice/en/lines.txt")
+            << "watch = Watch!\nfree = Draw!\ngallery = Pictures!\ngallery.empty = None yet.\n"
+            << "exit = " << exitLine << "\npraise.1 = Well done!\npraise.2 = Great!\n";
+    };
+    auto build = [&](const std::string& out, const std::string& cache) {
+        content::VoiceBuildReport r = content::buildVoice((dir / out).string(), (dir / "src").string(), none,
+                                                          (dir / cache).string(), 2);
+        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+        EXPECT_EQ(r.lines, 7);
+        return r.synthesised;
+    };
+    auto bytes = [&](const std::string& out, const std::string& key) {
+        return readBytes(dir / out / lessonformat::voiceFile("en", key));
+    };
+
+    writeSource("Stop?");
+    EXPECT_EQ(build("a", "cache-a"), 7);
+    EXPECT_EQ(build("b", "cache-b"), 7);
+    for (const char* key : {"watch", "exit", "praise.2"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(bytes("a", key).empty());
+        EXPECT_EQ(bytes("a", key), bytes("b", key)) << "two cold builds differ";
+    }
+    EXPECT_EQ(build("c", "cache-a"), 0) << "nothing changed: all from the cache";
+    EXPECT_EQ(bytes("c", "exit"), bytes("a", "exit"));
+
+    writeSource("Do you want to stop?");
+    EXPECT_EQ(build("d", "cache-a"), 1) << "only the changed line is spoken";
+    EXPECT_NE(bytes("d", "exit"), bytes("a", "exit"));
+    EXPECT_EQ(bytes("d", "watch"), bytes("a", "watch"));
 }
 
 }  // namespace
