@@ -215,16 +215,12 @@ int main(int argc, char** argv) {
         viewOptions.vsync = !o.headless;
         viewOptions.title = kAppTitle;
         // A window opens where and as large as it was left, unless --size says otherwise.
-        std::optional<platform::WindowPlace> place;
-        if (!o.headless && !o.width) place = platform::storedWindowPlace(engine.services().settings);
-        if (place) size = engine::Size(static_cast<float>(place->width), static_cast<float>(place->height));
         std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, attributes, viewOptions, error);
         if (!view) {
             std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return view;
         }
         if (!o.headless) {
-            if (place) platform::moveOntoADisplay(view->window(), *place);
             view->setIcon(resources + "/icon.png");
             window = view.get();
         }
@@ -239,6 +235,15 @@ int main(int argc, char** argv) {
 
     if (!app->onLaunch()) return failure("the launch failed (see the log above)");
     if (!engine.view()) return failure("the launch made no view");
+    // The window opens where and as large as it was left (the game sets its design size at
+    // launch), unless --size says otherwise.
+    if (window && !o.width) {
+        if (std::optional<platform::WindowPlace> place = platform::storedWindowPlace(engine.services().settings)) {
+            SDL_SetWindowSize(window->window(), place->width, place->height);
+            platform::moveOntoADisplay(window->window(), *place);
+            engine.viewResized();
+        }
+    }
 
     int rc = 0;
     if (o.headless) {
