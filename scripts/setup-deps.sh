@@ -20,6 +20,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   openjdk-17-jdk-headless
   fonts-dejavu-core
+  # The desktop install's checks: the AppStream validator and the desktop entry's.
+  appstream desktop-file-utils
   # The rounded face for early readers that every label and every drawn word uses.
   fonts-sil-andika
   # The spoken lines: Festival with its HTS voice speaks them, sox trims and levels them.

@@ -7,7 +7,9 @@
 // --sheets also writes one review sheet per category (final pictures over line drawings). [--sheets DIR]
 // Exits 1 with a message naming the source file, picture and stroke when a source is wrong.
 //   dl_content_builder --icon FILE
-// writes only the app's 256-pixel icon (the installed desktop entry's) as a PNG file.
+// writes only the app's 256-pixel icon as a PNG file.
+//   dl_content_builder --icons DIR
+// writes only the icon theme of the installed desktop entry (hicolor layout, AppIcon.h).
 //   dl_content_builder --web-art DIR
 // writes only the browser page's pictures (its icons and the "turn your device" picture).
 #include <cstdio>
@@ -31,7 +33,7 @@
 #include "content/builder/voice/VoiceBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets, font, icon, voiceCache, webArt;
+    std::string sources, out, stamp, sheets, font, icon, icons, voiceCache, webArt;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--sheets")) ok = value(sheets);
         else if (!std::strcmp(argv[i], "--font")) ok = value(font);
         else if (!std::strcmp(argv[i], "--icon")) ok = value(icon);
+        else if (!std::strcmp(argv[i], "--icons")) ok = value(icons);
         else if (!std::strcmp(argv[i], "--voice-cache")) ok = value(voiceCache);
         else if (!std::strcmp(argv[i], "--web-art")) ok = value(webArt);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
@@ -58,6 +61,11 @@ int main(int argc, char** argv) {
     }
     if (!webArt.empty()) {
         const std::string e = content::writeWebArt(webArt);
+        if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
+        return e.empty() ? 0 : 1;
+    }
+    if (!icons.empty()) {
+        const std::string e = content::writeIconTheme(icons);
         if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
         return e.empty() ? 0 : 1;
     }
@@ -99,6 +107,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors = content::buildLessons(out, categories, threads);
     for (std::string& e : content::buildScreens(out, categories, sources)) errors.push_back(std::move(e));
     for (std::string& e : content::copyFonts(out, font)) errors.push_back(std::move(e));
+    // The window's own icon, which the desktop shell shows in its title bar and task list.
+    if (std::string e = content::writeAppIcon(out + "/icon.png", 64); !e.empty()) errors.push_back(std::move(e));
     sounds.join();
     speech.join();
     errors.insert(errors.end(), soundErrors.begin(), soundErrors.end());

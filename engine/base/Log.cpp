@@ -27,7 +27,24 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
+#ifdef NDEBUG
+constexpr LogLevel kDefaultStderrLevel = LogLevel::Info;
+#else
+constexpr LogLevel kDefaultStderrLevel = LogLevel::Debug;
+#endif
+LogLevel gStderrLevel = kDefaultStderrLevel;
+
 }  // namespace
+
+void setStderrLogLevel(LogLevel least) {
+    std::lock_guard lock(logMutex());
+    gStderrLevel = least;
+}
+
+LogLevel stderrLogLevel() {
+    std::lock_guard lock(logMutex());
+    return gStderrLevel;
+}
 
 void log(LogLevel level, std::string_view tag, std::string_view message) {
     LogLine line{level, std::string(tag), std::string(message)};
@@ -36,6 +53,7 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
         currentSink()(line);
         return;
     }
+    if (static_cast<int>(level) < static_cast<int>(gStderrLevel)) return;
     std::fprintf(stderr, "[%s] %s: %s\n", levelName(level), line.tag.c_str(), line.message.c_str());
 }
 

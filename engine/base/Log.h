@@ -24,6 +24,12 @@ void log(LogLevel level, std::string_view tag, std::string_view message);
 // printf-style formatting.
 void logf(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// The least level the default sink writes: Debug in debug builds, Info in the others, so
+// that a release build prints no debug lines unless asked (the desktop's --verbose).
+// Captures and other sinks still get every line.
+void setStderrLogLevel(LogLevel least);
+LogLevel stderrLogLevel();
+
 // Replaces the sink (the default writes "[level] tag: message" to stderr).
 // Returns the previous sink. Passing an empty function restores the default.
 LogSink setLogSink(LogSink sink);

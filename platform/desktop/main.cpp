@@ -23,6 +23,7 @@
 #include "game/app/StartScreen.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/WindowPlace.h"
 #include "platform/sdl/ResourceRoot.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlView.h"
@@ -134,6 +135,11 @@ int main(int argc, char** argv) {
         std::fputs(platform::usageText().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::fputs(platform::versionText().c_str(), stdout);
+        return 0;
+    }
+    if (o.verbose) engine::setStderrLogLevel(engine::LogLevel::Debug);
 
     // Everything that can be checked before a window exists is checked first.
     std::vector<platform::ScriptCommand> script;
@@ -193,23 +199,31 @@ int main(int argc, char** argv) {
     if (!sdl.ok()) return failure(sdl.error());
 
     // An installed binary reads the resources installed beside it, a built one the build tree's.
-    const std::string resources = o.resources.empty()
-        ? platform::findResourceRoot(platform::runningExecutable(), DL_DEFAULT_RESOURCE_ROOT)
-        : o.resources;
+    const std::string resources = o.resources.empty() ? platform::findResourceRoot(platform::runningExecutable()) : o.resources;
     if (!std::filesystem::is_directory(resources))
         std::fprintf(stderr, "%s: the resource root '%s' is missing%s\n", kProgram, resources.c_str(),
                      o.resources.empty() ? " (the build or the install makes it; --resources names another)" : "");
     DL_LOGI("main", "resources: %s", resources.c_str());
     engine::Engine engine(engine::EngineConfig{resources, o.dataDir});
-    engine.setViewFactory([&o](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
+    platform::SdlView* window = nullptr;
+    engine.setViewFactory([&o, &resources, &window, &engine](const std::string& name, engine::Size size,
+                                                             const engine::SurfaceAttributes& attributes)
                               -> std::unique_ptr<engine::View> {
         std::string error;
         platform::SdlViewOptions viewOptions;
         viewOptions.resizable = !o.headless;
         viewOptions.vsync = !o.headless;
         viewOptions.title = kAppTitle;
+        // A window opens where and as large as it was left, unless --size says otherwise.
         std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, attributes, viewOptions, error);
-        if (!view) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        if (!view) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            return view;
+        }
+        if (!o.headless) {
+            view->setIcon(resources + "/icon.png");
+            window = view.get();
+        }
         return view;
     });
     app->attachEngine(&engine);
@@ -221,6 +235,15 @@ int main(int argc, char** argv) {
 
     if (!app->onLaunch()) return failure("the launch failed (see the log above)");
     if (!engine.view()) return failure("the launch made no view");
+    // The window opens where and as large as it was left (the game sets its design size at
+    // launch), unless --size says otherwise.
+    if (window && !o.width) {
+        if (std::optional<platform::WindowPlace> place = platform::storedWindowPlace(engine.services().settings)) {
+            SDL_SetWindowSize(window->window(), place->width, place->height);
+            platform::moveOntoADisplay(window->window(), *place);
+            engine.viewResized();
+        }
+    }
 
     int rc = 0;
     if (o.headless) {
@@ -244,6 +267,7 @@ int main(int argc, char** argv) {
         }
     } else {
         rc = platform::runDesktopLoop(engine, *app);
+        if (window) platform::storeWindowPlace(window->window(), engine.services().settings);
     }
     app->attachEngine(nullptr);
     return rc;

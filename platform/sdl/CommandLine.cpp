@@ -77,6 +77,8 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         if (name == "--headless") error = flag(o.headless);
         else if (name == "--fast") error = flag(o.fast);
         else if (name == "--help" || name == "-h") error = flag(o.help);
+        else if (name == "--version") error = flag(o.version);
+        else if (name == "--verbose") error = flag(o.verbose);
         else if (name == "--script") error = value(o.script);
         else if (name == "--out") error = value(o.out);
         else if (name == "--data-dir") error = value(o.dataDir);
@@ -93,7 +95,7 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (o.help) return result;
+    if (o.help || o.version) return result;
     if (!o.headless) {
         if (o.fast) result.error = "--fast needs --headless";
         else if (!o.script.empty()) result.error = "--script needs --headless";
@@ -119,8 +121,16 @@ std::string usageText() {
            "  --view FILE        show one scene file on an empty scene\n"
            "  --monkey N         (headless) play N seeded random events (--seed), check the game\n"
            "                     and its writable folder after each, print a report line\n"
+           "  --verbose          print debug lines too\n"
+           "  --version          the game's version\n"
            "  --help             this text\n"
-           "The script language and the state files: docs/headless.md\n";
+           "The script language and the state files: man drawing-lessons\n";
 }
+
+#ifndef DL_VERSION
+#define DL_VERSION "unknown"
+#endif
+
+std::string versionText() { return std::string("drawing-lessons ") + DL_VERSION + "\n"; }
 
 }  // namespace platform

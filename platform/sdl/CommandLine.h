@@ -1,7 +1,7 @@
 // The game binary's command line:
 //   drawing-lessons [--headless] [--fast] [--script FILE] [--out DIR] [--data-dir DIR]
 //                   [--resources DIR] [--size WxH] [--seed N] [--open SCREEN] [--view FILE]
-//                   [--monkey N]
+//                   [--monkey N] [--verbose] [--version] [--help]
 // Both `--name value` and `--name=value` are accepted.
 #pragma once
 
@@ -16,6 +16,8 @@ struct Options {
     bool headless = false;
     bool fast = false;            // headless: render only the frames a shot needs
     bool help = false;
+    bool version = false;
+    bool verbose = false;         // debug lines on stderr in every build
     std::string script;           // empty: none
     std::string out;              // headless output folder for shots and states
     std::string dataDir;          // writable folder override
@@ -36,5 +38,6 @@ struct ParsedOptions {
 
 ParsedOptions parseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
 std::string usageText();
+std::string versionText();
 
 }  // namespace platform

@@ -5,14 +5,14 @@
 
 namespace platform {
 
-std::string findResourceRoot(const std::string& executable, const std::string& buildTreeRoot) {
+std::string findResourceRoot(const std::string& executable) {
     namespace fs = std::filesystem;
+    if (executable.empty()) return {};
     std::error_code ec;
-    if (!executable.empty()) {
-        const fs::path installed = (fs::path(executable).parent_path() / kInstalledResources).lexically_normal();
-        if (fs::is_directory(installed, ec)) return installed.string();
-    }
-    return buildTreeRoot;
+    const fs::path folder = fs::path(executable).parent_path();
+    const fs::path installed = (folder / kInstalledResources).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
+    return (folder / kBuildTreeResources).lexically_normal().string();
 }
 
 std::string runningExecutable() {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlView.h"
 
+#include "engine/assets/Image.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -120,5 +122,23 @@ engine::Size SdlView::framebufferSize() const {
 }
 
 void SdlView::present() { SDL_GL_SwapWindow(window_); }
+
+bool SdlView::setIcon(const std::string& pngPath) {
+    std::string error;
+    engine::Image image = engine::Image::load(pngPath, &error);
+    if (!image.valid()) {
+        DL_LOGW("view", "no window icon: %s", error.c_str());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), image.width(), image.height(), 32,
+                                                              static_cast<int>(image.rowBytes()), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        DL_LOGW("view", "no window icon: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+    return true;
+}
 
 }  // namespace platform

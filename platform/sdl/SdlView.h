@@ -34,6 +34,10 @@ public:
     void present() override;
 
     Uint32 windowId() const { return SDL_GetWindowID(window_); }
+    SDL_Window* window() const { return window_; }
+    // The picture in the title bar and the task list; false (logged) when it is not a
+    // valid picture.
+    bool setIcon(const std::string& pngPath);
     // The bits the driver actually gave (at least the ones asked for).
     const engine::SurfaceAttributes& grantedAttributes() const { return granted_; }
 

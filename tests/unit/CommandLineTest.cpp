@@ -8,7 +8,7 @@ using platform::parseCommandLine;
 TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     platform::ParsedOptions p = parseCommandLine({"--headless", "--fast", "--script", "a.script", "--out=shots",
                                                   "--data-dir", "/tmp/d", "--resources=res", "--size", "800x600",
-                                                  "--seed=42", "--open", "menu"});
+                                                  "--seed=42", "--open", "menu", "--verbose"});
     ASSERT_TRUE(p.ok()) << p.error;
     const platform::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,11 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.open, "menu");
+    EXPECT_TRUE(o.verbose);
+    // --version answers alone, whatever else the line holds, as --help does.
+    platform::ParsedOptions version = parseCommandLine({"--fast", "--version"});
+    ASSERT_TRUE(version.ok()) << version.error;
+    EXPECT_TRUE(version.options.version);
 
     platform::ParsedOptions defaults = parseCommandLine({});
     ASSERT_TRUE(defaults.ok());

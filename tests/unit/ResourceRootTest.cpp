@@ -1,5 +1,5 @@
-// The desktop binary's resource root without --resources: the installed folder beside the
-// binary when it is there, else the build tree's.
+// The desktop binary's resource root without --resources, found from the binary's own
+// place: the installed folder beside it when it is there, else the build tree's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,8 +18,10 @@ protected:
                                              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "prefix/bin");
+        fs::create_directories(root_ / "build/platform");
         fs::create_directories(root_ / "build/resources");
         std::ofstream(root_ / "prefix/bin/drawing-lessons") << "binary";
+        std::ofstream(root_ / "build/platform/drawing-lessons") << "binary";
     }
     void TearDown() override { fs::remove_all(root_); }
     std::string path(const char* relative) const { return (root_ / relative).string(); }
@@ -28,8 +30,7 @@ protected:
 
 TEST_F(ResourceRootTest, InstalledResourcesBesideTheBinaryComeFirst) {
     fs::create_directories(root_ / "prefix/share/drawing-lessons/resources");
-    EXPECT_EQ(platform::findResourceRoot(path("prefix/bin/drawing-lessons"), path("build/resources")),
-              path("prefix/share/drawing-lessons/resources"));
+    EXPECT_EQ(platform::findResourceRoot(path("prefix/bin/drawing-lessons")), path("prefix/share/drawing-lessons/resources"));
 }
 
 TEST_F(ResourceRootTest, WithoutAnInstalledFolderTheBuildTreeIsUsed) {
@@ -39,17 +40,17 @@ TEST_F(ResourceRootTest, WithoutAnInstalledFolderTheBuildTreeIsUsed) {
         bool fileInsteadOfFolder;
     };
     const Case cases[] = {
-        {"a binary in the build tree", path("prefix/bin/drawing-lessons"), false},
-        {"an unknown binary path", "", false},
-        {"a file where the folder would be", path("prefix/bin/drawing-lessons"), true},
+        {"a binary in the build tree", path("build/platform/drawing-lessons"), false},
+        {"a file where the installed folder would be", path("build/platform/drawing-lessons"), true},
     };
     for (const Case& c : cases) {
         if (c.fileInsteadOfFolder) {
-            fs::create_directories(root_ / "prefix/share/drawing-lessons");
-            std::ofstream(root_ / "prefix/share/drawing-lessons/resources") << "not a folder";
+            fs::create_directories(root_ / "build/share/drawing-lessons");
+            std::ofstream(root_ / "build/share/drawing-lessons/resources") << "not a folder";
         }
-        EXPECT_EQ(platform::findResourceRoot(c.executable, path("build/resources")), path("build/resources")) << c.what;
+        EXPECT_EQ(platform::findResourceRoot(c.executable), path("build/resources")) << c.what;
     }
+    EXPECT_EQ(platform::findResourceRoot(""), "") << "an unknown binary path";
 }
 
 TEST(ResourceRoot, TheRunningBinaryIsKnown) {

@@ -1,6 +1,7 @@
 #include "content/builder/icon/AppIcon.h"
 
 #include <cairo.h>
+#include <cairo-svg.h>
 
 #include <cmath>
 #include <filesystem>
@@ -59,13 +60,8 @@ void drawPencil(cairo_t* cr, double tipX, double tipY) {
     cairo_restore(cr);
 }
 
-}  // namespace
-
-std::string writeAppIcon(const std::string& path, int size) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, size, size);  // drawn in units of the icon's side
-
+// The icon in units of its side (0..1), into `cr`.
+void drawIcon(cairo_t* cr) {
     // The tile: a rounded square in a soft sky gradient, with a white rim drawn last.
     roundedRectangle(cr, 0.04, 0.04, 0.92, 0.92, 0.2);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0.04, 0, 0.96);
@@ -89,11 +85,48 @@ std::string writeAppIcon(const std::string& path, int size) {
     cairo_set_line_width(cr, 0.035);
     cairo_stroke(cr);
 
+}
+
+}  // namespace
+
+std::string writeAppIcon(const std::string& path, int size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, size, size);
+    drawIcon(cr);
     cairo_destroy(cr);
     const std::filesystem::path target(path);
     std::string error = writePng(target.parent_path().string(), target.filename().string(), surface);
     cairo_surface_destroy(surface);
     return error;
+}
+
+std::string writeScalableAppIcon(const std::string& path) {
+    // 256 units on a side; cairo writes the same shapes as vector paths.
+    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), 256, 256);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 256, 256);
+    drawIcon(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : path + ": " + cairo_status_to_string(status);
+}
+
+std::string writeIconTheme(const std::string& folder) {
+    std::error_code ec;
+    for (int size : kIconThemeSizes) {
+        const std::string dir = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return dir + ": " + ec.message();
+        std::string e = writeAppIcon(dir + "/drawing-lessons.png", size);
+        if (!e.empty()) return e;
+    }
+    const std::string scalable = folder + "/scalable/apps";
+    std::filesystem::create_directories(scalable, ec);
+    if (ec) return scalable + ": " + ec.message();
+    return writeScalableAppIcon(scalable + "/drawing-lessons.svg");
 }
 
 }  // namespace content
