@@ -38,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/store/Settings.h"
 #include "engine/timing/Scheduler.h"
 #include "engine/ui/Button.h"
@@ -347,7 +348,7 @@ int main(int argc, char** argv) {
         // Undo: the frame of the press; ten undos in a row. Then clear.
         std::vector<double> undos;
         for (int i = 0; i < 10; ++i) undos.push_back(b.frame([&] { b.tap(undo); }));
-        const std::size_t left = colouring->strokes().size();
+        const std::size_t left = colouring->strokes()->size();
         const double clearFrame = b.frame([&] { b.tap(clear); });
         const double afterClear = b.frame();
         const bench::Summary undo10 = bench::summarise(undos);

@@ -2,9 +2,9 @@
 
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
-#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/ui/Button.h"
 #include "game/boards/Palette.h"
 #include "game/feedback/TouchSounds.h"
@@ -14,25 +14,30 @@ namespace boards {
 
 BoardCore::BoardCore() : palette_(makePalette()), colourNumber_(kStartColour) {}
 
-void BoardCore::touchBegan(engine::Vec2 location) {
-    strokes_.start();
+engine::Color4F BoardCore::colour() const { return palette_[static_cast<std::size_t>(colourNumber_ - 1)]; }
+
+void BoardCore::touchBegan(engine::Vec2 location, float radius) {
+    radius_ = radius;
     if (pen_ && pen_->parent()) pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
-    if (colourButtons_.buttons().empty()) return;
-    // The buttons' boxes are in their parent's coordinates ("penNode").
-    const engine::Node* holder = colourButtons_.buttons().front()->parent();
-    if (colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_))
-        feedback::playTouchSound(feedback::TouchSound::Pick);
+    if (!colourButtons_.buttons().empty()) {
+        // The buttons' boxes are in their parent's coordinates ("penNode").
+        const engine::Node* holder = colourButtons_.buttons().front()->parent();
+        if (colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_))
+            feedback::playTouchSound(feedback::TouchSound::Pick);
+    }
+    if (strokes_) strokes_->beginStroke(colour(), radius_);
 }
 
-void BoardCore::touchMoved(engine::Vec2 location, engine::Vec2 delta, float radius) {
-    const engine::Node* holder = strokes_.holder();
-    if (!holder) return;
-    engine::Vec2 p = holder->convertToNodeSpace(location);
+void BoardCore::touchMoved(engine::Vec2 location, engine::Vec2 delta) {
+    if (!strokes_) return;
+    engine::Vec2 p = strokes_->convertToNodeSpace(location);
     if (pen_ && pen_->parent()) {
         pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
-        p = holder->convertToNodeSpace(pen_->parent()->convertToWorldSpace(pen_->position()));
+        p = strokes_->convertToNodeSpace(pen_->parent()->convertToWorldSpace(pen_->position()));
     }
-    strokes_.drawSegment(p - delta, p, radius, palette_[static_cast<std::size_t>(colourNumber_ - 1)]);
+    // A clear during the touch took its stroke: the rest of the touch is a new one.
+    if (strokes_->empty()) strokes_->beginStroke(colour(), radius_);
+    strokes_->addSegment(p - delta, p);
 }
 
 void BoardCore::buttonEvent(engine::Ref* sender, engine::TouchEventType type) {
@@ -42,10 +47,10 @@ void BoardCore::buttonEvent(engine::Ref* sender, engine::TouchEventType type) {
     const std::string& name = button->name();
     if (name == "Return") {
         feedback::playTouchSound(feedback::TouchSound::Undo);
-        strokes_.undo();
+        if (strokes_) strokes_->undoStroke();
     } else if (name == "remove") {
         feedback::playTouchSound(feedback::TouchSound::Clear);
-        strokes_.clear();
+        if (strokes_) strokes_->clear();
     } else {
         for (const auto& [actionName, action] : actions_)
             if (actionName == name) action(button);

@@ -1,12 +1,12 @@
 // BoardCore: what the free drawing board and the colouring board do alike with the
 // child's finger and with their buttons.
 //
-// The finger: a drawing touch starts a stroke (StrokeList), the pen (the scene file's
-// "Pen") goes to the touch, and a colour button under it picks the colour
-// (ColourButtons); each move takes the pen along and draws a segment, from the pen's
-// place less the move to the pen's place in the strokes' holder, in the chosen colour
-// of the palette (starting at colour 19); the end of the touch gives the colour
-// buttons back their size. What a board does besides (the free board's pen-size panel)
+// The finger: a drawing touch goes to the pen (the scene file's "Pen"), a colour
+// button under it picks the colour (ColourButtons), and it starts a stroke in the
+// chosen colour of the palette (starting at colour 19) with the board's pen radius
+// (engine::StrokeStack); each move takes the pen along and draws a segment, from the
+// pen's place less the move to the pen's place in the strokes' coordinates; the end of
+// the touch gives the colour buttons back their size. What a board does besides (the free board's pen-size panel)
 // stays in the board, which decides which touches draw.
 //
 // The buttons: on "ended", by the sender's name, "Return" undoes the newest stroke and
@@ -26,13 +26,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/boards/ColourButtons.h"
-#include "game/boards/StrokeList.h"
 
 namespace engine {
 class Button;
 class Ref;
 class Scene;
 class Sprite;
+class StrokeStack;
 }  // namespace engine
 
 namespace boards {
@@ -43,17 +43,19 @@ public:
 
     BoardCore();
 
-    // Set while the board is built: the pen (null: none is shown, touches still draw).
+    // Set while the board is built: the pen (null: none is shown, touches still draw)
+    // and the strokes (null: touches draw nothing).
     void setPen(engine::Sprite* pen) { pen_ = pen; }
+    void setStrokes(engine::StrokeStack* strokes) { strokes_ = strokes; }
     // A button of the board's own, by name ("Save", "Home", "penSize").
     void onButton(std::string name, ButtonAction action) { actions_.emplace_back(std::move(name), std::move(action)); }
 
-    // A drawing touch began at `location` (world): a new stroke, the pen there, and
-    // every colour button under it picks its colour.
-    void touchBegan(engine::Vec2 location);
-    // The touch moved to `location` by `delta`: the pen follows and a segment of
-    // `radius` is drawn into the newest stroke (a new one when there is none).
-    void touchMoved(engine::Vec2 location, engine::Vec2 delta, float radius);
+    // A drawing touch began at `location` (world): the pen there, every colour button
+    // under it picks its colour, and a new stroke of `radius` begins in that colour.
+    void touchBegan(engine::Vec2 location, float radius);
+    // The touch moved to `location` by `delta`: the pen follows and a segment is drawn
+    // into the newest stroke (a new one, as the touch began, when there is none).
+    void touchMoved(engine::Vec2 location, engine::Vec2 delta);
     // The touch ended or was cancelled: the colour buttons back to scale 1.0.
     void touchEnded() { colourButtons_.touchEnded(); }
 
@@ -67,17 +69,19 @@ public:
     const std::vector<engine::Color4F>& palette() const { return palette_; }
     ColourButtons& colourButtons() { return colourButtons_; }
     const ColourButtons& colourButtons() const { return colourButtons_; }
-    StrokeList& strokes() { return strokes_; }
-    const StrokeList& strokes() const { return strokes_; }
+    engine::StrokeStack* strokes() const { return strokes_; }
     engine::Sprite* pen() const { return pen_; }
     int colourNumber() const { return colourNumber_; }
+    // The palette colour of the colour number.
+    engine::Color4F colour() const;
 
 private:
     std::vector<engine::Color4F> palette_;
     ColourButtons colourButtons_;
     engine::Sprite* pen_ = nullptr;
-    StrokeList strokes_;
+    engine::StrokeStack* strokes_ = nullptr;
     int colourNumber_;
+    float radius_ = 0.0f;  // the current touch's
     std::vector<std::pair<std::string, ButtonAction>> actions_;
 };
 

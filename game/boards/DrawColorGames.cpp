@@ -11,6 +11,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
@@ -140,7 +141,9 @@ void DrawColorGames::buildPicture() {
     clipper_->setAlphaThreshold(0.0f);
     clipper_->setPosition(kAreaX, kAreaY);
     addChild(clipper_);
-    core_.strokes().setHolder(clipper_);
+    auto* strokes = engine::StrokeStack::create();
+    clipper_->addChild(strokes);
+    core_.setStrokes(strokes);
 
     // The outline above the paint: the line drawing, else the group pictures that exist.
     const std::string folder = "res/DrawDemo/" + category_ + "/";
@@ -170,12 +173,12 @@ void DrawColorGames::buildPicture() {
 }
 
 bool DrawColorGames::onTouchBegan(const engine::Touch& touch) {
-    core_.touchBegan(touch.location());
+    core_.touchBegan(touch.location(), kPaintRadius);
     return true;
 }
 
 void DrawColorGames::onTouchMoved(const engine::Touch& touch) {
-    core_.touchMoved(touch.location(), touch.delta(), kPaintRadius);
+    core_.touchMoved(touch.location(), touch.delta());
 }
 
 void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { core_.touchEnded(); }

@@ -33,6 +33,7 @@ class Ref;
 class RenderTarget;
 class Scene;
 class Sprite;
+class StrokeStack;
 class StateWriter;
 class Touch;
 }  // namespace engine
@@ -68,7 +69,7 @@ public:
     void celebrateSave(engine::RenderTarget& picture);
 
     // ---- for tests and reviews ----
-    const boards::StrokeList& strokes() const { return core_.strokes(); }
+    engine::StrokeStack* strokes() const { return core_.strokes(); }
     int colourNumber() const { return core_.colourNumber(); }
     bool openedFromTrace() const { return openedFromTrace_; }
     engine::ClippingNode* clipper() const { return clipper_; }

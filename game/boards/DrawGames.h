@@ -37,6 +37,7 @@ class Ref;
 class RenderTarget;
 class Scene;
 class Sprite;
+class StrokeStack;
 class Touch;
 }  // namespace engine
 
@@ -76,7 +77,7 @@ public:
 
     // ---- for tests and reviews ----
     const std::vector<engine::Color4F>& palette() const { return core_.palette(); }
-    const boards::StrokeList& strokes() const { return core_.strokes(); }
+    engine::StrokeStack* strokes() const { return core_.strokes(); }
     engine::ClippingNode* clipper() const { return clipper_; }
     engine::Node* panel() const { return panel_; }
     engine::Node* selectedSizeItem() const { return selectedItem_; }

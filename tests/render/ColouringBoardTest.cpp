@@ -11,6 +11,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/Palette.h"
@@ -193,7 +194,7 @@ TEST_F(ColouringBoardTest, ReturnUndoesOneTouchAndRemoveClearsAll) {
     engine::Button* clear = button(board, "remove");
     ASSERT_TRUE(undo && clear);
     press(undo);  // nothing to undo: nothing happens
-    EXPECT_TRUE(board->strokes().empty());
+    EXPECT_TRUE(board->strokes()->empty());
 
     // Before any colour is picked, paint is colour 19.
     scribble(at.inside);
@@ -207,17 +208,17 @@ TEST_F(ColouringBoardTest, ReturnUndoesOneTouchAndRemoveClearsAll) {
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside2.x, at.inside2.y), kBlue10, 1));
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside3.x, at.inside3.y), kGreen15, 1));
 
-    const std::size_t touches = board->strokes().size();
+    const std::size_t touches = board->strokes()->size();
     press(undo);
-    EXPECT_EQ(board->strokes().size(), touches - 1);
+    EXPECT_EQ(board->strokes()->size(), touches - 1);
     painted = frame();
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside3.x, at.inside3.y), paper, 0)) << "the last touch's paint is gone";
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside2.x, at.inside2.y), kBlue10, 1)) << "the others stay";
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside.x, at.inside.y), {38, 28, 33, 255}, 1));
 
     press(clear);
-    EXPECT_TRUE(board->strokes().empty());
-    EXPECT_TRUE(board->clipper()->children().empty());
+    EXPECT_TRUE(board->strokes()->empty());
+    EXPECT_EQ(board->strokes()->segmentCount(), 0u);
     painted = frame();
     for (Vec2 p : {at.inside, at.inside2, at.inside3}) EXPECT_TRUE(colorNear(pixelAt(painted, p.x, p.y), paper, 0));
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/assets/Image.h"
-#include "engine/scene/DrawNode.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/boards/DrawGames.h"
@@ -103,7 +103,7 @@ TEST_F(DrawGamesRenderTest, ASavedPictureHoldsTheLinesAndNotTheDotOfTheTappedPen
     EXPECT_TRUE(layer->pen()->isVisible());
     EXPECT_FALSE(colorNear(pixelAt(screen, tapped.x, tapped.y), paper, 10)) << "the pen shows at the tap";
     EXPECT_TRUE(colorNear(pixelAt(screen, line.x, line.y), ink, 6));
-    EXPECT_EQ(layer->strokes().last()->segmentCount(), 0u) << "the tap's stroke has nothing in it";
+    EXPECT_EQ(layer->strokes()->newestSegments().size(), 0u) << "the tap's stroke has nothing in it";
 
     services_->tap(save->convertToWorldSpace({save->contentSize().width / 2, save->contentSize().height / 2}));
     EXPECT_TRUE(layer->pen()->isVisible()) << "the pen comes back in the frame of the press";
