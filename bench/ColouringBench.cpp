@@ -44,6 +44,7 @@
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
+#include "game/lessons/LessonPicture.h"
 
 using bench::Clock;
 using bench::ms;
@@ -364,7 +365,8 @@ int main(int argc, char** argv) {
             s, *renderer, [] { return DrawColorGames::createScene("1"); },
             [](engine::Layer*) {
                 // Inside the picture's box, where the area lets paint through and where not.
-                return engine::Rect{DrawColorGames::kAreaX + 10, DrawColorGames::kAreaY + 10, 588, 433};
+                const engine::Vec2 area = canvasPoint(lessonformat::colouringAreaPlacement().bottomLeft());
+                return engine::Rect{area.x + 10, area.y + 10, 588, 433};
             });
         const LiveStroke freeLive = liveStroke(
             s, *renderer, [] { return DrawGames::createScene(); },

@@ -7,14 +7,16 @@
 // was opened from a finished trace, in mode "3" when it was opened from the selector;
 // the Back key goes the same way.
 //
-// Resources, with category = the setting "type_" and name = the picture: the area
-// image "res/FollowDrawing/<category>/<name>.png", the outline
+// Resources, with category = the setting "type_" and name = the picture, by the lesson
+// format's paths and placements (lesson-format/): the area image
+// "res/FollowDrawing/<category>/<name>.png" by its lower-left corner, the outline
 // "res/DrawDemo/<category>/<name>_.png" (else its group pictures
-// "res/DrawDemo/<category>/<name>/<i>.png", i = 1..4), and "res/DrawColorLayer.csb" with
-// "Home", "Save", "Return", "remove", "Pen" and "penNode" (the colour buttons "1".."20").
-// A missing picture is logged (tag "colour") and the board still comes up: without an
-// area image paint stays inside the picture's box; without an outline nothing lies above
-// the paint. The buttons keep working.
+// "res/DrawDemo/<category>/<name>/<i>.png", i = 1..4) centred and scaled like the
+// finished line drawing, and "res/DrawColorLayer.csb" with "Home", "Save", "Return",
+// "remove", "Pen" and "penNode" (the colour buttons "1".."20"), looked up through the
+// kit's logging node lookup. A missing picture is logged (tag "colour") and the board
+// still comes up: without an area image paint stays inside the picture's box; without
+// an outline nothing lies above the paint. The buttons keep working.
 #pragma once
 
 #include <string>
@@ -78,12 +80,6 @@ public:
     // The outline's pictures above the paint (the line drawing, or the group pictures).
     const std::vector<engine::Sprite*>& outline() const { return outline_; }
 
-    // Where the area image's lower-left corner and the outline's centre sit.
-    static constexpr float kAreaX = 272.98f;
-    static constexpr float kAreaY = 86.22f;
-    static constexpr float kOutlineX = 576.98f;
-    static constexpr float kOutlineY = 312.72f;
-    static constexpr float kOutlineScale = 1.01f;
     // The paint: a line 10 points wide with round ends.
     static constexpr float kPaintRadius = 5.0f;
 

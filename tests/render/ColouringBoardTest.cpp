@@ -16,6 +16,7 @@
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/Palette.h"
 #include "game/feedback/Celebration.h"
+#include "game/lessons/LessonPicture.h"
 #include "support/DemoRenderTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/GLTestContext.h"
@@ -117,10 +118,10 @@ protected:
         const engine::Image line =
             engine::Image::load((kResources / "res" / "DrawDemo" / kCategory / (picture + "_.png")).string());
         EXPECT_TRUE(area.valid() && line.valid());
-        const Vec2 areaCorner{DrawColorGames::kAreaX, DrawColorGames::kAreaY};
-        const float s = DrawColorGames::kOutlineScale;
-        const Vec2 lineCorner{DrawColorGames::kOutlineX - line.width() * s / 2,
-                              DrawColorGames::kOutlineY - line.height() * s / 2};
+        const Vec2 areaCorner = ::canvasPoint(lessonformat::colouringAreaPlacement().bottomLeft());
+        const float s = static_cast<float>(lessonformat::lineDrawingPlacement().scale);
+        const Vec2 lineCentre = ::canvasPoint(lessonformat::lineDrawingPlacement().position);
+        const Vec2 lineCorner{lineCentre.x - line.width() * s / 2, lineCentre.y - line.height() * s / 2};
         // The line drawing's pixel under a canvas point.
         auto lineAlphaAround = [&](Vec2 p, int r, auto test) {
             const int x = static_cast<int>((p.x - lineCorner.x) / s);
@@ -392,9 +393,10 @@ TEST_F(ColouringBoardTest, MissingPictureFilesStillGiveABoardThatPaintsInsideThe
     EXPECT_TRUE(log.contains("no colouring area res/FollowDrawing/classification1/no-such-picture.png"));
     EXPECT_TRUE(log.contains("no outline res/DrawDemo/classification1/no-such-picture_.png nor any group picture"));
     EXPECT_TRUE(board->outline().empty());
-    const Vec2 inBox{DrawColorGames::kAreaX + 300, DrawColorGames::kAreaY + 200};
+    const Vec2 area = ::canvasPoint(lessonformat::colouringAreaPlacement().bottomLeft());
+    const Vec2 inBox{area.x + 300, area.y + 200};
     // Right of the box, on the board's frame (the colour buttons are on the left).
-    const Vec2 pastBox{DrawColorGames::kAreaX + 608 + 8, DrawColorGames::kAreaY + 200};
+    const Vec2 pastBox{area.x + 608 + 8, area.y + 200};
     const engine::Image before = frame();
     pickColour(board, "5");
     scribble(inBox);

@@ -199,7 +199,7 @@ TEST_F(ColourButtonsTest, ATouchOnAButtonPicksItsColourAndABadNameKeepsTheColour
 
     boards::ColourButtons none;
     none.take(nullptr, "test");
-    EXPECT_TRUE(log.contains("no \"penNode\""));
+    EXPECT_TRUE(none.buttons().empty());
     EXPECT_FALSE(none.touchBegan({110, 110}, pen.get(), colour));
 }
 
