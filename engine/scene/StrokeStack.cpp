@@ -42,10 +42,14 @@ bool StrokeStack::addSegment(Vec2 from, Vec2 to) {
 }
 
 bool StrokeStack::undoStroke() {
+    // Strokes without segments (a tap on a colour button) show nothing: they go along.
+    while (!empty() && entries_.back().buffer->size() == 0) entries_.pop_back();
     if (empty()) return false;
     entries_.pop_back();
     return true;
 }
+
+bool StrokeStack::undo() { return undoStroke() || restoreCleared(); }
 
 bool StrokeStack::anyPaintShown() const {
     for (std::size_t i = firstShown_; i < entries_.size(); ++i)

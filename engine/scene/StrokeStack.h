@@ -3,8 +3,11 @@
 // A stroke is what one drawing touch leaves: a colour, a radius (half the line width)
 // and the round-capped segments the finger drew, in the stack's local points.
 // beginStroke() opens the next stroke; addSegment() draws into the newest one in its
-// colour and radius; undoStroke() takes the newest away; clear() takes every stroke
-// away and keeps them, so that restoreCleared() can put them back; strokes() reads
+// colour and radius; undoStroke() takes the newest stroke that holds paint away (with
+// the empty strokes after it, which show nothing); clear() takes every stroke away and
+// keeps them, so that restoreCleared() can put them back; undo() is a board's Undo,
+// which always changes what shows when anything can: the newest painted stroke goes,
+// or, when none is left, the strokes of the newest clear come back. strokes() reads
 // them back (for saving them beside a picture).
 //
 // Clears nest: each clear keeps what it took, and restoreCleared() brings back the
@@ -65,7 +68,8 @@ public:
     // A segment from `from` to `to` in the newest stroke; false (nothing drawn) when
     // no stroke is shown.
     bool addSegment(Vec2 from, Vec2 to);
-    // Takes the newest stroke away; false when none is shown.
+    // Takes the newest stroke that holds a segment away, and the strokes without
+    // segments after it; false when no shown stroke holds one (the empty ones still go).
     bool undoStroke();
     // Takes every shown stroke away, keeping them for restoreCleared() when any holds
     // a segment.
@@ -73,6 +77,8 @@ public:
     // Brings back the strokes of the newest clear, beneath the strokes shown now;
     // false when no clear is left to undo.
     bool restoreCleared();
+    // undoStroke(), else restoreCleared(); false when neither changed anything.
+    bool undo();
 
     // The shown strokes.
     bool empty() const { return shown() == 0; }

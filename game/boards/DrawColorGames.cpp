@@ -73,7 +73,7 @@ bool DrawColorGames::init() {
         listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
         listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
         listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        listener->onTouchCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
+        listener->onTouchCancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
         services.events->addListener(listener, this);
     }
 
@@ -151,6 +151,8 @@ void DrawColorGames::buildPicture() {
     auto* strokes = engine::StrokeStack::create();
     clipper_->addChild(strokes);
     core_.setStrokes(strokes);
+    // The picture's box, in the strokes' coordinates: a tap outside it leaves no dot.
+    core_.setPaper(stencil->boundingBox());
 
     // The outline above the paint: the line drawing, else the group pictures that exist.
     auto place = [this](engine::Sprite* part) {

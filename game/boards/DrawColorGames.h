@@ -1,8 +1,10 @@
 // DrawColorGames: the colouring board. The child paints one lesson picture with the
 // 20-colour palette; paint shows only inside the picture's colouring area, because the
 // strokes are drawn through a clipper whose stencil is the area image, and the
-// picture's black outline lies above the paint. "Return" undoes the newest touch,
-// "remove" clears every touch, "Save" writes the board as the next numbered picture
+// picture's black outline lies above the paint. Every touch is a stroke (a tap inside
+// the picture's box a dot). "Return" undoes the newest touch that left paint (after
+// "remove", it brings the cleared touches back), "remove" clears every touch, "Save"
+// writes the board as the next numbered picture
 // (SavedPictures), "Home" goes back to the picture selector: in mode "1" when the board
 // was opened from a finished trace, in mode "3" when it was opened from the selector;
 // the Back key goes the same way.

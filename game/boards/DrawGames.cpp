@@ -63,7 +63,7 @@ bool DrawGames::init() {
         listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
         // A cancelled touch selects nothing but leaves the board as a lifted one does.
         listener->onTouchCancelled = [this](const engine::Touch&) {
-            core_.touchEnded();
+            core_.touchCancelled();
             travel_ = 0.0f;
             touchOnPanel_ = false;
         };
@@ -124,6 +124,7 @@ bool DrawGames::init() {
     auto* strokes = engine::StrokeStack::create();
     clipper_->addChild(strokes);
     core_.setStrokes(strokes);
+    if (stencil) core_.setPaper(stencil->boundingBox());
 
     auto* pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
     if (pen) pen->setGlobalZOrder(kPenGlobalZ);

@@ -229,3 +229,52 @@ TEST_F(DrawGamesTest, AColourButtonPicksItsColourForTheWholeTouchAndShrinksUntil
     EXPECT_EQ(board->strokes()->newestSegments().back().color,
               engine::Color4F(246 / 255.0f, 142 / 255.0f, 86 / 255.0f, 1.0f));
 }
+
+// Nothing lost by accident: the Undo after the bin brings back every stroke it took,
+// a colour tap's empty stroke does not soak up an Undo, and a tap leaves a dot.
+TEST_F(DrawGamesTest, UndoAfterTheBinBringsBackEveryStrokeItTook) {
+    auto* undo = dynamic_cast<engine::Button*>(node("Return"));
+    auto* clear = dynamic_cast<engine::Button*>(node("remove"));
+    ASSERT_TRUE(undo && clear);
+    stroke({400, 200}, {450, 200});
+    stroke({400, 300}, {450, 300});
+    stroke({400, 400}, {450, 400});
+    const std::size_t drawn = board->strokes()->segmentCount();
+    s.tap(centreOf(clear));
+    EXPECT_EQ(board->strokes()->segmentCount(), 0u);
+    s.tap(centreOf(undo));
+    EXPECT_EQ(board->strokes()->size(), 3u);
+    EXPECT_EQ(board->strokes()->segmentCount(), drawn);
+    s.tap(centreOf(undo));
+    EXPECT_EQ(board->strokes()->size(), 2u) << "then Undo goes on stroke by stroke";
+}
+
+TEST_F(DrawGamesTest, UndoAfterAColourTapTakesTheLastStrokeWithPaint) {
+    auto* undo = dynamic_cast<engine::Button*>(node("Return"));
+    ASSERT_NE(undo, nullptr);
+    stroke({400, 200}, {450, 200});
+    stroke({400, 300}, {450, 300});
+    s.tap(centreOf(node("penNode")->getChildByName("5")));
+    EXPECT_EQ(board->colourNumber(), 5);
+    s.tap(centreOf(undo));
+    ASSERT_EQ(board->strokes()->size(), 1u) << "the second stroke goes, with the colour tap's empty one";
+    EXPECT_NEAR(board->strokes()->segmentsOf(0).back().to.y, board->clipper()->convertToNodeSpace({450, 200}).y, 1e-3);
+}
+
+TEST_F(DrawGamesTest, ATapOnTheBoardDrawsOneDotOfThePensSizeAndColour) {
+    s.tap(centreOf(node("penNode")->getChildByName("12")));
+    EXPECT_EQ(board->strokes()->segmentCount(), 0u) << "a colour tap leaves no dot";
+    const Vec2 at{500, 300};
+    s.tap(at);
+    ASSERT_EQ(board->strokes()->newestSegments().size(), 1u);
+    const engine::Segment& dot = board->strokes()->newestSegments()[0];
+    EXPECT_EQ(dot.from, dot.to);
+    const Vec2 expected = board->clipper()->convertToNodeSpace(at);
+    EXPECT_NEAR(dot.to.x, expected.x, 1e-3);
+    EXPECT_NEAR(dot.to.y, expected.y, 1e-3);
+    EXPECT_FLOAT_EQ(dot.radius, board->penSize());
+    EXPECT_EQ(dot.color, board->palette()[11]);
+    // Off the board picture a dot would never show: none is drawn.
+    s.tap({1100, 300});
+    EXPECT_EQ(board->strokes()->segmentCount(), 1u);
+}

@@ -224,6 +224,55 @@ TEST_F(ColouringBoardTest, ReturnUndoesOneTouchAndRemoveClearsAll) {
     for (Vec2 p : {at.inside, at.inside2, at.inside3}) EXPECT_TRUE(colorNear(pixelAt(painted, p.x, p.y), paper, 0));
 }
 
+// Nothing lost by accident, in pixels: the Undo after the bin brings every cleared
+// touch's paint back, the Undo after a colour tap takes the last paint (not the tap's
+// empty stroke), and a tap inside the area leaves a round dot of the paint's size.
+TEST_F(ColouringBoardTest, UndoRestoresTheBinTakesTheLastPaintAndATapLeavesADot) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    const Color4B paper = pixelAt(frame(), at.inside.x, at.inside.y);
+    engine::Button* undo = button(board, "Return");
+    engine::Button* clear = button(board, "remove");
+    ASSERT_TRUE(undo && clear);
+    pickColour(board, "10");
+    scribble(at.inside);
+    pickColour(board, "15");
+    scribble(at.inside2);
+    press(clear);
+    parkPen(board);
+    engine::Image shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside.x, at.inside.y), paper, 0));
+    press(undo);
+    parkPen(board);
+    shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside.x, at.inside.y), kBlue10, 1)) << "the bin's strokes are back";
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside2.x, at.inside2.y), kGreen15, 1));
+
+    pickColour(board, "5");
+    press(undo);
+    parkPen(board);
+    shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside2.x, at.inside2.y), paper, 0)) << "the last paint is gone";
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside.x, at.inside.y), kBlue10, 1));
+
+    // A tap: a dot of radius 5 in colour 5, as one stroke.
+    const std::size_t strokes = board->strokes()->size();
+    touch(engine::TouchPhase::Began, at.inside3);
+    touch(engine::TouchPhase::Ended, at.inside3);
+    parkPen(board);
+    shown = frame();
+    EXPECT_EQ(board->strokes()->size(), strokes + 1);
+    EXPECT_EQ(board->strokes()->newestSegments().size(), 1u);
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x, at.inside3.y), kOrange5, 1));
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x + 3, at.inside3.y + 3), kOrange5, 1)) << "round, 10 points wide";
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x + 7, at.inside3.y), paper, 0));
+    press(undo);
+    parkPen(board);
+    shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x, at.inside3.y), paper, 0)) << "one Undo takes the dot";
+}
+
 TEST_F(ColouringBoardTest, ATouchOnAColourButtonPaintsItsMovesInTheNewColour) {
     DrawColorGames* board = open();
     ASSERT_NE(board, nullptr);
@@ -249,9 +298,8 @@ TEST_F(ColouringBoardTest, SaveWritesThePaintedBoardWithoutPenOrControls) {
     const Points at = pointsOf(kPicture);
     pickColour(board, "5");
     scribble(at.inside);
-    // The pen rests over the unpainted part of the area.
-    touch(engine::TouchPhase::Began, at.inside2);
-    touch(engine::TouchPhase::Ended, at.inside2);
+    // The pen rests over the unpainted part of the area (put there: a tap would leave a dot).
+    board->pen()->setPosition(board->pen()->parent()->convertToNodeSpace(at.inside2));
     engine::Button* save = button(board, "Save");
     engine::Button* home = button(board, "Home");
     ASSERT_TRUE(save && home);

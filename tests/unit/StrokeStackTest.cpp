@@ -110,6 +110,41 @@ TEST_F(StrokeStackTest, UndoClearAndRestoreOfTheStrokesClearedLast) {
     EXPECT_EQ(shownYs(), (Ys{1, 2, 4}));
 }
 
+// A board's Undo always changes what shows when it can: strokes without segments (a
+// colour tap's) go along with the painted stroke before them, and when no paint is
+// shown the newest clear comes back.
+TEST_F(StrokeStackTest, UndoTakesTheLastPaintWithTheEmptyStrokesAfterItElseTheLastClear) {
+    struct Case {
+        const char* name;
+        std::vector<int> strokes;  // segments of each stroke, oldest first
+        bool clearFirst;           // the strokes 1, 2 were drawn and cleared before them
+        bool changed;
+        Ys left;
+    };
+    const Case cases[] = {
+        {"painted, painted", {1, 1}, false, true, {1}},
+        {"painted, empty, empty", {1, 0, 0}, false, true, {}},
+        {"painted, empty, painted, empty", {1, 0, 1, 0}, false, true, {1, -1}},
+        {"empty only", {0, 0}, false, false, {}},
+        {"nothing", {}, false, false, {}},
+        {"after a clear, empty only", {0}, true, true, {1, 2}},
+        {"after a clear, painted", {1, 0}, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack_ = StrokeStack::create();
+        if (c.clearFirst) {
+            stroke(1, 1);
+            stroke(2, 1);
+            stack_->clear();
+        }
+        float y = 1;
+        for (int segments : c.strokes) stroke(segments ? y++ : 0, segments);
+        EXPECT_EQ(stack_->undo(), c.changed);
+        EXPECT_EQ(shownYs(), c.left);
+    }
+}
+
 TEST_F(StrokeStackTest, StateDumpsCountTheShownStrokesAndSegments) {
     stroke(1, 2);
     stroke(2, 3);
