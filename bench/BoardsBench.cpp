@@ -41,6 +41,7 @@
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/host/HostCall.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/PageView.h"
 #include "game/app/AppDelegate.h"
@@ -247,7 +248,7 @@ std::string boardCase(const std::string& resources, int strokes) {
     }
     game.up(p);
     drawing.push_back(game.frame());
-    const std::size_t before = board->strokes().size();
+    const std::size_t before = board->strokes()->size();
     auto centre = [&](const char* name) {
         engine::Node* n = board->sceneRoot()->getChildByName(name);
         return n ? n->convertToWorldSpace(n->anchorPointInPoints()) : Vec2{};
@@ -255,7 +256,7 @@ std::string boardCase(const std::string& resources, int strokes) {
     engine::Renderer* renderer = game.services().renderer;
     renderer->resetStats();
     const double undo = game.tap(centre("Return"));
-    const std::size_t afterUndo = board->strokes().size();
+    const std::size_t afterUndo = board->strokes()->size();
     const double undoNext = game.frame();
     const std::size_t restores = renderer->stats().snapshotRestores, rebuilds = renderer->stats().canvasRebuilds;
     // A long stroke, 200 moves among the strokes and 60 out past the area drawn so far,
@@ -312,7 +313,7 @@ std::string boardCase(const std::string& resources, int strokes) {
        << ", \"undo_after_growth_snapshots_dropped\": " << growingJson(dropped)
        << ", \"undo_after_growth\": " << growingJson(kept)
        << ", \"undo_after_growth_dropped_over_kept\": " << dropped.undoMs / std::max(kept.undoMs, 1e-6)
-       << ", \"clear_frame_ms\": " << std::max(clear, clearNext) << ", \"left_after_clear\": " << board->strokes().size() << "}";
+       << ", \"clear_frame_ms\": " << std::max(clear, clearNext) << ", \"left_after_clear\": " << board->strokes()->size() << "}";
     return js.str();
 }
 

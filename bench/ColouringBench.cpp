@@ -38,11 +38,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/store/Settings.h"
 #include "engine/timing/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
+#include "game/lessons/LessonPicture.h"
 
 using bench::Clock;
 using bench::ms;
@@ -347,7 +349,7 @@ int main(int argc, char** argv) {
         // Undo: the frame of the press; ten undos in a row. Then clear.
         std::vector<double> undos;
         for (int i = 0; i < 10; ++i) undos.push_back(b.frame([&] { b.tap(undo); }));
-        const std::size_t left = colouring->strokes().size();
+        const std::size_t left = colouring->strokes()->size();
         const double clearFrame = b.frame([&] { b.tap(clear); });
         const double afterClear = b.frame();
         const bench::Summary undo10 = bench::summarise(undos);
@@ -363,7 +365,8 @@ int main(int argc, char** argv) {
             s, *renderer, [] { return DrawColorGames::createScene("1"); },
             [](engine::Layer*) {
                 // Inside the picture's box, where the area lets paint through and where not.
-                return engine::Rect{DrawColorGames::kAreaX + 10, DrawColorGames::kAreaY + 10, 588, 433};
+                const engine::Vec2 area = canvasPoint(lessonformat::colouringAreaPlacement().bottomLeft());
+                return engine::Rect{area.x + 10, area.y + 10, 588, 433};
             });
         const LiveStroke freeLive = liveStroke(
             s, *renderer, [] { return DrawGames::createScene(); },

@@ -34,6 +34,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -333,49 +334,50 @@ int main(int argc, char** argv) {
             ClippingNode* clipper = ClippingNode::create(Sprite::createWithTexture(solidPicture(kWidth, kHeight, {255, 255, 255, 255})));
             static_cast<Node*>(clipper->stencil())->setAnchorPoint({0, 0});
             board->addChild(clipper);
-            std::vector<DrawNode*> strokes;
+            // Each stroke takes the colour and width of its first segment, as a finger's does.
+            StrokeStack* strokes = StrokeStack::create();
+            clipper->addChild(strokes);
+            auto beginWith = [&](const Segment& s) {
+                strokes->beginStroke(s.color, s.radius);
+                strokes->addSegment(s.from, s.to);
+            };
             auto addStroke = [&](int segments) {
-                DrawNode* stroke = DrawNode::create();
-                clipper->addChild(stroke);
-                strokes.push_back(stroke);
-                for (int i = 0; i < segments; ++i) {
+                beginWith(pen.next());
+                for (int i = 1; i < segments; ++i) {
                     const Segment s = pen.next();
-                    stroke->drawSegment(s.from, s.to, s.radius, s.color);
+                    strokes->addSegment(s.from, s.to);
                 }
             };
             for (int s = 0; s < 799; ++s) addStroke(125);
             bench.frame(board.get());
             // The last stroke arrives segment by segment, as a finger draws it.
             std::vector<double> drawing;
-            DrawNode* live = DrawNode::create();
-            clipper->addChild(live);
-            strokes.push_back(live);
-            for (int i = 0; i < 125; ++i) {
+            beginWith(pen.next());
+            drawing.push_back(bench.frame(board.get()));
+            for (int i = 1; i < 125; ++i) {
                 const Segment s = pen.next();
-                live->drawSegment(s.from, s.to, s.radius, s.color);
+                strokes->addSegment(s.from, s.to);
                 drawing.push_back(bench.frame(board.get()));
             }
-            std::size_t total = 0;
-            for (DrawNode* d : strokes) total += d->segmentCount();
+            const std::size_t total = strokes->segmentCount();
             // Undo cycles: draw a stroke over 30 frames, undo it.
             std::vector<double> undo;
             for (int cycle = 0; cycle < 10; ++cycle) {
-                DrawNode* stroke = DrawNode::create();
-                clipper->addChild(stroke);
-                for (int i = 0; i < 30; ++i) {
+                beginWith(pen.next());
+                bench.frame(board.get());
+                for (int i = 1; i < 30; ++i) {
                     const Segment s = pen.next();
-                    stroke->drawSegment(s.from, s.to, s.radius, s.color);
+                    strokes->addSegment(s.from, s.to);
                     bench.frame(board.get());
                 }
-                clipper->removeChild(stroke);
+                strokes->undoStroke();
                 undo.push_back(bench.frame(board.get()));
             }
             // Undo of earlier strokes, one after another (the snapshot ring covers the newest).
             std::vector<double> undoRun;
             renderer->resetStats();
             for (int i = 0; i < 3; ++i) {
-                clipper->removeChild(strokes.back());
-                strokes.pop_back();
+                strokes->undoStroke();
                 undoRun.push_back(bench.frame(board.get()));
             }
             const std::size_t restores = renderer->stats().snapshotRestores;
@@ -399,7 +401,7 @@ int main(int argc, char** argv) {
                 });
                 while (!done) {
                     const Segment s = pen.next();
-                    strokes.back()->drawSegment(s.from, s.to, s.radius, s.color);
+                    strokes->addSegment(s.from, s.to);
                     during.push_back(bench.frame(board.get()));
                     mainQueue.runPending();
                 }
@@ -408,7 +410,7 @@ int main(int argc, char** argv) {
             }
             saveFrames = summarise(during);
             saveLatency = summarise(latencies).median;
-            js << "  \"board_100k\": {\"segments\": " << total << ", \"strokes\": " << strokes.size()
+            js << "  \"board_100k\": {\"segments\": " << total << ", \"strokes\": " << strokes->size()
                << ", \"drawing_a_stroke\": " << json(summarise(drawing)) << ", \"undo_after_new_stroke\": " << json(u)
                << ", \"undo_three_in_a_row\": " << json(ur) << ", \"snapshot_restores\": " << restores
                << ", \"rebuilds\": " << rebuilds << "},\n";

@@ -2,8 +2,6 @@
 
 #include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
-#include "engine/render/SegmentCanvas.h"
-#include "engine/scene/DrawNode.h"
 
 namespace engine {
 
@@ -35,33 +33,6 @@ void ClippingNode::onExit() {
     Node::onExit();
 }
 
-bool ClippingNode::visitStrokeList(RenderQueue& queue, const AffineTransform& world, float opacity) {
-    if (!queue.segmentBaking()) return false;
-    const auto& kids = children();
-    if (kids.empty()) return false;
-    const float z = kids.front()->globalZOrder();
-    for (Node* kid : kids) {
-        auto* stroke = dynamic_cast<DrawNode*>(kid);
-        if (!stroke || !stroke->isVisible() || !stroke->children().empty() || stroke->opacity() != 255 ||
-            stroke->globalZOrder() != z || !(stroke->nodeToParentTransform() == AffineTransform::identity()))
-            return false;
-    }
-    if (!strokes_) strokes_ = std::make_shared<SegmentCanvas>();
-    CanvasRun run;
-    run.canvas = strokes_;
-    for (Node* kid : sortedChildren()) {
-        auto* stroke = static_cast<DrawNode*>(kid);
-        stroke->releaseCanvas();  // the shared canvas shows it now
-        const auto& buffer = stroke->segmentBuffer();
-        run.sources.push_back({buffer, buffer->size()});
-    }
-    run.world = world;
-    run.opacity = opacity;
-    run.density = bakeDensity(world, queue.pixelScale());
-    queue.addCanvas(z, std::move(run));
-    return true;
-}
-
 void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorld, float parentOpacity) {
     if (!isVisible()) return;
     if (!stencil_) {
@@ -75,13 +46,11 @@ void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorl
     // The stencil marks pixels only; its opacity does not matter.
     stencil_->visit(queue, world, 1.0f);
     queue.beginClipContent();
-    if (!visitStrokeList(queue, world, forChildren)) {
-        const std::vector<Node*> kids = sortedChildren();
-        std::size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) kids[i]->visit(queue, world, forChildren);
-        draw(queue, world, own);
-        for (; i < kids.size(); ++i) kids[i]->visit(queue, world, forChildren);
-    }
+    const std::vector<Node*> kids = sortedChildren();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) kids[i]->visit(queue, world, forChildren);
+    draw(queue, world, own);
+    for (; i < kids.size(); ++i) kids[i]->visit(queue, world, forChildren);
     queue.endClip();
 }
 

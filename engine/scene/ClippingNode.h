@@ -15,15 +15,9 @@
 //
 // The renderer picks the cheapest equal way to clip: a scissor box for a whole
 // rectangle (a sprite stencil at threshold 1), the baked canvas as a mask for a draw-node
-// stencil over pictures, the stencil buffer otherwise.
-//
-// When every child is a plain draw node (no children, no transform of its own, full
-// opacity, one global z), as on a drawing board's stroke list, they are baked
-// together into one canvas: adding to the newest stroke, undoing the newest (from a
-// snapshot) and clearing all cost about one quad a frame.
+// stencil over pictures, the stencil buffer otherwise. A drawing board's strokes are
+// one StrokeStack child, which shows them all as one baked canvas.
 #pragma once
-
-#include <memory>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -31,8 +25,6 @@
 namespace engine {
 
 class StateWriter;
-
-class SegmentCanvas;
 
 class ClippingNode : public Node {
 public:
@@ -59,13 +51,9 @@ protected:
     ClippingNode() = default;
 
 private:
-    // True when the children were baked into one canvas.
-    bool visitStrokeList(RenderQueue& queue, const AffineTransform& world, float opacity);
-
     RefPtr<Node> stencil_;
     float alphaThreshold_ = 1.0f;
     bool inverted_ = false;
-    std::shared_ptr<SegmentCanvas> strokes_;
 };
 
 }  // namespace engine

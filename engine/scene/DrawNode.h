@@ -6,7 +6,8 @@
 // what is shown is baked into a canvas that receives each segment once, so a frame
 // costs the same however many segments came before. clear() drops them all.
 // The node's opacity fades the drawing; its colour is not used (each segment has its
-// own). Main thread only.
+// own). A drawing board's strokes, with undo and clear, are a StrokeStack instead.
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -42,12 +43,6 @@ public:
     void setDefaultLineWidth(float width) { defaultLineWidth_ = width; }
 
     void draw(RenderQueue& queue, const AffineTransform& world, float opacity) override;
-
-    // Renderer-side: the shared segment list (clipping nodes bake several draw nodes
-    // into one canvas through it).
-    const std::shared_ptr<SegmentBuffer>& segmentBuffer() const { return buffer_; }
-    // Drops the node's own canvas while something else shows its segments.
-    void releaseCanvas() { canvas_.reset(); }
 
 protected:
     DrawNode();

@@ -2,9 +2,9 @@
 
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
-#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/ui/Button.h"
 #include "game/boards/Palette.h"
 #include "game/feedback/TouchSounds.h"
@@ -14,25 +14,51 @@ namespace boards {
 
 BoardCore::BoardCore() : palette_(makePalette()), colourNumber_(kStartColour) {}
 
-void BoardCore::touchBegan(engine::Vec2 location) {
-    strokes_.start();
-    if (pen_ && pen_->parent()) pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
-    if (colourButtons_.buttons().empty()) return;
-    // The buttons' boxes are in their parent's coordinates ("penNode").
-    const engine::Node* holder = colourButtons_.buttons().front()->parent();
-    if (colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_))
-        feedback::playTouchSound(feedback::TouchSound::Pick);
+engine::Color4F BoardCore::colour() const { return palette_[static_cast<std::size_t>(colourNumber_ - 1)]; }
+
+engine::Vec2 BoardCore::penPoint(engine::Vec2 location) {
+    if (!pen_ || !pen_->parent()) return strokes_->convertToNodeSpace(location);
+    pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
+    return strokes_->convertToNodeSpace(pen_->parent()->convertToWorldSpace(pen_->position()));
 }
 
-void BoardCore::touchMoved(engine::Vec2 location, engine::Vec2 delta, float radius) {
-    const engine::Node* holder = strokes_.holder();
-    if (!holder) return;
-    engine::Vec2 p = holder->convertToNodeSpace(location);
-    if (pen_ && pen_->parent()) {
-        pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
-        p = holder->convertToNodeSpace(pen_->parent()->convertToWorldSpace(pen_->position()));
+void BoardCore::touchBegan(engine::Vec2 location, float radius) {
+    radius_ = radius;
+    if (pen_ && pen_->parent()) pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
+    bool pickedColour = false;
+    if (!colourButtons_.buttons().empty()) {
+        // The buttons' boxes are in their parent's coordinates ("penNode").
+        const engine::Node* holder = colourButtons_.buttons().front()->parent();
+        pickedColour =
+            colourButtons_.touchBegan(holder ? holder->convertToNodeSpace(location) : location, pen_, colourNumber_);
+        if (pickedColour) feedback::playTouchSound(feedback::TouchSound::Pick);
     }
-    strokes_.drawSegment(p - delta, p, radius, palette_[static_cast<std::size_t>(colourNumber_ - 1)]);
+    dotPending_ = false;
+    if (!strokes_) return;
+    strokes_->beginStroke(colour(), radius_);
+    downAt_ = penPoint(location);
+    dotPending_ = !pickedColour && (!hasPaper_ || paper_.containsPoint(downAt_));
+}
+
+void BoardCore::touchEnded() {
+    colourButtons_.touchEnded();
+    // A tap: its stroke is still the newest and holds nothing.
+    if (dotPending_ && strokes_ && !strokes_->empty() && strokes_->newestSegments().empty())
+        strokes_->addSegment(downAt_, downAt_);
+    dotPending_ = false;
+}
+
+void BoardCore::touchCancelled() {
+    colourButtons_.touchEnded();
+    dotPending_ = false;
+}
+
+void BoardCore::touchMoved(engine::Vec2 location, engine::Vec2 delta) {
+    if (!strokes_) return;
+    const engine::Vec2 p = penPoint(location);
+    // A clear during the touch took its stroke: the rest of the touch is a new one.
+    if (strokes_->empty()) strokes_->beginStroke(colour(), radius_);
+    strokes_->addSegment(p - delta, p);
 }
 
 void BoardCore::buttonEvent(engine::Ref* sender, engine::TouchEventType type) {
@@ -42,10 +68,10 @@ void BoardCore::buttonEvent(engine::Ref* sender, engine::TouchEventType type) {
     const std::string& name = button->name();
     if (name == "Return") {
         feedback::playTouchSound(feedback::TouchSound::Undo);
-        strokes_.undo();
+        if (strokes_) strokes_->undo();
     } else if (name == "remove") {
         feedback::playTouchSound(feedback::TouchSound::Clear);
-        strokes_.clear();
+        if (strokes_) strokes_->clear();
     } else {
         for (const auto& [actionName, action] : actions_)
             if (actionName == name) action(button);

@@ -1,15 +1,19 @@
 // BoardCore: what the free drawing board and the colouring board do alike with the
 // child's finger and with their buttons.
 //
-// The finger: a drawing touch starts a stroke (StrokeList), the pen (the scene file's
-// "Pen") goes to the touch, and a colour button under it picks the colour
-// (ColourButtons); each move takes the pen along and draws a segment, from the pen's
-// place less the move to the pen's place in the strokes' holder, in the chosen colour
-// of the palette (starting at colour 19); the end of the touch gives the colour
-// buttons back their size. What a board does besides (the free board's pen-size panel)
-// stays in the board, which decides which touches draw.
+// The finger: a drawing touch goes to the pen (the scene file's "Pen"), a colour
+// button under it picks the colour (ColourButtons), and it starts a stroke in the
+// chosen colour of the palette (starting at colour 19) with the board's pen radius
+// (engine::StrokeStack); each move takes the pen along and draws a segment, from the
+// pen's place less the move to the pen's place in the strokes' coordinates; the end of
+// the touch gives the colour buttons back their size. A touch that ends without having
+// drawn (a tap) leaves a dot of the pen's size and colour where it went down, as its
+// stroke, unless it picked a colour or went down off the paper. What a board does
+// besides (the free board's pen-size panel) stays in the board, which decides which
+// touches draw.
 //
-// The buttons: on "ended", by the sender's name, "Return" undoes the newest stroke and
+// The buttons: on "ended", by the sender's name, "Return" is the strokes' undo (the
+// newest painted stroke goes, or, after a clear, the cleared strokes come back) and
 // "remove" clears the strokes; any other name runs the action the board gave it. Home
 // leaves the board the same way on both: the button disabled, an ad asked for, the
 // next scene in place.
@@ -26,13 +30,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/boards/ColourButtons.h"
-#include "game/boards/StrokeList.h"
 
 namespace engine {
 class Button;
 class Ref;
 class Scene;
 class Sprite;
+class StrokeStack;
 }  // namespace engine
 
 namespace boards {
@@ -43,19 +47,28 @@ public:
 
     BoardCore();
 
-    // Set while the board is built: the pen (null: none is shown, touches still draw).
+    // Set while the board is built: the pen (null: none is shown, touches still draw)
+    // and the strokes (null: touches draw nothing).
     void setPen(engine::Sprite* pen) { pen_ = pen; }
+    void setStrokes(engine::StrokeStack* strokes) { strokes_ = strokes; }
+    // Where a tap leaves its dot, in the strokes' coordinates (the clipper's picture):
+    // a tap elsewhere would leave paint that never shows. Everywhere until set.
+    void setPaper(engine::Rect paper) { paper_ = paper; hasPaper_ = true; }
     // A button of the board's own, by name ("Save", "Home", "penSize").
     void onButton(std::string name, ButtonAction action) { actions_.emplace_back(std::move(name), std::move(action)); }
 
-    // A drawing touch began at `location` (world): a new stroke, the pen there, and
-    // every colour button under it picks its colour.
-    void touchBegan(engine::Vec2 location);
-    // The touch moved to `location` by `delta`: the pen follows and a segment of
-    // `radius` is drawn into the newest stroke (a new one when there is none).
-    void touchMoved(engine::Vec2 location, engine::Vec2 delta, float radius);
-    // The touch ended or was cancelled: the colour buttons back to scale 1.0.
-    void touchEnded() { colourButtons_.touchEnded(); }
+    // A drawing touch began at `location` (world): the pen there, every colour button
+    // under it picks its colour, and a new stroke of `radius` begins in that colour.
+    void touchBegan(engine::Vec2 location, float radius);
+    // The touch moved to `location` by `delta`: the pen follows and a segment is drawn
+    // into the newest stroke (a new one, as the touch began, when there is none).
+    void touchMoved(engine::Vec2 location, engine::Vec2 delta);
+    // The touch ended: the colour buttons back to scale 1.0, and a drawing touch that
+    // drew nothing leaves its dot.
+    void touchEnded();
+    // The touch was cancelled (or was never a drawing touch): the colour buttons back
+    // to scale 1.0, no dot.
+    void touchCancelled();
 
     // The boards' btnEvent: acts on "ended" only, by the sender's name.
     void buttonEvent(engine::Ref* sender, engine::TouchEventType type);
@@ -67,17 +80,29 @@ public:
     const std::vector<engine::Color4F>& palette() const { return palette_; }
     ColourButtons& colourButtons() { return colourButtons_; }
     const ColourButtons& colourButtons() const { return colourButtons_; }
-    StrokeList& strokes() { return strokes_; }
-    const StrokeList& strokes() const { return strokes_; }
+    engine::StrokeStack* strokes() const { return strokes_; }
     engine::Sprite* pen() const { return pen_; }
     int colourNumber() const { return colourNumber_; }
+    // The palette colour of the colour number.
+    engine::Color4F colour() const;
 
 private:
+    // Takes the pen (when there is one) to `location` (world) and gives its place in
+    // the strokes' coordinates.
+    engine::Vec2 penPoint(engine::Vec2 location);
+
     std::vector<engine::Color4F> palette_;
     ColourButtons colourButtons_;
     engine::Sprite* pen_ = nullptr;
-    StrokeList strokes_;
+    engine::StrokeStack* strokes_ = nullptr;
     int colourNumber_;
+    float radius_ = 0.0f;  // the current touch's
+    // The drawing touch under way: where it went down (the strokes' coordinates), and
+    // whether it may leave a dot there.
+    engine::Vec2 downAt_;
+    bool dotPending_ = false;
+    engine::Rect paper_;
+    bool hasPaper_ = false;
     std::vector<std::pair<std::string, ButtonAction>> actions_;
 };
 

@@ -9,10 +9,7 @@ namespace boards {
 void ColourButtons::take(engine::Node* penNode, const char* logTag) {
     buttons_.clear();
     numbers_.clear();
-    if (!penNode) {
-        DL_LOGW(logTag, "no \"penNode\": the board has no colour buttons");
-        return;
-    }
+    if (!penNode) return;  // the board's node lookup said so
     for (engine::Node* button : penNode->children()) {
         const int number = colourNumberFromName(button->name(), 0);
         if (number == 0)

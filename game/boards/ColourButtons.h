@@ -23,7 +23,8 @@ namespace boards {
 
 class ColourButtons {
 public:
-    // Takes the children of `penNode` (null: no buttons, logged with `logTag`).
+    // Takes the children of `penNode` (null: no buttons; the lookup that found none
+    // logged it). Badly named buttons are logged with `logTag`.
     void take(engine::Node* penNode, const char* logTag);
 
     // A touch began at `location`: every button, in order, whose box holds it gives

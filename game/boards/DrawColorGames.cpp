@@ -11,15 +11,19 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
-#include "game/kit/BackKey.h"
 #include "game/feedback/Celebration.h"
+#include "game/kit/BackKey.h"
+#include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
 #include "game/voice/Speaker.h"
+#include "lesson-format/LessonPaths.h"
+#include "lesson-format/Placements.h"
 #include "lesson-format/VoiceLines.h"
 
 namespace {
@@ -28,9 +32,14 @@ constexpr const char* kTag = "colour";
 constexpr const char* kSceneFile = "res/DrawColorLayer.csb";
 // The pen is drawn above everything.
 constexpr float kPenGlobalZ = 1000.0f;
-// The lesson pictures' box, where paint stays when the area image is missing.
-constexpr float kPictureWidth = 608.0f;
-constexpr float kPictureHeight = 453.0f;
+// The area image's place (its lower-left corner), and the outline's (its centre and
+// scale), where the lesson pictures are made to line up.
+constexpr lessonformat::Placement kArea = lessonformat::colouringAreaPlacement();
+constexpr lessonformat::Placement kOutline = lessonformat::lineDrawingPlacement();
+
+// A lesson-format point as an engine point (the lessons' canvasPoint; the boards do not
+// include the lessons).
+constexpr engine::Vec2 onCanvas(lessonformat::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
 }  // namespace
 
@@ -64,7 +73,7 @@ bool DrawColorGames::init() {
         listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
         listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
         listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        listener->onTouchCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
+        listener->onTouchCancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
         services.events->addListener(listener, this);
     }
 
@@ -78,8 +87,8 @@ bool DrawColorGames::init() {
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");
         clear_ = takeButton(sceneRoot_, "remove");
-        pen = dynamic_cast<engine::Sprite*>(sceneRoot_->getChildByName("Pen"));
-        core_.colourButtons().take(sceneRoot_->getChildByName("penNode"), kTag);
+        pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
+        core_.colourButtons().take(kit::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
     }
     if (home_) {
         // Back is the way Home goes (not while a save hides the controls).
@@ -93,7 +102,8 @@ bool DrawColorGames::init() {
             [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
     }
     if (!pen) {
-        if (sceneRoot_) DL_LOGW(kTag, "%s has no picture \"Pen\": the pen is not shown", kSceneFile);
+        // An empty stand-in (the lookup logged the missing one): the pen is not shown,
+        // touches still paint.
         pen = engine::Sprite::create();
         addChild(pen);
     }
@@ -108,7 +118,7 @@ bool DrawColorGames::init() {
 }
 
 void DrawColorGames::celebrateFinishedTrace() {
-    feedback::Celebration::burst(this, {kOutlineX, kOutlineY});
+    feedback::Celebration::burst(this, onCanvas(kOutline.position));
 }
 
 void DrawColorGames::celebrateSave(engine::RenderTarget& picture) {
@@ -116,11 +126,8 @@ void DrawColorGames::celebrateSave(engine::RenderTarget& picture) {
 }
 
 engine::Button* DrawColorGames::takeButton(engine::Node* root, const char* name) {
-    auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));
-    if (!button) {
-        DL_LOGW(kTag, "%s has no button \"%s\"", kSceneFile, name);
-        return nullptr;
-    }
+    auto* button = kit::namedChildAs<engine::Button>(root, name, kSceneFile);
+    if (!button) return nullptr;
     button->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
     return button;
 }
@@ -128,37 +135,41 @@ engine::Button* DrawColorGames::takeButton(engine::Node* root, const char* name)
 void DrawColorGames::buildPicture() {
     // The stencil: the area image, whose lower-left corner sits at the clipper's origin;
     // only its pixels with alpha above 0 let paint through.
-    const std::string areaPath = "res/FollowDrawing/" + category_ + "/" + pictureName_ + ".png";
+    const std::string areaPath = lessonformat::colouringArea(category_, pictureName_);
     engine::Node* stencil = engine::Sprite::create(areaPath);
     if (!stencil) {
         DL_LOGW(kTag, "no colouring area %s: paint stays inside the picture's box", areaPath.c_str());
-        stencil = engine::ColorLayer::create(engine::Color4B{255, 255, 255, 255}, kPictureWidth, kPictureHeight);
+        stencil = engine::ColorLayer::create(engine::Color4B{255, 255, 255, 255}, static_cast<float>(kArea.width),
+                                             static_cast<float>(kArea.height));
     }
     stencil->setAnchorPoint({0.0f, 0.0f});
     clipper_ = engine::ClippingNode::create(stencil);
     clipper_->setInverted(false);
     clipper_->setAlphaThreshold(0.0f);
-    clipper_->setPosition(kAreaX, kAreaY);
+    clipper_->setPosition(onCanvas(kArea.bottomLeft()));
     addChild(clipper_);
-    core_.strokes().setHolder(clipper_);
+    auto* strokes = engine::StrokeStack::create();
+    clipper_->addChild(strokes);
+    core_.setStrokes(strokes);
+    // The picture's box, in the strokes' coordinates: a tap outside it leaves no dot.
+    core_.setPaper(stencil->boundingBox());
 
     // The outline above the paint: the line drawing, else the group pictures that exist.
-    const std::string folder = "res/DrawDemo/" + category_ + "/";
     auto place = [this](engine::Sprite* part) {
-        part->setPosition(kOutlineX, kOutlineY);
-        part->setScale(kOutlineScale);
+        part->setPosition(onCanvas(kOutline.position));
+        part->setScale(static_cast<float>(kOutline.scale));
         part->setColor(engine::Color3B{0, 0, 0});
         addChild(part);
         outline_.push_back(part);
     };
-    const std::string linePath = folder + pictureName_ + "_.png";
+    const std::string linePath = lessonformat::lineDrawing(category_, pictureName_);
     if (engine::Sprite* line = engine::Sprite::create(linePath)) {
         place(line);
         return;
     }
     std::string shown;
     for (int i = 1; i <= 4; ++i) {
-        if (engine::Sprite* part = engine::Sprite::create(folder + pictureName_ + "/" + std::to_string(i) + ".png")) {
+        if (engine::Sprite* part = engine::Sprite::create(lessonformat::piece(category_, pictureName_, i))) {
             place(part);
             shown += (shown.empty() ? "" : ", ") + std::to_string(i);
         }
@@ -170,12 +181,12 @@ void DrawColorGames::buildPicture() {
 }
 
 bool DrawColorGames::onTouchBegan(const engine::Touch& touch) {
-    core_.touchBegan(touch.location());
+    core_.touchBegan(touch.location(), kPaintRadius);
     return true;
 }
 
 void DrawColorGames::onTouchMoved(const engine::Touch& touch) {
-    core_.touchMoved(touch.location(), touch.delta(), kPaintRadius);
+    core_.touchMoved(touch.location(), touch.delta());
 }
 
 void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { core_.touchEnded(); }

@@ -1,20 +1,24 @@
 // DrawColorGames: the colouring board. The child paints one lesson picture with the
 // 20-colour palette; paint shows only inside the picture's colouring area, because the
 // strokes are drawn through a clipper whose stencil is the area image, and the
-// picture's black outline lies above the paint. "Return" undoes the newest touch,
-// "remove" clears every touch, "Save" writes the board as the next numbered picture
+// picture's black outline lies above the paint. Every touch is a stroke (a tap inside
+// the picture's box a dot). "Return" undoes the newest touch that left paint (after
+// "remove", it brings the cleared touches back), "remove" clears every touch, "Save"
+// writes the board as the next numbered picture
 // (SavedPictures), "Home" goes back to the picture selector: in mode "1" when the board
 // was opened from a finished trace, in mode "3" when it was opened from the selector;
 // the Back key goes the same way.
 //
-// Resources, with category = the setting "type_" and name = the picture: the area
-// image "res/FollowDrawing/<category>/<name>.png", the outline
+// Resources, with category = the setting "type_" and name = the picture, by the lesson
+// format's paths and placements (lesson-format/): the area image
+// "res/FollowDrawing/<category>/<name>.png" by its lower-left corner, the outline
 // "res/DrawDemo/<category>/<name>_.png" (else its group pictures
-// "res/DrawDemo/<category>/<name>/<i>.png", i = 1..4), and "res/DrawColorLayer.csb" with
-// "Home", "Save", "Return", "remove", "Pen" and "penNode" (the colour buttons "1".."20").
-// A missing picture is logged (tag "colour") and the board still comes up: without an
-// area image paint stays inside the picture's box; without an outline nothing lies above
-// the paint. The buttons keep working.
+// "res/DrawDemo/<category>/<name>/<i>.png", i = 1..4) centred and scaled like the
+// finished line drawing, and "res/DrawColorLayer.csb" with "Home", "Save", "Return",
+// "remove", "Pen" and "penNode" (the colour buttons "1".."20"), looked up through the
+// kit's logging node lookup. A missing picture is logged (tag "colour") and the board
+// still comes up: without an area image paint stays inside the picture's box; without
+// an outline nothing lies above the paint. The buttons keep working.
 #pragma once
 
 #include <string>
@@ -33,6 +37,7 @@ class Ref;
 class RenderTarget;
 class Scene;
 class Sprite;
+class StrokeStack;
 class StateWriter;
 class Touch;
 }  // namespace engine
@@ -68,7 +73,7 @@ public:
     void celebrateSave(engine::RenderTarget& picture);
 
     // ---- for tests and reviews ----
-    const boards::StrokeList& strokes() const { return core_.strokes(); }
+    engine::StrokeStack* strokes() const { return core_.strokes(); }
     int colourNumber() const { return core_.colourNumber(); }
     bool openedFromTrace() const { return openedFromTrace_; }
     engine::ClippingNode* clipper() const { return clipper_; }
@@ -77,12 +82,6 @@ public:
     // The outline's pictures above the paint (the line drawing, or the group pictures).
     const std::vector<engine::Sprite*>& outline() const { return outline_; }
 
-    // Where the area image's lower-left corner and the outline's centre sit.
-    static constexpr float kAreaX = 272.98f;
-    static constexpr float kAreaY = 86.22f;
-    static constexpr float kOutlineX = 576.98f;
-    static constexpr float kOutlineY = 312.72f;
-    static constexpr float kOutlineScale = 1.01f;
     // The paint: a line 10 points wide with round ends.
     static constexpr float kPaintRadius = 5.0f;
 

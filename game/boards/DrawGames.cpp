@@ -12,6 +12,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
@@ -62,7 +63,7 @@ bool DrawGames::init() {
         listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
         // A cancelled touch selects nothing but leaves the board as a lifted one does.
         listener->onTouchCancelled = [this](const engine::Touch&) {
-            core_.touchEnded();
+            core_.touchCancelled();
             travel_ = 0.0f;
             touchOnPanel_ = false;
         };
@@ -81,7 +82,9 @@ bool DrawGames::init() {
         sceneRoot_ = engine::Node::create();
         addChild(sceneRoot_);
         clipper_ = engine::ClippingNode::create(nullptr);
-        core_.strokes().setHolder(clipper_);
+        auto* strokes = engine::StrokeStack::create();
+        clipper_->addChild(strokes);
+        core_.setStrokes(strokes);
         addChild(clipper_);
         keepWayBack("could not be built");
         return true;
@@ -118,7 +121,10 @@ bool DrawGames::init() {
     clipper_ = engine::ClippingNode::create(stencil);
     clipper_->setInverted(false);
     clipper_->setAlphaThreshold(1.0f);
-    core_.strokes().setHolder(clipper_);
+    auto* strokes = engine::StrokeStack::create();
+    clipper_->addChild(strokes);
+    core_.setStrokes(strokes);
+    if (stencil) core_.setPaper(stencil->boundingBox());
 
     auto* pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
     if (pen) pen->setGlobalZOrder(kPenGlobalZ);
@@ -174,7 +180,7 @@ bool DrawGames::onTouchBegan(const engine::Touch& touch) {
     }
     if (isPanelOpen()) scaleListView(sizeButton_);
     touchOnPanel_ = false;
-    core_.touchBegan(location);
+    core_.touchBegan(location, penSize_);
     return true;
 }
 
@@ -182,8 +188,8 @@ void DrawGames::onTouchMoved(const engine::Touch& touch) {
     const engine::Vec2 location = touch.location();
     const engine::Vec2 delta = touch.delta();
     travel_ += std::fabs(delta.y);
-    if (insidePanel(location) || core_.strokes().empty() || touchOnPanel_) return;
-    core_.touchMoved(location, delta, penSize_);
+    if (insidePanel(location) || core_.strokes()->empty() || touchOnPanel_) return;
+    core_.touchMoved(location, delta);
 }
 
 void DrawGames::onTouchEnded(const engine::Touch& touch) {

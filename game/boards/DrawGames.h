@@ -3,11 +3,12 @@
 // A blank board on which the child draws freehand lines with a finger, in one of 20
 // colours and one of eight pen sizes. Lines show only inside the board picture's
 // rectangle ("DrawingBoard"): every touch that starts outside the pen-size panel gets
-// its own draw node inside a clipping node whose stencil is a copy of that picture. A
-// copy of the "tools" picture lies above the strokes and hides their cut ends under
-// the frame. "Return" undoes the newest stroke, "remove" clears them all, "Save" writes
-// the board as the next numbered picture (SavedPictures), "Home" goes to the main menu,
-// and so does the Back key.
+// its own stroke (a tap its dot) in a stroke stack inside a clipping node whose stencil
+// is a copy of that picture. A copy of the "tools" picture lies above the strokes and
+// hides their cut ends under the frame. "Return" undoes the newest stroke with paint
+// (after "remove", it brings the cleared strokes back), "remove" clears them all,
+// "Save" writes the board as the next numbered picture (SavedPictures), "Home" goes to
+// the main menu, and so does the Back key.
 //
 // The pen sizes sit in "Panel", which "penSize" opens and closes in 0.5 s (scale and
 // move at once); while it moves, "penSize" is disabled and further requests are
@@ -37,6 +38,7 @@ class Ref;
 class RenderTarget;
 class Scene;
 class Sprite;
+class StrokeStack;
 class Touch;
 }  // namespace engine
 
@@ -76,7 +78,7 @@ public:
 
     // ---- for tests and reviews ----
     const std::vector<engine::Color4F>& palette() const { return core_.palette(); }
-    const boards::StrokeList& strokes() const { return core_.strokes(); }
+    engine::StrokeStack* strokes() const { return core_.strokes(); }
     engine::ClippingNode* clipper() const { return clipper_; }
     engine::Node* panel() const { return panel_; }
     engine::Node* selectedSizeItem() const { return selectedItem_; }

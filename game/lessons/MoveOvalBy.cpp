@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -52,10 +51,8 @@ void MoveOvalBy::update(float t) {
         firstStep_ = 1;
         segmentStart = next;
     }
-    if (draw_) {
-        const engine::Vec2 shift = static_cast<engine::Vec2>(getspriteSize()) / 2.0f;
-        draw_->drawSegment(segmentStart - shift, next - shift, getS_Size(), getC_color4f());
-    }
+    const engine::Vec2 shift = DrawingPen::shiftFor(getspriteSize());
+    pen_.drawSegment(segmentStart - shift, next - shift, getS_Size(), getC_color4f());
 }
 
 MoveOvalBy* MoveOvalBy::clone() const { return create(duration_, config_); }

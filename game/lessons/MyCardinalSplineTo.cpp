@@ -1,6 +1,5 @@
 #include "game/lessons/MyCardinalSplineTo.h"
 
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Node.h"
 
 MyCardinalSplineTo* MyCardinalSplineTo::create(float duration, std::vector<engine::Vec2> points, float tension) {
@@ -12,7 +11,7 @@ MyCardinalSplineTo* MyCardinalSplineTo::create(float duration, std::vector<engin
 void MyCardinalSplineTo::update(float t) {
     if (!target_) return;
     engine::Vec2 point = splinePointAt(t);
-    const engine::Vec2 shift = static_cast<engine::Vec2>(getspriteSize()) / 2.0f;
+    const engine::Vec2 shift = DrawingPen::shiftFor(getspriteSize());
     const engine::Vec2 current = target_->position();
     engine::Vec2 segmentStart = current - shift;
 
@@ -26,5 +25,5 @@ void MyCardinalSplineTo::update(float t) {
         firstStep_ = 1;
         segmentStart = point;
     }
-    if (draw_) draw_->drawSegment(segmentStart, point - shift, getS_Size(), getC_color4f());
+    pen_.drawSegment(segmentStart, point - shift, getS_Size(), getC_color4f());
 }

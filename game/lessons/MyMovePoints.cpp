@@ -1,11 +1,10 @@
 #include "game/lessons/MyMovePoints.h"
 
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Node.h"
 
 MyMovePoints* MyMovePoints::create(float duration, engine::Vec2 position, engine::DrawNode* draw) {
     auto* action = new MyMovePoints();
-    action->draw_ = draw;
+    action->pen_.drawNode = draw;
     return engine::finishCreate(action, action->initWithDuration(duration, position));
 }
 
@@ -16,10 +15,8 @@ void MyMovePoints::update(float t) {
     startPosition_ += current - previousPosition_;
     const engine::Vec2 next = startPosition_ + positionDelta_ * t;
 
-    if (draw_) {
-        const engine::Vec2 shift = static_cast<engine::Vec2>(getspriteSize()) / 2.0f;
-        draw_->drawSegment(previousPosition_ - shift, next - shift, getS_Size(), getC_color4f());
-    }
+    const engine::Vec2 shift = DrawingPen::shiftFor(getspriteSize());
+    pen_.drawSegment(previousPosition_ - shift, next - shift, getS_Size(), getC_color4f());
     target_->setPosition(next);
     previousPosition_ = next;
 }

@@ -14,6 +14,7 @@
 #include "engine/actions/MoveActions.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "game/lessons/DrawingPen.h"
 
 namespace engine {
 class DrawNode;
@@ -28,21 +29,18 @@ public:
 
     void update(float t) override;
 
-    // Segment radius: half the line width, in points.
-    virtual float getS_Size() const { return S_Size_; }
-    virtual void setS_Size(float size) { S_Size_ = size; }
-    virtual engine::Color4F getC_color4f() const { return C_color4f_; }
-    virtual void setC_color4f(engine::Color4F colour) { C_color4f_ = colour; }
+    // The pen's settings (DrawingPen). Segment radius: half the line width, in points.
+    virtual float getS_Size() const { return pen_.radius; }
+    virtual void setS_Size(float size) { pen_.radius = size; }
+    virtual engine::Color4F getC_color4f() const { return pen_.colour; }
+    virtual void setC_color4f(engine::Color4F colour) { pen_.colour = colour; }
     // The segments are drawn shifted by minus half of this size (zero by default).
-    virtual engine::Size getspriteSize() const { return spriteSize_; }
-    virtual void setspriteSize(engine::Size size) { spriteSize_ = size; }
+    virtual engine::Size getspriteSize() const { return pen_.spriteSize; }
+    virtual void setspriteSize(engine::Size size) { pen_.spriteSize = size; }
 
 protected:
     MyMovePoints() = default;
 
 private:
-    engine::DrawNode* draw_ = nullptr;
-    float S_Size_ = 0.0f;
-    engine::Color4F C_color4f_{0.0f, 0.0f, 0.0f, 0.0f};
-    engine::Size spriteSize_;
+    DrawingPen pen_;
 };

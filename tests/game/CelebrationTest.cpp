@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/app/ScreenRoutes.h"
@@ -136,10 +137,10 @@ TEST_F(CelebrationTest, TheBurstLetsEveryTouchThroughToTheColouringBoard) {
     tap(five->convertToWorldSpace(five->anchorPointInPoints()));
     EXPECT_EQ(board->colourNumber(), 5);
     drag({520, 300}, {640, 320}, 6);
-    ASSERT_FALSE(board->strokes().empty());
+    ASSERT_FALSE(board->strokes()->empty());
     tapNode("Return");
     tapNode("Return");
-    EXPECT_TRUE(board->strokes().empty()) << "undo works under the burst";
+    EXPECT_TRUE(board->strokes()->empty()) << "undo works under the burst";
     EXPECT_EQ(celebrations().size(), 1u) << "still flying";
 }
 

@@ -3,6 +3,7 @@
 // opened from, on the same category, with one ad request and one scene change.
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -93,6 +94,29 @@ TEST_F(ColouringHomeTest, HomeLeadsToTheModeTheBoardWasOpenedFrom) {
         pressHome();
         expectSelector(c.mode, c.tab);
     }
+}
+
+// A scene file that lacks the pen, the colour buttons' holder and "Return": one line
+// each, from the lookup, and the board still comes up with a working Home.
+TEST_F(ColouringHomeTest, MissingSceneNodesAreLoggedOnceEachAndTheBoardStillComesUp) {
+    const char* file = "res/DrawColorLayer.csb";
+    ASSERT_NO_FATAL_FAILURE(restartWithRenamedNodes(file, {"Pen", "penNode", "Return"}));
+    engine::ScopedLogCapture log;
+    services().settings->setString("type_", "classification1");
+    run(DrawColorGames::createScene("1"));
+    frame();
+    DrawColorGames* board = layer<DrawColorGames>();
+    ASSERT_NE(board, nullptr);
+    for (const char* name : {"Pen", "penNode", "Return"}) {
+        EXPECT_EQ(log.count(std::string(file) + ": no node \"" + name + "\""), 1u) << name;
+        std::size_t mentions = 0;
+        for (const engine::LogLine& line : log.lines())
+            if (line.message.find(std::string("\"") + name + "\"") != std::string::npos) ++mentions;
+        EXPECT_EQ(mentions, 1u) << name << ": one lookup logs it, nothing else";
+    }
+    EXPECT_FALSE(board->outline().empty());
+    pressHome();
+    expectSelector("3", "1");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/ClippingNode.h"
-#include "engine/scene/DrawNode.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -50,9 +50,7 @@ protected:
         ASSERT_FALSE(board->isPanelAnimating());
     }
     std::size_t segmentsDrawn() const {
-        std::size_t n = 0;
-        for (engine::DrawNode* stroke : board->strokes().strokes()) n += stroke->segmentCount();
-        return n;
+        return board->strokes()->segmentCount();
     }
     void stroke(Vec2 from, Vec2 to) {
         s.down(from);
@@ -90,8 +88,8 @@ TEST_F(DrawGamesTest, IsBuiltAsTheBoardPictureAsksAndStartsWithRadiusThreeInColo
     EXPECT_FALSE(board->isPanelOpen());
 
     stroke({400, 300}, {500, 340});
-    ASSERT_EQ(board->strokes().size(), 1u);
-    const auto& segments = board->strokes().last()->segments();
+    ASSERT_EQ(board->strokes()->size(), 1u);
+    const auto& segments = board->strokes()->newestSegments();
     ASSERT_EQ(segments.size(), 2u);
     for (const engine::Segment& seg : segments) {
         EXPECT_FLOAT_EQ(seg.radius, 3.0f);
@@ -149,8 +147,8 @@ TEST_F(DrawGamesTest, ChoosingItemTwoAfterSixSwapsTheirPicturesAndTheLinesTakeTh
     // A touch outside the open panel closes it and draws with the new radius.
     stroke({400, 300}, {420, 300});
     EXPECT_TRUE(board->isPanelAnimating());
-    ASSERT_EQ(board->strokes().size(), 1u);
-    EXPECT_FLOAT_EQ(board->strokes().last()->segments().back().radius, radius);
+    ASSERT_EQ(board->strokes()->size(), 1u);
+    EXPECT_FLOAT_EQ(board->strokes()->newestSegments().back().radius, radius);
     s.advance(DrawGames::kPanelMoveTime + 0.05f);
     EXPECT_FALSE(board->isPanelOpen());
     EXPECT_NEAR(board->panel()->scaleX(), DrawGames::kClosedScale, 1e-6);
@@ -199,22 +197,19 @@ TEST_F(DrawGamesTest, ReturnUndoesTheNewestStrokeAndRemoveClearsThemAll) {
     ASSERT_NE(undo, nullptr);
     ASSERT_NE(clear, nullptr);
     s.tap(centreOf(undo));  // nothing to undo
-    EXPECT_TRUE(board->strokes().empty());
-    EXPECT_EQ(board->clipper()->childCount(), 0u);
+    EXPECT_TRUE(board->strokes()->empty());
 
     stroke({400, 200}, {450, 200});
     stroke({400, 300}, {450, 300});
     stroke({400, 400}, {450, 400});
-    ASSERT_EQ(board->strokes().size(), 3u);
-    engine::DrawNode* second = board->strokes().strokes()[1];
+    ASSERT_EQ(board->strokes()->size(), 3u);
+    const std::vector<engine::Segment> second = board->strokes()->segmentsOf(1);
     s.tap(centreOf(undo));
-    ASSERT_EQ(board->strokes().size(), 2u);
-    EXPECT_EQ(board->strokes().last(), second);
-    EXPECT_EQ(board->clipper()->childCount(), 2u);
+    ASSERT_EQ(board->strokes()->size(), 2u);
+    EXPECT_EQ(board->strokes()->newestSegments().back().to, second.back().to);
 
     s.tap(centreOf(clear));
-    EXPECT_TRUE(board->strokes().empty());
-    EXPECT_EQ(board->clipper()->childCount(), 0u);
+    EXPECT_TRUE(board->strokes()->empty());
     // A tap on a button draws no stroke of its own.
     EXPECT_EQ(segmentsDrawn(), 0u);
 }
@@ -231,6 +226,55 @@ TEST_F(DrawGamesTest, AColourButtonPicksItsColourForTheWholeTouchAndShrinksUntil
     s.move({420, 300});
     s.up({420, 300});
     EXPECT_FLOAT_EQ(five->scale(), 1.0f);
-    EXPECT_EQ(board->strokes().last()->segments().back().color,
+    EXPECT_EQ(board->strokes()->newestSegments().back().color,
               engine::Color4F(246 / 255.0f, 142 / 255.0f, 86 / 255.0f, 1.0f));
+}
+
+// Nothing lost by accident: the Undo after the bin brings back every stroke it took,
+// a colour tap's empty stroke does not soak up an Undo, and a tap leaves a dot.
+TEST_F(DrawGamesTest, UndoAfterTheBinBringsBackEveryStrokeItTook) {
+    auto* undo = dynamic_cast<engine::Button*>(node("Return"));
+    auto* clear = dynamic_cast<engine::Button*>(node("remove"));
+    ASSERT_TRUE(undo && clear);
+    stroke({400, 200}, {450, 200});
+    stroke({400, 300}, {450, 300});
+    stroke({400, 400}, {450, 400});
+    const std::size_t drawn = board->strokes()->segmentCount();
+    s.tap(centreOf(clear));
+    EXPECT_EQ(board->strokes()->segmentCount(), 0u);
+    s.tap(centreOf(undo));
+    EXPECT_EQ(board->strokes()->size(), 3u);
+    EXPECT_EQ(board->strokes()->segmentCount(), drawn);
+    s.tap(centreOf(undo));
+    EXPECT_EQ(board->strokes()->size(), 2u) << "then Undo goes on stroke by stroke";
+}
+
+TEST_F(DrawGamesTest, UndoAfterAColourTapTakesTheLastStrokeWithPaint) {
+    auto* undo = dynamic_cast<engine::Button*>(node("Return"));
+    ASSERT_NE(undo, nullptr);
+    stroke({400, 200}, {450, 200});
+    stroke({400, 300}, {450, 300});
+    s.tap(centreOf(node("penNode")->getChildByName("5")));
+    EXPECT_EQ(board->colourNumber(), 5);
+    s.tap(centreOf(undo));
+    ASSERT_EQ(board->strokes()->size(), 1u) << "the second stroke goes, with the colour tap's empty one";
+    EXPECT_NEAR(board->strokes()->segmentsOf(0).back().to.y, board->clipper()->convertToNodeSpace({450, 200}).y, 1e-3);
+}
+
+TEST_F(DrawGamesTest, ATapOnTheBoardDrawsOneDotOfThePensSizeAndColour) {
+    s.tap(centreOf(node("penNode")->getChildByName("12")));
+    EXPECT_EQ(board->strokes()->segmentCount(), 0u) << "a colour tap leaves no dot";
+    const Vec2 at{500, 300};
+    s.tap(at);
+    ASSERT_EQ(board->strokes()->newestSegments().size(), 1u);
+    const engine::Segment& dot = board->strokes()->newestSegments()[0];
+    EXPECT_EQ(dot.from, dot.to);
+    const Vec2 expected = board->clipper()->convertToNodeSpace(at);
+    EXPECT_NEAR(dot.to.x, expected.x, 1e-3);
+    EXPECT_NEAR(dot.to.y, expected.y, 1e-3);
+    EXPECT_FLOAT_EQ(dot.radius, board->penSize());
+    EXPECT_EQ(dot.color, board->palette()[11]);
+    // Off the board picture a dot would never show: none is drawn.
+    s.tap({1100, 300});
+    EXPECT_EQ(board->strokes()->segmentCount(), 1u);
 }

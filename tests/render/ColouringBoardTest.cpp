@@ -11,10 +11,12 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/Palette.h"
 #include "game/feedback/Celebration.h"
+#include "game/lessons/LessonPicture.h"
 #include "support/DemoRenderTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/GLTestContext.h"
@@ -116,10 +118,10 @@ protected:
         const engine::Image line =
             engine::Image::load((kResources / "res" / "DrawDemo" / kCategory / (picture + "_.png")).string());
         EXPECT_TRUE(area.valid() && line.valid());
-        const Vec2 areaCorner{DrawColorGames::kAreaX, DrawColorGames::kAreaY};
-        const float s = DrawColorGames::kOutlineScale;
-        const Vec2 lineCorner{DrawColorGames::kOutlineX - line.width() * s / 2,
-                              DrawColorGames::kOutlineY - line.height() * s / 2};
+        const Vec2 areaCorner = ::canvasPoint(lessonformat::colouringAreaPlacement().bottomLeft());
+        const float s = static_cast<float>(lessonformat::lineDrawingPlacement().scale);
+        const Vec2 lineCentre = ::canvasPoint(lessonformat::lineDrawingPlacement().position);
+        const Vec2 lineCorner{lineCentre.x - line.width() * s / 2, lineCentre.y - line.height() * s / 2};
         // The line drawing's pixel under a canvas point.
         auto lineAlphaAround = [&](Vec2 p, int r, auto test) {
             const int x = static_cast<int>((p.x - lineCorner.x) / s);
@@ -193,7 +195,7 @@ TEST_F(ColouringBoardTest, ReturnUndoesOneTouchAndRemoveClearsAll) {
     engine::Button* clear = button(board, "remove");
     ASSERT_TRUE(undo && clear);
     press(undo);  // nothing to undo: nothing happens
-    EXPECT_TRUE(board->strokes().empty());
+    EXPECT_TRUE(board->strokes()->empty());
 
     // Before any colour is picked, paint is colour 19.
     scribble(at.inside);
@@ -207,19 +209,68 @@ TEST_F(ColouringBoardTest, ReturnUndoesOneTouchAndRemoveClearsAll) {
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside2.x, at.inside2.y), kBlue10, 1));
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside3.x, at.inside3.y), kGreen15, 1));
 
-    const std::size_t touches = board->strokes().size();
+    const std::size_t touches = board->strokes()->size();
     press(undo);
-    EXPECT_EQ(board->strokes().size(), touches - 1);
+    EXPECT_EQ(board->strokes()->size(), touches - 1);
     painted = frame();
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside3.x, at.inside3.y), paper, 0)) << "the last touch's paint is gone";
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside2.x, at.inside2.y), kBlue10, 1)) << "the others stay";
     EXPECT_TRUE(colorNear(pixelAt(painted, at.inside.x, at.inside.y), {38, 28, 33, 255}, 1));
 
     press(clear);
-    EXPECT_TRUE(board->strokes().empty());
-    EXPECT_TRUE(board->clipper()->children().empty());
+    EXPECT_TRUE(board->strokes()->empty());
+    EXPECT_EQ(board->strokes()->segmentCount(), 0u);
     painted = frame();
     for (Vec2 p : {at.inside, at.inside2, at.inside3}) EXPECT_TRUE(colorNear(pixelAt(painted, p.x, p.y), paper, 0));
+}
+
+// Nothing lost by accident, in pixels: the Undo after the bin brings every cleared
+// touch's paint back, the Undo after a colour tap takes the last paint (not the tap's
+// empty stroke), and a tap inside the area leaves a round dot of the paint's size.
+TEST_F(ColouringBoardTest, UndoRestoresTheBinTakesTheLastPaintAndATapLeavesADot) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    const Color4B paper = pixelAt(frame(), at.inside.x, at.inside.y);
+    engine::Button* undo = button(board, "Return");
+    engine::Button* clear = button(board, "remove");
+    ASSERT_TRUE(undo && clear);
+    pickColour(board, "10");
+    scribble(at.inside);
+    pickColour(board, "15");
+    scribble(at.inside2);
+    press(clear);
+    parkPen(board);
+    engine::Image shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside.x, at.inside.y), paper, 0));
+    press(undo);
+    parkPen(board);
+    shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside.x, at.inside.y), kBlue10, 1)) << "the bin's strokes are back";
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside2.x, at.inside2.y), kGreen15, 1));
+
+    pickColour(board, "5");
+    press(undo);
+    parkPen(board);
+    shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside2.x, at.inside2.y), paper, 0)) << "the last paint is gone";
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside.x, at.inside.y), kBlue10, 1));
+
+    // A tap: a dot of radius 5 in colour 5, as one stroke.
+    const std::size_t strokes = board->strokes()->size();
+    touch(engine::TouchPhase::Began, at.inside3);
+    touch(engine::TouchPhase::Ended, at.inside3);
+    parkPen(board);
+    shown = frame();
+    EXPECT_EQ(board->strokes()->size(), strokes + 1);
+    EXPECT_EQ(board->strokes()->newestSegments().size(), 1u);
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x, at.inside3.y), kOrange5, 1));
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x + 3, at.inside3.y + 3), kOrange5, 1)) << "round, 10 points wide";
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x + 7, at.inside3.y), paper, 0));
+    press(undo);
+    parkPen(board);
+    shown = frame();
+    EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x, at.inside3.y), paper, 0)) << "one Undo takes the dot";
 }
 
 TEST_F(ColouringBoardTest, ATouchOnAColourButtonPaintsItsMovesInTheNewColour) {
@@ -247,9 +298,8 @@ TEST_F(ColouringBoardTest, SaveWritesThePaintedBoardWithoutPenOrControls) {
     const Points at = pointsOf(kPicture);
     pickColour(board, "5");
     scribble(at.inside);
-    // The pen rests over the unpainted part of the area.
-    touch(engine::TouchPhase::Began, at.inside2);
-    touch(engine::TouchPhase::Ended, at.inside2);
+    // The pen rests over the unpainted part of the area (put there: a tap would leave a dot).
+    board->pen()->setPosition(board->pen()->parent()->convertToNodeSpace(at.inside2));
     engine::Button* save = button(board, "Save");
     engine::Button* home = button(board, "Home");
     ASSERT_TRUE(save && home);
@@ -391,9 +441,10 @@ TEST_F(ColouringBoardTest, MissingPictureFilesStillGiveABoardThatPaintsInsideThe
     EXPECT_TRUE(log.contains("no colouring area res/FollowDrawing/classification1/no-such-picture.png"));
     EXPECT_TRUE(log.contains("no outline res/DrawDemo/classification1/no-such-picture_.png nor any group picture"));
     EXPECT_TRUE(board->outline().empty());
-    const Vec2 inBox{DrawColorGames::kAreaX + 300, DrawColorGames::kAreaY + 200};
+    const Vec2 area = ::canvasPoint(lessonformat::colouringAreaPlacement().bottomLeft());
+    const Vec2 inBox{area.x + 300, area.y + 200};
     // Right of the box, on the board's frame (the colour buttons are on the left).
-    const Vec2 pastBox{DrawColorGames::kAreaX + 608 + 8, DrawColorGames::kAreaY + 200};
+    const Vec2 pastBox{area.x + 608 + 8, area.y + 200};
     const engine::Image before = frame();
     pickColour(board, "5");
     scribble(inBox);

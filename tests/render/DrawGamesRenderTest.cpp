@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/assets/Image.h"
-#include "engine/scene/DrawNode.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/boards/DrawGames.h"
@@ -86,7 +86,7 @@ TEST_F(DrawGamesRenderTest, LinesShowOnTheBoardAndStopAtItsEdge) {
     }
 }
 
-TEST_F(DrawGamesRenderTest, ASavedPictureHoldsTheLinesAndNotTheDotOfTheTappedPen) {
+TEST_F(DrawGamesRenderTest, ASavedPictureHoldsTheLinesAndTheTapsDotButNotThePen) {
     DrawGames* layer = board();
     ASSERT_NE(layer, nullptr);
     auto* save = dynamic_cast<engine::Button*>(layer->sceneRoot()->getChildByName("Save"));
@@ -97,13 +97,14 @@ TEST_F(DrawGamesRenderTest, ASavedPictureHoldsTheLinesAndNotTheDotOfTheTappedPen
     services_->tap(tapped);
     services_->frame();
 
-    // On screen the tap shows a dot: the pen, in the chosen colour, resting where the
-    // touch ended. A touch that never moves draws no segment.
+    // The tap leaves a dot of the pen's size (radius 3) under the pen, which rests where
+    // the touch ended and is bigger than the dot.
+    const Vec2 besideDot = tapped + Vec2{8, 0};
     const engine::Image screen = frame();
     EXPECT_TRUE(layer->pen()->isVisible());
-    EXPECT_FALSE(colorNear(pixelAt(screen, tapped.x, tapped.y), paper, 10)) << "the pen shows at the tap";
+    EXPECT_FALSE(colorNear(pixelAt(screen, besideDot.x, besideDot.y), paper, 10)) << "the pen shows at the tap";
     EXPECT_TRUE(colorNear(pixelAt(screen, line.x, line.y), ink, 6));
-    EXPECT_EQ(layer->strokes().last()->segmentCount(), 0u) << "the tap's stroke has nothing in it";
+    ASSERT_EQ(layer->strokes()->newestSegments().size(), 1u) << "the tap's stroke is its dot";
 
     services_->tap(save->convertToWorldSpace({save->contentSize().width / 2, save->contentSize().height / 2}));
     EXPECT_TRUE(layer->pen()->isVisible()) << "the pen comes back in the frame of the press";
@@ -117,6 +118,7 @@ TEST_F(DrawGamesRenderTest, ASavedPictureHoldsTheLinesAndNotTheDotOfTheTappedPen
     ASSERT_EQ(saved.width(), 1136);
     ASSERT_EQ(saved.height(), 640);
     EXPECT_TRUE(colorNear(pixelAt(saved, line.x, line.y), ink, 6)) << "the line is in the picture";
-    EXPECT_TRUE(colorNear(pixelAt(saved, tapped.x, tapped.y), paper, 0)) << "the pen is not";
+    EXPECT_TRUE(colorNear(pixelAt(saved, tapped.x, tapped.y), ink, 6)) << "so is the tap's dot";
+    EXPECT_TRUE(colorNear(pixelAt(saved, besideDot.x, besideDot.y), paper, 0)) << "the pen is not";
     EXPECT_EQ(services_->settings.getInteger("saveDraw"), 1);
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "support/GLTestContext.h"
 #include "support/PictureRenderTest.h"
 
@@ -235,27 +236,24 @@ TEST_F(NodeRenderTest, BoardSavedIntoTheWritableFolderReadsBackWithItsAlpha) {
     EXPECT_TRUE(colorNear(saved.pixel(200, 320), {0, 0, 0, 0}, 0)) << "stroke cut off at the board's edge";
 }
 
-TEST_F(NodeRenderTest, StrokeListUndoAndClearStayWithinOneCheapFrame) {
+TEST_F(NodeRenderTest, StrokeStackUndoClearAndRestoreStayWithinOneCheapFrame) {
     writePicture("board.png", 1000, 600, [](int, int) { return Color4B{255, 255, 255, 255}; });
     RefPtr<Node> scene(Node::create());
     ClippingNode* clipper = ClippingNode::create(Sprite::create("board.png"));
     clipper->setPosition(568, 320);
     scene->addChild(clipper);
-    std::vector<DrawNode*> strokes;
+    StrokeStack* strokes = StrokeStack::create();
+    clipper->addChild(strokes);
     for (int s = 0; s < 6; ++s) {
-        DrawNode* stroke = DrawNode::create();
-        clipper->addChild(stroke);
-        strokes.push_back(stroke);
+        strokes->beginStroke({s % 2 ? 1.0f : 0.0f, 0.5f, 1.0f, 1.0f}, 12);
         for (int i = 0; i < 40; ++i)
-            stroke->drawSegment({-400.0f + i * 20, -200.0f + s * 60}, {-380.0f + i * 20, -200.0f + s * 60}, 12,
-                                {s % 2 ? 1.0f : 0.0f, 0.5f, 1.0f, 1.0f});
+            strokes->addSegment({-400.0f + i * 20, -200.0f + s * 60}, {-380.0f + i * 20, -200.0f + s * 60});
         frameOf(scene.get());
     }
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
     renderer().resetStats();
     // Undo: the newest stroke goes.
-    clipper->removeChild(strokes.back());
-    strokes.pop_back();
+    strokes->undoStroke();
     Image frame = frameOf(scene.get());
     EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200 + 5 * 60), kBlack, 1));
     EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200 + 4 * 60), {0, 128, 255, 255}, 1));
@@ -264,19 +262,34 @@ TEST_F(NodeRenderTest, StrokeListUndoAndClearStayWithinOneCheapFrame) {
     EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
     // A new stroke after the undo is drawn directly while it is the newest; the stroke
     // before it is baked now, and nothing else.
-    DrawNode* again = DrawNode::create();
-    clipper->addChild(again);
-    again->drawSegment({0, 0}, {10, 0}, 12, {1, 0, 0, 1});
+    strokes->beginStroke({1, 0, 0, 1}, 12);
+    strokes->addSegment({0, 0}, {10, 0});
     renderer().resetStats();
     frame = frameOf(scene.get());
     EXPECT_EQ(renderer().stats().segmentsBaked, 40u);
     EXPECT_EQ(renderer().stats().directSegments, 1u);
     EXPECT_TRUE(colorNear(pixelAt(frame, 573, 320), {255, 0, 0, 255}, 1));
     // Clear: every stroke goes.
-    clipper->removeAllChildren();
+    strokes->clear();
     frame = frameOf(scene.get());
     EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200), kBlack, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 573, 320), kBlack, 1));
     EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+    // A stroke after the clear, its undo, and the cleared strokes back: the canvas that
+    // showed them was kept, so nothing is redrawn.
+    strokes->beginStroke({0, 1, 0, 1}, 12);
+    strokes->addSegment({-300, 150}, {300, 150});
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 + 150), {0, 255, 0, 255}, 1));
+    strokes->undoStroke();
+    renderer().resetStats();
+    ASSERT_TRUE(strokes->restoreCleared());
+    frame = frameOf(scene.get());
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 - 200 + 4 * 60), {0, 128, 255, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 573, 320), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 568, 320 + 150), kBlack, 1));
+    EXPECT_EQ(renderer().stats().canvasRebuilds, 0u);
+    EXPECT_EQ(renderer().stats().segmentsBaked, 0u);
 }
 
 TEST_F(NodeRenderTest, DrawingIsRebakedOnceForAFinerScreen) {

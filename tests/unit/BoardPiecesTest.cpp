@@ -1,5 +1,4 @@
-// What both drawing boards share: the palette, the colour buttons, the stroke list,
-// their common touch and button handling (BoardCore), and the saved-picture store's numbering, listing and deletion (the saves themselves
+// What both drawing boards share: the palette, the colour buttons, their common touch and button handling (BoardCore), and the saved-picture store's numbering, listing and deletion (the saves themselves
 // are drawn by the GL path: tests/render/SavedPicturesTest.cpp).
 #include <gtest/gtest.h>
 
@@ -18,14 +17,13 @@
 #include "engine/assets/PngWriter.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ClippingNode.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 #include "engine/ui/Button.h"
 #include "game/boards/BoardCore.h"
 #include "game/boards/ColourButtons.h"
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
-#include "game/boards/StrokeList.h"
 #include "unit/DemoLessonServices.h"
 
 namespace fs = std::filesystem;
@@ -64,45 +62,20 @@ TEST(PaletteTest, OnlyTheNamesOneToTwentyPickAColour) {
     for (auto [name, expected] : cases) EXPECT_EQ(boards::colourNumberFromName(name, 7), expected) << '"' << name << '"';
 }
 
-class StrokeListTest : public ::testing::Test {
+class BoardCoreTest : public ::testing::Test {
 protected:
     engine::Context ctx_;
     engine::ScopedContext scope_{ctx_};
     engine::AutoreleasePool pool_;
 };
 
-TEST_F(StrokeListTest, UndoRemovesTheNewestTouchAndClearRemovesAll) {
-    engine::RefPtr<engine::ClippingNode> clipper(engine::ClippingNode::create());
-    boards::StrokeList strokes;
-    strokes.setHolder(clipper.get());
-    EXPECT_FALSE(strokes.undo()) << "undo with no strokes does nothing";
-    for (int i = 0; i < 3; ++i) strokes.start()->drawDot({10.0f * i, 0}, 5, {1, 0, 0, 1});
-    pool_.drain();  // the clipper keeps them
-    ASSERT_EQ(clipper->children().size(), 3u);
-    engine::DrawNode* first = strokes.strokes()[0];
-    engine::DrawNode* second = strokes.strokes()[1];
-    EXPECT_TRUE(strokes.undo());
-    EXPECT_EQ(strokes.size(), 2u);
-    EXPECT_EQ(clipper->children(), (std::vector<engine::Node*>{first, second}));
-    EXPECT_EQ(strokes.last(), second);
-
-    strokes.clear();
-    EXPECT_TRUE(strokes.empty());
-    EXPECT_TRUE(clipper->children().empty());
-    // A move after a clear during the touch starts a stroke of its own.
-    strokes.drawSegment({0, 0}, {5, 5}, 5, {0, 0, 1, 1});
-    ASSERT_EQ(strokes.size(), 1u);
-    EXPECT_EQ(strokes.last()->segmentCount(), 1u);
-    EXPECT_EQ(clipper->children().size(), 1u);
-}
-
 // Both boards' buttons: only "ended" acts; "Return" and "remove" edit the strokes, any
 // other name runs the board's own action, a name without one (or a sender that is not
 // a button) does nothing.
-TEST_F(StrokeListTest, BoardButtonsActOnEndedByName) {
-    engine::RefPtr<engine::ClippingNode> clipper(engine::ClippingNode::create());
+TEST_F(BoardCoreTest, BoardButtonsActOnEndedByName) {
+    engine::RefPtr<engine::StrokeStack> strokes(engine::StrokeStack::create());
     boards::BoardCore core;
-    core.strokes().setHolder(clipper.get());
+    core.setStrokes(strokes.get());
     std::vector<std::string> ran;
     core.onButton("Save", [&](engine::Button* b) { ran.push_back(b->name()); });
     auto button = [&](const char* name) {
@@ -110,51 +83,64 @@ TEST_F(StrokeListTest, BoardButtonsActOnEndedByName) {
         b->setName(name);
         return engine::RefPtr<engine::Button>(b);
     };
-    for (int i = 0; i < 3; ++i) core.strokes().start();
+    for (int i = 0; i < 3; ++i) {
+        strokes->beginStroke({1, 0, 0, 1}, 5);
+        strokes->addSegment({10.0f * i, 0}, {10.0f * i, 0});
+    }
     const auto undo = button("Return"), clear = button("remove"), save = button("Save"), other = button("Home");
     for (auto type : {engine::TouchEventType::Began, engine::TouchEventType::Moved, engine::TouchEventType::Cancelled}) {
         for (engine::Button* b : {undo.get(), clear.get(), save.get()}) core.buttonEvent(b, type);
     }
-    EXPECT_EQ(core.strokes().size(), 3u);
+    EXPECT_EQ(strokes->size(), 3u);
     EXPECT_TRUE(ran.empty());
     core.buttonEvent(undo.get(), engine::TouchEventType::Ended);
-    EXPECT_EQ(core.strokes().size(), 2u);
+    EXPECT_EQ(strokes->size(), 2u);
     core.buttonEvent(save.get(), engine::TouchEventType::Ended);
     core.buttonEvent(other.get(), engine::TouchEventType::Ended);
     engine::RefPtr<engine::Node> notAButton(engine::Node::create());
     notAButton->setName("remove");
     core.buttonEvent(notAButton.get(), engine::TouchEventType::Ended);
     EXPECT_EQ(ran, (std::vector<std::string>{"Save"}));
-    EXPECT_EQ(core.strokes().size(), 2u);
+    EXPECT_EQ(strokes->size(), 2u);
     core.buttonEvent(clear.get(), engine::TouchEventType::Ended);
-    EXPECT_TRUE(core.strokes().empty());
+    EXPECT_TRUE(strokes->empty());
     EXPECT_FALSE(boards::BoardCore::leaveFor(save.get(), nullptr));
     EXPECT_TRUE(save->isEnabled()) << "no scene to go to: the button stays usable";
 }
 
-// A move draws in the strokes' holder's coordinates, from the pen's place less the move,
-// in colour 19 until a colour button is touched; the pen follows the finger.
-TEST_F(StrokeListTest, ATouchMoveDrawsWhereThePenIsInTheHoldersCoordinates) {
+// A move draws in the strokes' coordinates, from the pen's place less the move, with
+// the touch's radius, in colour 19 until a colour button is touched; the pen follows
+// the finger. A move after a clear during the touch starts a stroke of its own.
+TEST_F(BoardCoreTest, ATouchMoveDrawsWhereThePenIsInTheStrokesCoordinates) {
     engine::RefPtr<engine::Node> scene(engine::Node::create());
     engine::ClippingNode* clipper = engine::ClippingNode::create();
     clipper->setPosition(100, 50);
     scene->addChild(clipper);
     engine::Sprite* pen = engine::Sprite::create();
     scene->addChild(pen);
+    engine::StrokeStack* strokes = engine::StrokeStack::create();
+    clipper->addChild(strokes);
     boards::BoardCore core;
-    core.strokes().setHolder(clipper);
+    core.setStrokes(strokes);
     core.setPen(pen);
-    core.touchBegan({150, 80});
+    core.touchBegan({150, 80}, 5);
     EXPECT_EQ(pen->position(), engine::Vec2(150, 80));
-    core.touchMoved({160, 80}, {10, 0}, 5);
+    core.touchMoved({160, 80}, {10, 0});
     EXPECT_EQ(pen->position(), engine::Vec2(160, 80));
-    ASSERT_EQ(core.strokes().size(), 1u);
-    ASSERT_EQ(core.strokes().last()->segmentCount(), 1u);
-    const engine::Segment& seg = core.strokes().last()->segments()[0];
+    ASSERT_EQ(strokes->size(), 1u);
+    ASSERT_EQ(strokes->newestSegments().size(), 1u);
+    const engine::Segment& seg = strokes->newestSegments()[0];
     EXPECT_EQ(seg.from, engine::Vec2(50, 30));
     EXPECT_EQ(seg.to, engine::Vec2(60, 30));
     EXPECT_EQ(seg.radius, 5.0f);
     EXPECT_TRUE(sameColour(seg.color, bytes(38, 28, 33)));
+
+    strokes->clear();
+    core.touchMoved({170, 80}, {10, 0});
+    ASSERT_EQ(strokes->size(), 1u);
+    ASSERT_EQ(strokes->newestSegments().size(), 1u);
+    EXPECT_EQ(strokes->newestSegments()[0].to, engine::Vec2(70, 30));
+    EXPECT_EQ(strokes->newestSegments()[0].radius, 5.0f);
 }
 
 // Colour buttons in a row at the scene's origin, as the boards' scene files place them.
@@ -213,7 +199,7 @@ TEST_F(ColourButtonsTest, ATouchOnAButtonPicksItsColourAndABadNameKeepsTheColour
 
     boards::ColourButtons none;
     none.take(nullptr, "test");
-    EXPECT_TRUE(log.contains("no \"penNode\""));
+    EXPECT_TRUE(none.buttons().empty());
     EXPECT_FALSE(none.touchBegan({110, 110}, pen.get(), colour));
 }
 

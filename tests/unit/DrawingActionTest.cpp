@@ -1,11 +1,12 @@
 // The straight and spline drawing moves: where the pen is at a given fraction, and the
-// line of segments they leave in the draw node.
+// line of segments they leave in the draw node; and the pen all three drawing actions share.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/DrawNode.h"
+#include "game/lessons/MoveOvalBy.h"
 #include "game/lessons/MyCardinalSplineTo.h"
 #include "game/lessons/MyMovePoints.h"
 #include "support/EngineFixture.h"
@@ -107,6 +108,60 @@ TEST_F(DrawingActionTest, SpriteSizeShiftsTheDrawnSegmentsButNotThePen) {
     expectAt(draw->segments()[1].from, {0, -10}, "shifted start");
     expectAt(draw->segments()[1].to, {100, -10}, "shifted end");
     expectAt(n->position(), {110, 10}, "the pen itself is not shifted");
+}
+
+// The three drawing actions keep their pen in one shared piece: each one's named
+// accessors read back what was set, and its last step draws with that radius, colour
+// and sprite shift; without a draw node a step only moves.
+TEST_F(DrawingActionTest, EveryDrawingActionDrawsWithThePenItsAccessorsSet) {
+    const Color4F kBlue{0.0f, 0.2f, 1.0f, 0.5f};
+    auto settle = [&](auto* action) {
+        action->setS_Size(6.0f);
+        action->setC_color4f(kBlue);
+        action->setspriteSize({20, 40});
+        EXPECT_EQ(action->getS_Size(), 6.0f);
+        EXPECT_EQ(action->getC_color4f(), kBlue);
+        EXPECT_EQ(action->getspriteSize(), engine::Size(20, 40));
+    };
+    OvalConfig oval;
+    oval.centre = {10, 10};
+    oval.radiusX = 50;
+    oval.radiusY = 30;
+    struct Case {
+        const char* name;
+        engine::FiniteTimeAction* action;
+    };
+    RefPtr<MyMovePoints> move(MyMovePoints::create(1.0f, {110, 10}, draw.get()));
+    RefPtr<MyCardinalSplineTo> spline(MyCardinalSplineTo::create(1.0f, {{10, 10}, {110, 10}}, 0.0f));
+    RefPtr<MoveOvalBy> turn(MoveOvalBy::create(1.0f, oval));
+    settle(move.get());
+    settle(spline.get());
+    settle(turn.get());
+    EXPECT_EQ(spline->getDraw(), nullptr);
+    spline->setDraw(draw.get());
+    turn->setDraw(draw.get());
+    EXPECT_EQ(turn->getDraw(), draw.get());
+    for (const Case& c : {Case{"straight", move.get()}, Case{"spline", spline.get()}, Case{"oval", turn.get()}}) {
+        SCOPED_TRACE(c.name);
+        draw->clear();
+        Node* n = pen({10, 10});
+        c.action->startWithTarget(n);
+        c.action->update(0.0f);
+        c.action->update(1.0f);
+        ASSERT_EQ(draw->segmentCount(), 2u);
+        const Segment& last = draw->segments()[1];
+        EXPECT_EQ(last.radius, 6.0f);
+        EXPECT_EQ(last.color, kBlue);
+        const Vec2 shifted = n->position() - Vec2{10, 20};
+        expectAt(last.to, shifted, "the segment ends half the sprite size behind the pen");
+    }
+    RefPtr<MyMovePoints> blind(MyMovePoints::create(1.0f, {50, 50}, nullptr));
+    draw->clear();
+    Node* n = pen({0, 0});
+    blind->startWithTarget(n);
+    blind->update(1.0f);
+    expectAt(n->position(), {50, 50}, "it moves");
+    EXPECT_EQ(draw->segmentCount(), 0u);
 }
 
 TEST_F(DrawingActionTest, SplineThroughThreePointsPassesTheMiddleAtHalfTime) {

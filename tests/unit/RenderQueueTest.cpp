@@ -12,6 +12,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/StrokeStack.h"
 
 namespace engine {
 namespace {
@@ -118,22 +119,40 @@ TEST_F(NodeQueueTest, DrawNodeSubmitsACanvasOrEverySegment) {
     EXPECT_EQ(node->segmentCount(), 0u);
 }
 
-TEST_F(NodeQueueTest, ClippingNodeBakesAStrokeListIntoOneCanvasAndFallsBackForMixedContent) {
+// A board's strokes in a stroke stack are one canvas inside the clip group (one source
+// a stroke, empty strokes included); plain draw nodes in a clipping node each draw
+// themselves, whatever they look like. Without baking the stack submits each stroke
+// that holds segments.
+TEST_F(NodeQueueTest, AStrokeStackIsOneCanvasAndDrawNodesInAClipDrawThemselves) {
     Image pixels(4, 4);
     RefPtr<Sprite> stencil(Sprite::createWithTexture(Texture2D::create(pixels)));
     RefPtr<ClippingNode> clipper(ClippingNode::create(stencil.get()));
     clipper->setAlphaThreshold(0);
+    StrokeStack* strokes = StrokeStack::create();
+    clipper->addChild(strokes);
+    RenderQueue queue;
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "]"})) << "no strokes: nothing inside";
+    for (int i = 0; i < 3; ++i) {
+        strokes->beginStroke({1, 1, 1, 1}, 2);
+        strokes->addSegment({0, 0}, {1, 1});
+    }
+    strokes->beginStroke({1, 1, 1, 1}, 2);
+    queue.clear();
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "c4", "]"}));
+    queue.clear();
+    queue.setSegmentBaking(false);
+    clipper->visit(queue, AffineTransform(), 1.0f);
+    EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "s1", "s1", "s1", "]"}));
+    queue.setSegmentBaking(true);
+
+    clipper->removeAllChildren();
     for (int i = 0; i < 3; ++i) {
         DrawNode* stroke = DrawNode::create();
         stroke->drawSegment({0, 0}, {1, 1}, 2, {1, 1, 1, 1});
         clipper->addChild(stroke);
     }
-    RenderQueue queue;
-    clipper->visit(queue, AffineTransform(), 1.0f);
-    EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "c3", "]"}));
-
-    // A stroke that moved is no longer plain: each draws itself.
-    clipper->children()[1]->setPosition(5, 0);
     queue.clear();
     clipper->visit(queue, AffineTransform(), 1.0f);
     EXPECT_EQ(walk(queue), (V{"[0", "q255", "|", "c1", "c1", "c1", "]"}));
