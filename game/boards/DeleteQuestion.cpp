@@ -5,8 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
@@ -30,16 +29,10 @@ bool DeleteQuestion::build(engine::Texture2D* picture) {
     setName("DeleteQuestion");
     const engine::Size visible = engine::Scene::visibleSize();
 
-    if (engine::EventDispatcher* events = engine::context().events) {
-        // Every touch beside the window's buttons stops here.
-        auto* touches = engine::TouchListener::create();
-        touches->setSwallowTouches(true);
-        touches->onTouchBegan = [](const engine::Touch&) { return true; };
-        touches->onTouchEnded = [this](const engine::Touch&) {
-            if (!canSayNo_) answer(false);  // a damaged window must not trap the child
-        };
-        events->addListener(touches, this);
-    }
+    // Every touch beside the window's buttons stops here.
+    engine::listenToTouches(this, true, engine::claimingEveryTouch([this](const engine::Touch&) {
+        if (!canSayNo_) answer(false);  // a damaged window must not trap the child
+    }));
     kit::onBackKey(this, [this] { answer(false); }, /*swallow=*/true);
 
     engine::Node* root = engine::loadSceneNode(kSceneFile);

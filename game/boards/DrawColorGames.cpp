@@ -4,9 +4,8 @@
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/base/StateWriter.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
@@ -67,15 +66,9 @@ bool DrawColorGames::init() {
     engine::Context& services = engine::context();
     visibleSize_ = services.stage ? services.stage->visibleSize() : engine::Scene::visibleSize();
 
-    if (services.events) {
-        auto* listener = engine::TouchListener::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        listener->onTouchCancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
-        services.events->addListener(listener, this);
-    }
+    engine::TouchHandlers touches = engine::touchHandlersOf(this);
+    touches.cancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
+    engine::listenToTouches(this, true, std::move(touches));
 
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });

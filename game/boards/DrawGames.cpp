@@ -6,8 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scene.h"
@@ -52,23 +51,16 @@ DrawGames::~DrawGames() = default;
 
 bool DrawGames::init() {
     if (!Layer::init()) return false;
-    engine::Context& services = engine::context();
     visibleSize_ = engine::Scene::visibleSize();
 
-    if (services.events) {
-        auto* listener = engine::TouchListener::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        // A cancelled touch selects nothing but leaves the board as a lifted one does.
-        listener->onTouchCancelled = [this](const engine::Touch&) {
-            core_.touchCancelled();
-            travel_ = 0.0f;
-            touchOnPanel_ = false;
-        };
-        services.events->addListener(listener, this);
-    }
+    engine::TouchHandlers touches = engine::touchHandlersOf(this);
+    // A cancelled touch selects nothing but leaves the board as a lifted one does.
+    touches.cancelled = [this](const engine::Touch&) {
+        core_.touchCancelled();
+        travel_ = 0.0f;
+        touchOnPanel_ = false;
+    };
+    engine::listenToTouches(this, true, std::move(touches));
 
     core_.onButton("penSize", [this](engine::Button* b) {
         feedback::playTouchSound(feedback::TouchSound::Tap);

@@ -6,9 +6,8 @@
 #include "engine/app/Stage.h"
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
@@ -62,14 +61,7 @@ bool FollowDrawing::init() {
     engine::Context& services = engine::context();
     category_ = services.settings ? services.settings->getString("type_") : std::string();
 
-    if (services.events) {
-        auto* listener = engine::TouchListener::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        services.events->addListener(listener, this);
-    }
+    engine::listenToTouches(this, true, engine::touchHandlersOf(this));
 
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
     if (!sceneRoot_) {

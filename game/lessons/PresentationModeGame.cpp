@@ -3,8 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Sprite.h"
@@ -49,14 +48,7 @@ bool PresentationModeGame::init() {
     strokeSource_ = new DataManager(pictureName_);
     pen_ = makePen();
 
-    if (services.events) {
-        auto* listener = engine::TouchListener::create();
-        listener->setSwallowTouches(false);
-        listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        services.events->addListener(listener, this);
-    }
+    engine::listenToTouches(this, false, engine::touchHandlersOf(this));
 
     category_ = services.settings ? services.settings->getString("type_") : std::string();
 

@@ -3,8 +3,7 @@
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
@@ -64,15 +63,9 @@ bool CommentsLayer::init() {
     setCascadesOpacity(false);  // the dimming is the layer's own; the window stays opaque
     visibleSize_ = engine::Scene::visibleSize();
 
-    if (engine::EventDispatcher* events = engine::context().events) {
-        auto* listener = engine::TouchListener::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](const engine::Touch&) { return true; };
-        listener->onTouchEnded = [this](const engine::Touch&) {
-            if (!hasButtons_) close();  // a damaged window must still let the child go on
-        };
-        events->addListener(listener, this);
-    }
+    engine::listenToTouches(this, true, engine::claimingEveryTouch([this](const engine::Touch&) {
+        if (!hasButtons_) close();  // a damaged window must still let the child go on
+    }));
     // Back is "cancel"; the screen below must not go back as well.
     kit::onBackKey(this, [this] { close(); }, /*swallow=*/true);
 

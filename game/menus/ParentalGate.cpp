@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
@@ -74,15 +75,11 @@ bool ParentalGate::init() {
     }
     showProgress();
 
+    // Every touch outside the panel's buttons stops here.
+    engine::listenToTouches(this, true, engine::claimingEveryTouch([this](const engine::Touch&) {
+        if (!hold_) close();  // a gate that cannot be passed must not trap the child
+    }));
     if (engine::EventDispatcher* events = engine::context().events) {
-        // Every touch outside the panel's buttons stops here.
-        auto* touches = engine::TouchListener::create();
-        touches->setSwallowTouches(true);
-        touches->onTouchBegan = [](const engine::Touch&) { return true; };
-        touches->onTouchEnded = [this](const engine::Touch&) {
-            if (!hold_) close();  // a gate that cannot be passed must not trap the child
-        };
-        events->addListener(touches, this);
         auto* keys = engine::KeyboardListener::create();
         keys->onKeyReleased = [this](engine::KeyCode key) {
             if (key == engine::KeyCode::Back) close();

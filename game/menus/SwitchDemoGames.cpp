@@ -6,8 +6,7 @@
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
@@ -61,19 +60,13 @@ SwitchDemoGames* SwitchDemoGames::createSwitchDemo(std::string mode) {
 
 bool SwitchDemoGames::init() {
     if (!Layer::init()) return false;
-    if (engine::EventDispatcher* events = engine::context().events) {
-        auto* listener = engine::TouchListener::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        listener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        listener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        listener->onTouchCancelled = [this](const engine::Touch&) {
-            for (const auto& item : items_) item->setScale(1.0f);
-            pressedItem_ = nullptr;
-            dragDistance_ = 0.0f;
-        };
-        events->addListener(listener, this);
-    }
+    engine::TouchHandlers touches = engine::touchHandlersOf(this);
+    touches.cancelled = [this](const engine::Touch&) {
+        for (const auto& item : items_) item->setScale(1.0f);
+        pressedItem_ = nullptr;
+        dragDistance_ = 0.0f;
+    };
+    engine::listenToTouches(this, true, std::move(touches));
 
     auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
     rootNode_ = engine::loadSceneNode(kSceneFile);

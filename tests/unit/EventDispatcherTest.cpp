@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchHandlers.h"
 #include "support/EngineFixture.h"
 
 using engine::EventDispatcher;
@@ -244,6 +245,71 @@ TEST_F(EventDispatcherTest, ASwallowingKeyboardListenerKeepsEveryKeyFromTheListe
     middle->node()->pause();
     events.dispatchKey(KeyCode::Back, /*pressed=*/false);
     EXPECT_EQ(keys, (std::vector<std::string>{"front", "back"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A screen's own touch methods, one of them overridden, as touchHandlersOf() takes them.
+struct TouchScreen {
+    explicit TouchScreen(std::vector<std::string>* into) : log(into) {}
+    virtual ~TouchScreen() = default;
+    virtual bool onTouchBegan(const Touch&) { log->push_back("screen:began"); return true; }
+    virtual void onTouchMoved(const Touch&) { log->push_back("screen:moved"); }
+    virtual void onTouchEnded(const Touch&) { log->push_back("screen:ended"); }
+    std::vector<std::string>* log;
+};
+struct DerivedScreen : TouchScreen {
+    using TouchScreen::TouchScreen;
+    void onTouchEnded(const Touch&) override { log->push_back("derived:ended"); }
+};
+
+TEST_F(EventDispatcherTest, ListenToTouchesRegistersTheScreensHandlersAtItsNode) {
+    context.events = &events;
+    DerivedScreen screen(&log);
+    Node* back = addRunningNode();
+    listen(back, "back", true);
+    Node* front = addRunningNode();
+    engine::TouchHandlers handlers = engine::touchHandlersOf(static_cast<TouchScreen*>(&screen));
+    handlers.cancelled = [this](const Touch&) { log.push_back("screen:cancelled"); };
+    TouchListener* listener = engine::listenToTouches(front, /*swallowTouches=*/true, std::move(handlers));
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->node(), front);
+    EXPECT_TRUE(listener->swallowsTouches());
+    tap();
+    EXPECT_EQ(log, (Log{"screen:began", "screen:moved", "derived:ended"}));  // swallowed: "back" saw nothing
+
+    log.clear();
+    touch(TouchPhase::Began);
+    events.cancelTouch();
+    EXPECT_EQ(log, (Log{"screen:began", "screen:cancelled"}));
+
+    // Not swallowing, and only the handlers given: without `began` it never claims.
+    log.clear();
+    engine::TouchHandlers endedOnly;
+    endedOnly.ended = [this](const Touch&) { log.push_back("quiet:ended"); };
+    TouchListener* quiet = engine::listenToTouches(addRunningNode(), false, std::move(endedOnly));
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_FALSE(quiet->swallowsTouches());
+    tap();
+    EXPECT_EQ(log, (Log{"screen:began", "screen:moved", "derived:ended"}));
+
+    context.events = nullptr;
+    EXPECT_EQ(engine::listenToTouches(addRunningNode(), true, engine::touchHandlersOf(&screen)), nullptr);
+}
+
+// A dialog's blocker: it claims every touch, so nothing behind it hears one, and hears
+// only the ends.
+TEST_F(EventDispatcherTest, ABlockerClaimsEveryTouchAndHearsItsEnd) {
+    context.events = &events;
+    listen(addRunningNode(), "screen", true);
+    ASSERT_NE(engine::listenToTouches(addRunningNode(), true,
+                                      engine::claimingEveryTouch([this](const Touch&) { log.push_back("blocker:ended"); })),
+              nullptr);
+    tap();
+    tap();
+    EXPECT_EQ(log, (Log{"blocker:ended", "blocker:ended"}));
 }
 
 }  // namespace

@@ -151,6 +151,10 @@ std::vector<std::string> layerFaults(const std::vector<SourceFile>& files) {
         return exposesGl[path] = gl;
     };
     for (const SourceFile& f : files) {
+        if (!ruleFor(folderOf(f.path))) {  // one line a file, not one an include
+            faults.push_back(f.path + ": the folder '" + folderOf(f.path) + "' has no row in the layer rules");
+            continue;
+        }
         for (const Include& inc : f.includes) {
             if (std::string fault = includeFault(f.path, inc); !fault.empty()) faults.push_back(fault);
             else if (!inc.angle && folderOf(f.path) != "engine/render" && reachesGl(inc.path))
