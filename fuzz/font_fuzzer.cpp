@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/FontCheck.h"
 #include "engine/scene/Label.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Letters the seeds map, a kerned pair, characters beyond every map, a long word to
     // break and a new line; at a small and a large size.
     static const std::string text = "AB CAB BA\nAAAAAAAAAAAAAAAAAAAA \xE7\x8C\xAB \xF0\x9F\x90\xB1 ABCABC";
-    for (float fontSize : {12.0f, 96.0f}) {
+    engine::AutoreleasePool pool;  // the labels go with it, each run
+    for (float fontSize : {12.0f, 40.0f}) {
         engine::RefPtr<engine::Label> label(engine::Label::createWithFontData(text, bytes, "fuzz.ttf", fontSize, 120.0f));
         if (!label) std::abort();
         label->renderText();

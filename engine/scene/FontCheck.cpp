@@ -189,6 +189,13 @@ private:
                 }
                 for (std::size_t k = 0; k < repeat && i < points; ++k) flags[i++] = flag;
             }
+            // The rasteriser starts a contour that begins off the curve from its next point,
+            // which a one-point contour does not have.
+            for (std::size_t i = 0, first = 0; i < nc; ++i) {
+                const std::size_t last = s.u16(10 + 2 * i);
+                if (last == first && !(flags[first] & 1)) return fail("glyph %d: a contour of one point off the curve", g);
+                first = last + 1;
+            }
             double bound = 0;
             for (int axis = 0; axis < 2; ++axis) {
                 const unsigned shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;

@@ -6,7 +6,8 @@
 // The check walks the same structures with bounds: the table directory and every table
 // it names inside the file; "head" (units per em, the "loca" format), "hhea", "maxp",
 // "hmtx" and "loca" sized for the glyph count; every glyph's outline (contour ends,
-// flags and coordinates inside the glyph, composite parts that exist, no cycles, no
+// flags and coordinates inside the glyph, no contour of one point off the curve,
+// composite parts that exist, no cycles, no
 // more than kMaxCompositeDepth deep, coordinates that stay 16-bit); the character map
 // subtables the rasteriser may pick (formats 0, 4, 6, 12, 13, with the binary-search
 // header of format 4 consistent); the first "kern" subtable; and the pair-adjustment
