@@ -150,6 +150,25 @@ TEST_F(FontCheckTest, EveryCutAndDamageIsRefusedWithItsReason) {
     }
 }
 
+// Inputs the font fuzz target found, kept in its seed corpus: each is refused, for the
+// reason that keeps the rasteriser inside the buffer.
+TEST(FontCheck, WhatTheFuzzerFoundIsRefused) {
+    struct Case {
+        const char* file;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"contour-of-one-point-off-the-curve", "a contour of one point off the curve"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = dltest::readAll(fs::path(DL_TEST_FIXTURES) / "fuzz" / "corpus" / "font" / c.file);
+        ASSERT_FALSE(bytes.empty());
+        const engine::FontCheckResult r = engine::checkFont(bytes);
+        EXPECT_NE(r.fault.find(c.fault), std::string::npos) << r.fault;
+    }
+}
+
 // A label whose font file is cut short (the catalogue's font at a few per cent of its
 // size, and others): refused with one line naming the file, and the text is laid out and
 // drawn in the default font.
