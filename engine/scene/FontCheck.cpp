@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -43,10 +44,15 @@ struct Glyph {
     std::uint64_t vertices = 0;  // what the rasteriser allocates for it, expanded
     double bound = 0;            // the largest |coordinate| of its points, expanded
     int height = 0;              // composite levels below and including it (simple: 0)
+    int reach = 0;               // the largest |coordinate| of its box, in font units
     int state = 0;               // 0 not resolved, 1 resolving, 2 resolved
 };
 
-constexpr std::uint64_t kMaxGlyphVertices = 1u << 20;
+constexpr std::uint64_t kMaxGlyphVertices = 1u << 16;
+// Sizes in ems beyond any real font's (the largest seen: glyphs 3.6 em from their origin,
+// line metrics 1.2 em), which would only make every bitmap huge and slow.
+constexpr int kMaxGlyphEms = 8;
+constexpr int kMaxLineEms = 4;
 constexpr double kMaxCoordinate = 32767.0;
 
 class Checker {
@@ -121,9 +127,13 @@ private:
         if (head.size < 54) return fail("its \"head\" table is %zu bytes, not 54", head.size);
         const unsigned unitsPerEm = head.u16(18);
         if (unitsPerEm < 16 || unitsPerEm > 16384) return fail("%u units per em", unitsPerEm);
+        unitsPerEm_ = static_cast<int>(unitsPerEm);
         locaFormat_ = head.s16(50);
         if (locaFormat_ != 0 && locaFormat_ != 1) return fail("unknown \"loca\" format %d", locaFormat_);
         if (hhea.size < 36) return fail("its \"hhea\" table is %zu bytes, not 36", hhea.size);
+        for (std::size_t at : {4u, 6u, 8u})
+            if (std::abs(hhea.s16(at)) > kMaxLineEms * unitsPerEm_)
+                return fail("its line metrics reach more than %d em", kMaxLineEms);
         longMetrics_ = hhea.u16(34);
         if (longMetrics_ == 0) return fail("no horizontal metrics");
         if (maxp.size < 6) return fail("its \"maxp\" table is %zu bytes, not 6", maxp.size);
@@ -157,11 +167,16 @@ private:
         }
         for (int g = 0; g < glyphCount_; ++g)
             if (!resolve(g, 0)) return false;
+        // Sizes last: what is cut or broken is the more useful reason.
+        for (int g = 0; g < glyphCount_; ++g)
+            if (glyphs_[static_cast<std::size_t>(g)].reach > kMaxGlyphEms * unitsPerEm_)
+                return fail("glyph %d reaches more than %d em from its origin", g, kMaxGlyphEms);
         return true;
     }
 
     bool outline(int g, Span s) {
         Glyph& glyph = glyphs_[static_cast<std::size_t>(g)];
+        for (std::size_t at : {2u, 4u, 6u, 8u}) glyph.reach = std::max(glyph.reach, std::abs(s.s16(at)));
         const int contours = s.s16(0);
         if (contours > 0) {
             const auto nc = static_cast<std::size_t>(contours);
@@ -462,6 +477,7 @@ private:
     Span file_;
     std::string fault_;
     int locaFormat_ = 0;
+    int unitsPerEm_ = 0;
     unsigned longMetrics_ = 0;
     int glyphCount_ = 0;
     std::vector<Glyph> glyphs_;

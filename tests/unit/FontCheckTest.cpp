@@ -115,6 +115,7 @@ TEST_F(FontCheckTest, EveryCutAndDamageIsRefusedWithItsReason) {
          "too short for"},
         {"no horizontal metrics", [](std::string& b) { put16(b, tableAt(b, "hhea") + 34, 0); }, "no horizontal metrics"},
         {"no units per em", [](std::string& b) { put16(b, tableAt(b, "head") + 18, 0); }, "units per em"},
+        {"an ascent of 16 em", [](std::string& b) { put16(b, tableAt(b, "hhea") + 4, 32767); }, "line metrics"},
         {"an unknown \"loca\" format", [](std::string& b) { put16(b, tableAt(b, "head") + 50, 7); }, "\"loca\" format"},
         {"CFF outlines", [](std::string& b) { b.replace(0, 4, "OTTO"); }, "CFF"},
         {"a collection", [](std::string& b) { b.replace(0, 4, "ttcf"); }, "collection"},
@@ -159,6 +160,7 @@ TEST(FontCheck, WhatTheFuzzerFoundIsRefused) {
     };
     const Case cases[] = {
         {"contour-of-one-point-off-the-curve", "a contour of one point off the curve"},
+        {"glyph-far-beyond-the-em", "reaches more than 8 em"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
