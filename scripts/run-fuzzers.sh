@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for SECONDS each.
 #   usage: scripts/run-fuzzers.sh [BUILD_DIR] [SECONDS]    (defaults: build/fuzz 60)
-# Each target starts from its seed corpus in tests/fixtures/fuzz/corpus/<name>/ (read only); new
+# Each target starts from its seed corpus in tests/fixtures/fuzz/corpus/<name>/ (read only),
+# and from BUILD_DIR/fuzz-seeds/<name>/ where the build writes seeds (the font target's); new
 # inputs go to BUILD_DIR/fuzz-corpus/<name>/ and crashes to BUILD_DIR/fuzz-artifacts/.
 # Exits non-zero when a target finds a fault.
 set -euo pipefail
@@ -28,8 +29,10 @@ for target in "${targets[@]}"; do
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384
         -print_final_stats=1 -artifact_prefix="$artifacts/$name-")
   [ -f "$source_dir/fuzz/tokens.dict" ] && args+=(-dict="$source_dir/fuzz/tokens.dict")
+  seeds=("$source_dir/tests/fixtures/fuzz/corpus/$name")
+  [ -d "$build/fuzz-seeds/$name" ] && seeds+=("$build/fuzz-seeds/$name")
   echo "== fuzzing $name for ${seconds}s"
-  if ! "$target" "${args[@]}" "$corpus" "$source_dir/tests/fixtures/fuzz/corpus/$name"; then
+  if ! "$target" "${args[@]}" "$corpus" "${seeds[@]}"; then
     echo "== $name found a fault; the input is in $artifacts/" >&2
     status=1
   fi

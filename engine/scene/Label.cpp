@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/base/StateWriter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FontCheck.h"
 #include "engine/scene/Scene.h"
 
 #define STBTT_STATIC
@@ -39,6 +42,11 @@ namespace engine {
 struct Label::Font {
     std::string bytes;
     stbtt_fontinfo info{};
+    int glyphCount = 0;  // a character map's glyph beyond it stands for glyph 0
+    int glyphOf(int codePoint) const {
+        const int g = stbtt_FindGlyphIndex(&info, codePoint);
+        return g >= 0 && g < glyphCount ? g : 0;
+    }
 };
 
 struct Line {
@@ -56,33 +64,73 @@ namespace {
 constexpr float kMaxFontSize = 512.0f;
 constexpr int kMaxBitmapSide = 4096;
 
-std::shared_ptr<Label::Font> loadFont(const std::string& file) {
-    static std::unordered_map<std::string, std::shared_ptr<Label::Font>> fonts;
-    if (auto it = fonts.find(file); it != fonts.end()) return it->second;
+// The font's bytes, checked (FontCheck) before the rasteriser reads them; null with the
+// reason in `why`.
+std::shared_ptr<Label::Font> fontFromBytes(std::string bytes, std::string& why) {
+    if (bytes.empty()) {
+        why = "it is empty";
+        return nullptr;
+    }
+    const FontCheckResult check = checkFont(bytes);
+    if (!check.ok()) {
+        why = check.fault;
+        return nullptr;
+    }
     auto font = std::make_shared<Label::Font>();
-    bool read = false;
+    font->bytes = std::move(bytes);
+    font->glyphCount = check.glyphCount;
+    const auto* data = reinterpret_cast<const unsigned char*>(font->bytes.data());
+    if (!stbtt_InitFont(&font->info, data, 0)) {
+        why = "the rasteriser cannot read it";
+        return nullptr;
+    }
+    return font;
+}
+
+std::optional<std::string> readFontFile(const std::string& file) {
     if (!file.empty() && file[0] == '/') {
         std::ifstream in(file, std::ios::binary | std::ios::ate);
         const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        if (size > 0 && size < (64 << 20)) {
-            font->bytes.resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            read = static_cast<bool>(in.read(font->bytes.data(), size));
-        }
-    } else if (hasContext() && context().files) {
-        if (auto bytes = context().files->readFile(file)) {
-            font->bytes = std::move(*bytes);
-            read = true;
-        }
+        if (size < 0 || size >= (64 << 20)) return std::nullopt;
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        in.seekg(0);
+        if (!in.read(bytes.data(), size)) return std::nullopt;
+        return bytes;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(font->bytes.data());
-    if (!read || font->bytes.empty() || stbtt_GetFontOffsetForIndex(data, 0) < 0 ||
-        !stbtt_InitFont(&font->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
-        DL_LOGW("label", "cannot read the font %s", file.c_str());
-        return nullptr;
+    if (hasContext() && context().files) return context().files->readFile(file);
+    return std::nullopt;
+}
+
+// One font file, read and checked once (per file found: its full path and size); one
+// that is found but cannot be used is logged once and remembered as such (null).
+std::shared_ptr<Label::Font> loadOneFont(const std::string& file, bool isDefault) {
+    static std::unordered_map<std::string, std::shared_ptr<Label::Font>> fonts;
+    const std::string path =
+        file.empty() || file[0] == '/' || !hasContext() || !context().files ? file : context().files->fullPathForFilename(file);
+    std::error_code error;
+    const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    const std::string key = path.empty() || error ? std::string() : path + "#" + std::to_string(size);
+    if (!key.empty())
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    std::optional<std::string> bytes = readFontFile(file);
+    std::shared_ptr<Label::Font> font;
+    std::string why = "it cannot be read";
+    if (bytes) font = fontFromBytes(std::move(*bytes), why);
+    if (!font) {
+        if (isDefault)
+            DL_LOGW("label", "cannot read the font %s (%s): labels without their font stay empty", file.c_str(), why.c_str());
+        else
+            DL_LOGW("label", "cannot read the font %s (%s): the default font %s stands in", file.c_str(), why.c_str(),
+                    Label::kDefaultFont);
     }
-    fonts[file] = font;
+    if (!key.empty()) fonts[key] = font;
     return font;
+}
+
+std::shared_ptr<Label::Font> loadFont(const std::string& file) {
+    if (file != Label::kDefaultFont)
+        if (std::shared_ptr<Label::Font> font = loadOneFont(file, false)) return font;
+    return loadOneFont(Label::kDefaultFont, true);
 }
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
@@ -137,6 +185,29 @@ Label* Label::create(const std::string& text, const std::string& fontFile, float
     return label;
 }
 
+Label* Label::createWithFontData(const std::string& text, std::string fontBytes, const std::string& fontName,
+                                 float fontSize, float maxLineWidth) {
+    auto* label = new Label();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->text_ = text;
+    label->fontFile_ = fontName;
+    label->fontSize_ = std::clamp(fontSize, 1.0f, kMaxFontSize);
+    label->maxLineWidth_ = std::max(maxLineWidth, 0.0f);
+    std::string why;
+    label->font_ = fontFromBytes(std::move(fontBytes), why);
+    if (!label->font_) DL_LOGW("label", "cannot read the font %s (%s)", fontName.c_str(), why.c_str());
+    label->layout();
+    label->autorelease();
+    return label;
+}
+
+void Label::renderText() {
+    if (rasterPending_) rasterise();
+}
+
 void Label::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
@@ -181,7 +252,7 @@ void Label::layout() {
     const std::size_t n = cps.size();
     std::vector<int> glyphs(n);
     std::vector<float> own(n), joined(n);
-    for (std::size_t i = 0; i < n; ++i) glyphs[i] = stbtt_FindGlyphIndex(&info, cps[i]);
+    for (std::size_t i = 0; i < n; ++i) glyphs[i] = font_->glyphOf(cps[i]);
     for (std::size_t i = 0; i < n; ++i) {
         int adv = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(&info, glyphs[i], &adv, &lsb);
@@ -292,7 +363,7 @@ void Label::rasterise() {
         if (next) a += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, g, next)) * scale;
         return a;
     };
-    auto glyphOf = [&](int cp) { return stbtt_FindGlyphIndex(&info, cp); };
+    auto glyphOf = [&](int cp) { return font_->glyphOf(cp); };
     const std::vector<Line>& lines = laidOut_->lines;
     const float blockWidth = laidOut_->blockWidth;
 

@@ -5,8 +5,10 @@
 // between characters; "\n" starts a new line), and drawn in the text colour, further
 // tinted by the node colour and faded by the opacity. The content size is the laid-out
 // block in whole points (the maximum line width, when given, is its width). The anchor defaults to the
-// centre. A font that cannot be read leaves the label empty and logs a warning (tag
-// "label"). Font files are resource names (through the file system) or absolute paths.
+// centre. Font files are resource names (through the file system) or absolute paths; a
+// font is checked before use (FontCheck.h). A font that cannot be read or is refused is
+// logged once (tag "label", naming the file and the fault) and the default font
+// (kDefaultFont) stands in; without that too, the label stays empty.
 #pragma once
 
 #include <memory>
@@ -25,6 +27,12 @@ class Label : public Node {
 public:
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
                          float maxLineWidth = 0.0f, TextAlignment alignment = TextAlignment::Left);
+    // The same with the font's bytes at hand (named `fontName` in the log), checked but
+    // not kept for other labels and without the default font (tests, fuzzing).
+    static Label* createWithFontData(const std::string& text, std::string fontBytes, const std::string& fontName,
+                                     float fontSize, float maxLineWidth = 0.0f);
+    // The font that stands in for one that cannot be used (a resource of the content).
+    static constexpr const char* kDefaultFont = "fonts/default.ttf";
 
     std::string_view typeName() const override { return "Label"; }
     // State dumps: "text" and "font".
@@ -43,6 +51,8 @@ public:
     void setAlignment(TextAlignment alignment);
     // Lines after wrapping.
     int lineCount() const { return lines_; }
+    // Rasterises the text now rather than at its first draw on the canvas.
+    void renderText();
 
     void draw(RenderQueue& queue, const AffineTransform& world, float opacity) override;
 

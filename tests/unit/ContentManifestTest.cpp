@@ -48,7 +48,7 @@ TEST(ContentManifestTest, EveryNamedFileExists) {
         "commentsWindow/e_cancelBtn_c.png", "commentsWindow/e_rateBtn_r.png", "commentsWindow/e_rateBtn_c.png",
         "commentsWindow/title_3.png", "addUI/z_0014_08.png", "addUI/z_0013_08_1.png", "res/Img/Lesson/watch_r.png",
         "res/Img/Lesson/watch_p.png", "res/Img/Lesson/trace_r.png", "res/Img/Lesson/trace_p.png", "Loading/Plist.plist",
-        "MoreGames/msyh.ttf", "MoreGames_Vertical/msyh.ttf"};
+        "MoreGames/msyh.ttf", "MoreGames_Vertical/msyh.ttf", "fonts/default.ttf"};
     // The catalogue, both orientations: data, scene file, atlas and the named pictures.
     for (const std::string o : {"MoreGames", "MoreGames_Vertical"}) {
         for (const char* f : {"/ChildrensGameDT", "/YoungChildrenLearnDT", "/PuzzleGamesDT", "/MoreScene.csb",

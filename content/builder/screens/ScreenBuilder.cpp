@@ -82,7 +82,8 @@ std::vector<std::string> copyFonts(const std::string& root, const std::string& s
     data << in.rdbuf();
     if (!in || data.str().empty()) return {source + ": cannot be read"};
     std::vector<std::string> errors;
-    for (const char* path : {"MoreGames/msyh.ttf", "MoreGames_Vertical/msyh.ttf"}) {
+    // The catalogue's two fonts and the labels' default font (engine::Label::kDefaultFont).
+    for (const char* path : {"MoreGames/msyh.ttf", "MoreGames_Vertical/msyh.ttf", "fonts/default.ttf"}) {
         std::string e = writeOutput(root, path, data.str());
         if (!e.empty()) errors.push_back(std::move(e));
     }
