@@ -58,7 +58,8 @@ screenshots: build-release
 
 # The game in a browser (scripts/build-web.sh): build/web holds the page, the wasm and the
 # preloaded resources. The first build also builds the libraries with emscripten (about
-# 10 minutes on two cores, cached in build/web-deps). Not part of `make test`: see docs/web.md.
+# 11 minutes on two cores, into build/web-deps, and kept in ~/.cache/drawing-lessons for the
+# next clone). Not part of `make test`: see docs/web.md.
 web:
 	@JOBS=$(JOBS) bash scripts/build-web.sh
 

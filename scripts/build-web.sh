@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The browser build (make web): the libraries through scripts/build-web-deps.sh (once, cached
-# in build/web-deps), the resource root through the desktop build's content builder
+# The browser build (make web): the libraries through scripts/build-web-deps.sh (once, in
+# build/web-deps, and kept in the user's cache folder for later clones), the resource root through the desktop build's content builder
 # (build/debug/resources), then platform/web with emscripten into build/web-build, and the
 # page's files copied into build/web:
 #   drawing-lessons.html  the page        drawing-lessons.wasm       the game
