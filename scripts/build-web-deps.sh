@@ -47,10 +47,11 @@ if [ -n "$CACHE" ] && [ -n "$KEY" ]; then
   if [ -f "$ENTRY/prefix/.built" ] && [ "$(cat "$ENTRY/prefix/.built")" = "$KEY" ]; then
     rm -rf "$OUT"
     mkdir -p "$OUT"
-    cp -a "$ENTRY/prefix" "$OUT/prefix.new"
-    mv "$OUT/prefix.new" "$PREFIX"
-    echo "web libraries from the cache: $ENTRY"
-    exit 0
+    if cp -a "$ENTRY/prefix" "$OUT/prefix.new" && mv "$OUT/prefix.new" "$PREFIX"; then
+      echo "web libraries from the cache: $ENTRY"
+      exit 0
+    fi
+    echo "build-web-deps: could not copy $ENTRY; building the libraries" >&2
   fi
 fi
 
@@ -101,11 +102,11 @@ echo "web libraries built in $(( $(date +%s) - start )) s into $PREFIX"
 
 # Into the cache: a whole copy under a temporary name, then renamed into place; the
 # entries of other keys but the two newest go.
-if [ -n "$ENTRY" ] && mkdir -p "$CACHE" 2>/dev/null; then
-  tmp=$(mktemp -d "$CACHE/.web-deps-XXXXXX")
+if [ -n "$ENTRY" ] && mkdir -p "$CACHE" 2>/dev/null && tmp=$(mktemp -d "$CACHE/.web-deps-XXXXXX" 2>/dev/null); then
+  chmod 755 "$tmp"
   if cp -a "$PREFIX" "$tmp/prefix" && { rm -rf "$ENTRY"; mv -T "$tmp" "$ENTRY"; }; then
     echo "web libraries kept in the cache: $ENTRY"
-    ls -1dt "$CACHE"/web-deps-* 2>/dev/null | grep -vxF "$ENTRY" | tail -n +3 | xargs -r rm -rf
+    { ls -1dt "$CACHE"/web-deps-* 2>/dev/null | grep -vxF "$ENTRY" | tail -n +3 | xargs -r rm -rf; } || true
   else
     echo "build-web-deps: could not keep the libraries in $CACHE (building them again next time)" >&2
   fi
