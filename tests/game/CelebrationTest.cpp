@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/StrokeStack.h"
 #include "engine/store/Settings.h"
@@ -58,6 +59,8 @@ protected:
     // One touch along the current group: down on its first standing checkpoint, then a
     // move onto each first standing one until none stands.
     void traceCurrentGroup(FollowDrawing* trace) {
+        // The last group's frame replaces the scene: the trace must outlive it here.
+        const engine::RefPtr<FollowDrawing> keep(trace);
         const int group = trace->currentGroup();
         std::vector<engine::Node*> standing = trace->getCollision();
         ASSERT_FALSE(standing.empty());

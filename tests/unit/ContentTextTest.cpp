@@ -2,13 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "content/builder/screens/UiArt.h"
 
 namespace content {
 namespace {
 
-TEST(ContentTextTest, ContrastRatioMatchesKnownPairs) {
+// cairo and fontconfig keep their caches until told: drop them after each test, as the
+// builder does at its exit, so that a leak checker sees nothing left.
+class ContentTextTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+TEST_F(ContentTextTest, ContrastRatioMatchesKnownPairs) {
     struct Case { Colour a, b; double ratio; };
     const Case cases[] = {
         {{0, 0, 0}, {255, 255, 255}, 21.0},
@@ -22,7 +33,7 @@ TEST(ContentTextTest, ContrastRatioMatchesKnownPairs) {
     }
 }
 
-TEST(ContentTextTest, WordsTakeTheInkThatReadsAndLowContrastIsReported) {
+TEST_F(ContentTextTest, WordsTakeTheInkThatReadsAndLowContrastIsReported) {
     takeTextErrors();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 60);
     cairo_t* cr = cairo_create(s);
@@ -39,7 +50,7 @@ TEST(ContentTextTest, WordsTakeTheInkThatReadsAndLowContrastIsReported) {
     cairo_surface_destroy(s);
 }
 
-TEST(ContentTextTest, TheArtsFaceIsInstalled) { EXPECT_EQ(checkArtFont(), ""); }
+TEST_F(ContentTextTest, TheArtsFaceIsInstalled) { EXPECT_EQ(checkArtFont(), ""); }
 
 }  // namespace
 }  // namespace content
