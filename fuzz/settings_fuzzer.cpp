@@ -1,5 +1,7 @@
 // Settings file: any bytes in settings.json open without a crash; a damaged file is
-// kept aside byte for byte, and the store still takes and persists a new value.
+// kept aside byte for byte (a file that is no JSON object: with the defaults; an object
+// with values of other types: with the values of the right types), and the store still
+// takes and persists a new value.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
 #include "engine/store/Settings.h"
@@ -57,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool damaged = std::filesystem::exists(gDir / "settings.json.damaged-1");
     if (damaged) {
         check(readText(gDir / "settings.json.damaged-1") == bytes, "the damaged file is kept unchanged");
-        check(settings.entries().empty(), "defaults apply without a backup");
+        rapidjson::Document document;
+        document.Parse(bytes.c_str(), bytes.size());
+        const bool object = !document.HasParseError() && document.IsObject();
+        check(object || settings.entries().empty(), "defaults apply without a backup");
     }
     check(settings.setInteger("fuzz-key", 7), "a value is written");
     engine::Settings reopened(gDir.string());
