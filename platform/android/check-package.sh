@@ -67,6 +67,9 @@ aapt list "$APK" | sed -n 's|^assets/||p' | sort > "$WORK/assets.txt"
 missing=$(comm -13 "$WORK/assets.txt" "$WORK/resources.txt" | head -5)
 [ -z "$missing" ] || fail "resource files not among the assets: $missing"
 [ -s "$WORK/resources.txt" ] || fail "the resource root $ASSETS has no files"
+# The app keeps its writable files in internal storage's "drawing-lessons" folder, where SDL
+# looks for a relative name before the assets: no resource may lie under that name.
+if grep -q "^drawing-lessons/" "$WORK/resources.txt"; then fail "resources lie under drawing-lessons/, the writable folder's name"; fi
 for must in res/DrawDemo res/FollowDrawing; do
   grep -q "^$must/" "$WORK/assets.txt" || fail "no assets under $must/"
 done

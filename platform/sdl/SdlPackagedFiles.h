@@ -1,7 +1,9 @@
 // The app package's files read through SDL's file access: on Android SDL_RWFromFile opens a
 // relative name among the APK's assets, so the engine's resource root ("" with these
 // installed) finds the packaged resources unchanged. Elsewhere it reads files below `base`,
-// which lets the desktop tests exercise the same reading code.
+// which lets the desktop tests exercise the same reading code. SDL on Android tries a
+// relative name in the app's internal storage first: the shell keeps its writable files in
+// a folder there whose name no resource path starts with.
 #pragma once
 
 #include <string>

@@ -6,6 +6,8 @@
 // the same process calls it again, with a new engine and the same application object.
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kTag = "main";
 constexpr const char* kAppTitle = "Drawing Lessons";
+// Below the internal storage; no resource's path starts with it.
+constexpr const char* kWritableFolder = "drawing-lessons";
 
 }  // namespace
 
@@ -38,16 +42,19 @@ extern "C" int SDL_main(int /*argc*/, char* /*argv*/[]) {
         DL_LOGE(kTag, "%s", sdl.error().c_str());
         return 1;
     }
-    // Saved drawings and settings: the app's own internal storage, written atomically
-    // there as everywhere (a temporary file, flushed, renamed over the old one).
+    // Saved drawings and settings: a folder of the app's own internal storage, written
+    // atomically there as everywhere (a temporary file, flushed, renamed over the old one).
+    // Not the storage's top: SDL opens a relative name there before it looks among the
+    // assets, so a saved "1.png" at the top would stand in for a resource named "1.png".
     const char* internal = SDL_AndroidGetInternalStoragePath();
     if (!internal) {
         DL_LOGE(kTag, "no internal storage folder: %s", SDL_GetError());
         return 1;
     }
-    DL_LOGI(kTag, "resources: the app's assets; writable folder: %s", internal);
+    const std::string writable = std::string(internal) + "/" + kWritableFolder;
+    DL_LOGI(kTag, "resources: the app's assets; writable folder: %s", writable.c_str());
 
-    engine::Engine engine(engine::EngineConfig{std::string(), internal});
+    engine::Engine engine(engine::EngineConfig{std::string(), writable});
     engine.setViewFactory([](const std::string& name, engine::Size size, const engine::SurfaceAttributes& attributes)
                               -> std::unique_ptr<engine::View> {
         // The window is the whole screen whatever size is asked; SDL reports its real size.
