@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fetches the upstream sources of libraries that the build uses beyond their installed
 # packages, from Debian's source packages, into build/third-party/src/<source package>:
-#   fetch-sources.sh [SOURCE_PACKAGE ...]   (default: the Android check's SDL2 and SDL2_mixer)
+#   fetch-sources.sh [SOURCE_PACKAGE ...]   (default: what the Android build compiles, SDL2,
+#                                            SDL2_mixer, libpng and TinyXML-2; the Android
+#                                            check reads SDL's headers from the first two)
 # The source entries are the system's own package sources as deb-src, handed to apt through
 # its options with a private state folder: the system's package lists are not touched.
 # A folder that is already unpacked is not fetched again.
@@ -10,7 +12,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="${DL_THIRD_PARTY_DIR:-$ROOT/build/third-party}"
 
 SOURCES=("$@")
-[ ${#SOURCES[@]} -eq 0 ] && SOURCES=(libsdl2 libsdl2-mixer)
+[ ${#SOURCES[@]} -eq 0 ] && SOURCES=(libsdl2 libsdl2-mixer libpng1.6 tinyxml2)
 
 need=()
 for name in "${SOURCES[@]}"; do

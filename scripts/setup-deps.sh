@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the content builder and the tests need, and
-# fetches the SDL2 and SDL2_mixer sources whose Android headers the Android check reads
-# (scripts/fetch-sources.sh, once). Runs apt-get only when something is missing; uses
+# fetches the sources that the Android build compiles and whose headers the Android check
+# reads (SDL2, SDL2_mixer, libpng, TinyXML-2: scripts/fetch-sources.sh, once). Runs apt-get only when something is missing; uses
 # sudo when not root.
 #   setup-deps.sh        the desktop build and `make test`
 #   setup-deps.sh web    also the browser build and its test (make web, make web-test):
@@ -28,6 +28,8 @@ PACKAGES=(
   festival festvox-us-slt-hts sox
   # The Android compile check: AOSP's JNI and log headers, arm64 C and C++ library headers.
   android-libnativehelper-dev android-liblog-dev libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
+  # The Android package check: aapt and the framework resources it links the manifest against.
+  aapt android-framework-res
 )
 WEB=0
 if [ "${1:-}" = web ]; then

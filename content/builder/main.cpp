@@ -12,6 +12,8 @@
 // writes only the icon theme of the installed desktop entry (hicolor layout, AppIcon.h).
 //   dl_content_builder --web-art DIR
 // writes only the browser page's pictures (its icons and the "turn your device" picture).
+//   dl_content_builder --android-icons DIR
+// writes only the Android launcher icons, DIR/mipmap-<density>/ic_launcher.png.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +25,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "content/builder/common/Output.h"
+#include "content/builder/icon/AndroidIcons.h"
 #include "content/builder/icon/AppIcon.h"
 #include "content/builder/icon/WebArt.h"
 #include "content/builder/lessons/ContactSheet.h"
@@ -33,7 +36,7 @@
 #include "content/builder/voice/VoiceBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets, font, icon, icons, voiceCache, webArt;
+    std::string sources, out, stamp, sheets, font, icon, icons, voiceCache, webArt, androidIcons;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--icons")) ok = value(icons);
         else if (!std::strcmp(argv[i], "--voice-cache")) ok = value(voiceCache);
         else if (!std::strcmp(argv[i], "--web-art")) ok = value(webArt);
+        else if (!std::strcmp(argv[i], "--android-icons")) ok = value(androidIcons);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
         if (!ok) {
@@ -61,6 +65,11 @@ int main(int argc, char** argv) {
     }
     if (!webArt.empty()) {
         const std::string e = content::writeWebArt(webArt);
+        if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
+        return e.empty() ? 0 : 1;
+    }
+    if (!androidIcons.empty()) {
+        const std::string e = content::writeAndroidIcons(androidIcons);
         if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
         return e.empty() ? 0 : 1;
     }

@@ -52,10 +52,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return std::move(r.bytes);
 }
 
-bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
+bool isRegularFile(const std::string& path) { return isRegularFileAt(path); }
 
 }  // namespace
 
@@ -92,7 +89,12 @@ FileSystem::FileSystem(std::string resourceRoot) {
 }
 
 void FileSystem::setResourceRoot(std::string root) {
-    root_ = root.empty() ? std::string("./") : withSlash(std::move(root));
+    // Packaged files are named from the package's top without "./", which an asset
+    // lookup would not strip.
+    if (root.empty())
+        root_ = packagedFiles() ? std::string() : std::string("./");
+    else
+        root_ = withSlash(std::move(root));
 }
 
 void FileSystem::addSearchPath(std::string_view path, bool front) {

@@ -43,11 +43,12 @@ struct WritableFileInfo {
 class FileSystem {
 public:
     // `resourceRoot` is a folder path (absolute or relative to the working folder);
-    // empty means the working folder. The writable folder starts at the desktop
+    // empty means the working folder, or the packaged files when they are installed. The writable folder starts at the desktop
     // default taken from the environment.
     explicit FileSystem(std::string resourceRoot = {});
 
-    // The resource root, always ending in '/'.
+    // The resource root, ending in '/'. An empty root is the working folder ("./"), or the
+    // top of the packaged files ("") when they are installed (RegularFile.h).
     const std::string& resourceRoot() const { return root_; }
     void setResourceRoot(std::string root);
 

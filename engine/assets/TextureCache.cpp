@@ -8,6 +8,7 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/RegularFile.h"
 
 namespace engine {
 
@@ -22,10 +23,7 @@ struct TextureCache::Shared {
 };
 
 namespace {
-bool isRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool isRegularFile(const std::string& path) { return isRegularFileAt(path); }
 }  // namespace
 
 TextureCache::TextureCache(FileSystem* files, MainThreadQueue* mainQueue)

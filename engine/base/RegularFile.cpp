@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -29,9 +30,26 @@ FileReadResult fault(FileReadFault kind, std::string message) {
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
+std::atomic<const PackagedFiles*> gPackaged{nullptr};
+
+const PackagedFiles* packagedFor(const std::string& path) {
+    return !path.empty() && path[0] != '/' ? gPackaged.load(std::memory_order_acquire) : nullptr;
+}
+
 }  // namespace
 
+void setPackagedFiles(const PackagedFiles* files) { gPackaged.store(files, std::memory_order_release); }
+
+const PackagedFiles* packagedFiles() { return gPackaged.load(std::memory_order_acquire); }
+
+bool isRegularFileAt(const std::string& path) {
+    if (const PackagedFiles* packaged = packagedFor(path)) return packaged->isFile(path);
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 FileReadResult readRegularFile(const std::string& path, std::size_t maxBytes) {
+    if (const PackagedFiles* packaged = packagedFor(path)) return packaged->read(path, maxBytes);
     // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {

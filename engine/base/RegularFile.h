@@ -31,6 +31,28 @@ struct FileReadResult {
 inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 inline constexpr std::size_t kMaxPictureFileBytes = 128u << 20;
 
+// Relative paths are read from the packaged files when a source of them is installed
+// (below); absolute paths, and every path without one, from the file system.
 FileReadResult readRegularFile(const std::string& path, std::size_t maxBytes = kMaxDataFileBytes);
+
+// Files packed into the app itself (the assets of an Android package), named by relative
+// paths. Installed once by the shell before the engine starts; lookups may then run on any
+// thread, so an implementation must be safe to call from several at once.
+class PackagedFiles {
+public:
+    virtual ~PackagedFiles() = default;
+    // True when `relative` names a readable file (not a folder) of the package.
+    virtual bool isFile(const std::string& relative) const = 0;
+    // The file's bytes, or a fault with a readable message, as readRegularFile gives them.
+    virtual FileReadResult read(const std::string& relative, std::size_t maxBytes) const = 0;
+};
+
+// The packaged files to read relative paths from; null (the default) reads the file system.
+void setPackagedFiles(const PackagedFiles* files);
+const PackagedFiles* packagedFiles();
+
+// True when `path` names a regular file: in the packaged files for a relative path when
+// they are installed, else on the file system.
+bool isRegularFileAt(const std::string& path);
 
 }  // namespace engine

@@ -2,8 +2,14 @@
 # of the app store addresses. Included by game/CMakeLists.txt and by the Android build.
 # Sets DL_HOST_DEFINITIONS, the compile definitions that carry them into the game.
 
-set(DL_HOST_CLASS_PATH "com/drawinglessons/kids/HostActivity" CACHE STRING
-  "JNI class path of the host activity class (must match its Java source under platform/android/java)")
+set(DL_HOST_CLASS_PATH "com/drawinglessons/kids/HostServices" CACHE STRING
+  "JNI class path of the host services class (must match its Java source under platform/android/java)")
+# Build trees configured before the services moved out of the activity class keep its old
+# path in their cache: that class no longer has the services.
+if(DL_HOST_CLASS_PATH STREQUAL "com/drawinglessons/kids/HostActivity")
+  set(DL_HOST_CLASS_PATH "com/drawinglessons/kids/HostServices" CACHE STRING
+    "JNI class path of the host services class (must match its Java source under platform/android/java)" FORCE)
+endif()
 set(DL_STORE_WEB_HOST "https://play.google.com" CACHE STRING "The app store's web host, with scheme")
 set(DL_STORE_PACKAGE_ID "com.drawinglessons.kids" CACHE STRING "This app's package identifier in the store")
 set(DL_STORE_DEVELOPER_NAME "Drawing Lessons Studio" CACHE STRING

@@ -1,15 +1,12 @@
-// The windowed frame loop: SDL events in, one engine frame per display refresh (or
-// per frame interval when the display gives no vertical sync), until the window closes.
+// The windowed frame loop of the desktop binary: the SDL frame loop that every window shell
+// shares (platform/sdl/FrameLoop.h).
 #pragma once
 
-namespace engine {
-class Application;
-class Engine;
-}  // namespace engine
+#include "platform/sdl/FrameLoop.h"
 
 namespace platform {
 
 // Returns the process exit code.
-int runDesktopLoop(engine::Engine& engine, engine::Application& app);
+inline int runDesktopLoop(engine::Engine& engine, engine::Application& app) { return runFrameLoop(engine, app); }
 
 }  // namespace platform

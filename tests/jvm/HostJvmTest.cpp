@@ -182,10 +182,18 @@ TEST(RealHostActivity, AnswersTheBridgeOnItsUiThread) {
     PlatformSystem* bridge = PlatformSystem::getInstance();
     EXPECT_EQ(log.count(kLookupFailed), 0u);
 
-    // An activity, made as Android makes it: constructed, then onCreate.
-    jobject activity = checked(gEnv->NewObject(gHostClass, gEnv->GetMethodID(gHostClass, "<init>", "()V")));
+    // The app's activity (SDL's, in the same package as the services), made as Android
+    // makes it: constructed, then onCreate.
+    std::string activityPath = kHostActivityClassPath;
+    activityPath = activityPath.substr(0, activityPath.rfind('/') + 1) + "HostActivity";
+    jclass activityClass = checked(gEnv->FindClass(activityPath.c_str()));
+    ASSERT_NE(activityClass, nullptr);
+    jclass sdlActivity = checked(gEnv->FindClass("org/libsdl/app/SDLActivity"));
+    ASSERT_NE(sdlActivity, nullptr);
+    EXPECT_TRUE(gEnv->IsAssignableFrom(activityClass, sdlActivity));
+    jobject activity = checked(gEnv->NewObject(activityClass, gEnv->GetMethodID(activityClass, "<init>", "()V")));
     ASSERT_NE(activity, nullptr);
-    gEnv->CallVoidMethod(activity, gEnv->GetMethodID(gHostClass, "onCreate", "(Landroid/os/Bundle;)V"), nullptr);
+    gEnv->CallVoidMethod(activity, gEnv->GetMethodID(activityClass, "onCreate", "(Landroid/os/Bundle;)V"), nullptr);
     expectNoPendingException();
 
     bridge->onURL("https://play.google.com/store/apps/details?id=x&n=\xC3\xA4");

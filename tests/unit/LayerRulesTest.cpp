@@ -3,7 +3,7 @@
 // the one that docs/architecture.md explains. Besides the folder arrows:
 //   - GL's headers (<GLES2/...>, <EGL/...>, <KHR/...>) only under engine/render, neither
 //     directly nor through one of our headers that includes them;
-//   - SDL's headers only in the SDL shells (platform/sdl, desktop, web) and the two engine
+//   - SDL's headers only in the SDL shells (platform/sdl, desktop, web, android) and the two engine
 //     services that sit on SDL (engine/audio, engine/host);
 //   - a quoted include names a file from the repository's root, and every folder of the
 //     product has a row in the table (a new folder gets its rules when it is made).
@@ -75,14 +75,14 @@ const std::vector<FolderRule> kRules = {
     {"platform/headless", {"engine/", "platform/sdl"}},
     {"platform/desktop", {"engine/", "game/", "platform/sdl", "platform/headless"}},
     {"platform/web", {"engine/", "game/", "platform/sdl", "platform/headless"}},
-    {"platform/android", {"engine/", "game/"}},
+    {"platform/android", {"engine/", "game/", "platform/sdl"}},
     {"content", {"engine/base", "engine/assets", "lesson-format"}},
 };
 #undef DL_SERVICES
 #undef DL_SCENE_GROUP
 
-const std::vector<std::string> kSdlFolders = {"platform/sdl", "platform/desktop", "platform/web", "engine/audio",
-                                              "engine/host"};
+const std::vector<std::string> kSdlFolders = {"platform/sdl", "platform/desktop", "platform/web", "platform/android",
+                                              "engine/audio", "engine/host"};
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -199,7 +199,8 @@ TEST(LayerRules, EachKindOfFaultIsFoundAndTheAllowedArrowsPass) {
         {"platform/sdl/FrameStats.cpp", {"platform/headless/StateFile.h"}, true},
         {"platform/desktop/main.cpp", {"platform/headless/Script.h"}, false},
         {"platform/web/WebMain.cpp", {"platform/sdl/SdlView.h"}, false},
-        {"platform/android/jni/AndroidMain.cpp", {"platform/sdl/SdlView.h"}, true},
+        {"platform/android/jni/SdlMain.cpp", {"platform/sdl/SdlView.h"}, false},
+        {"platform/android/jni/SdlMain.cpp", {"platform/headless/Script.h"}, true},
         {"engine/scene/Node.h", {"game/app/AppDelegate.h"}, true},
         {"engine/base/Log.cpp", {"engine/scene/Node.h"}, true},
         {"engine/scene/Node.cpp", {"engine/actions/Action.h"}, false},

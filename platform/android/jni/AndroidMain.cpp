@@ -1,7 +1,10 @@
 // The Android native entry point: runs once when the host activity loads the game library,
 // on the thread that loads it, before any graphics exist. It routes the engine log to
 // logcat, connects the host services bridge to the app's JVM and creates the application
-// object (nativeMain), which lives until the process ends.
+// object (nativeMain), which lives until the process ends. SDL's main (SdlMain.cpp) runs it
+// once the surface exists.
+#include "platform/android/jni/AndroidMain.h"
+
 #include <android/log.h>
 #include <jni.h>
 
@@ -23,7 +26,11 @@ int androidPriority(engine::LogLevel level) {
     return ANDROID_LOG_INFO;
 }
 
+AppDelegate* gApplication = nullptr;
+
 }  // namespace
+
+AppDelegate* androidApplication() { return gApplication; }
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::setLogSink([](const engine::LogLine& line) {
@@ -47,6 +54,6 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::setHostCallBackend(hostCalls);
 
     // Writes the entry point's line (tag "main") and creates the application object.
-    nativeMain();
+    gApplication = nativeMain();
     return JNI_VERSION_1_6;
 }

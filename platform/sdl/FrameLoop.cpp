@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopLoop.h"
+#include "platform/sdl/FrameLoop.h"
 
 #include <SDL.h>
 
@@ -29,7 +29,7 @@ void toggleFullscreen() {
     if (!window) return;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        DL_LOGW("desktop", "fullscreen could not be %s: %s", full ? "left" : "entered", SDL_GetError());
+        DL_LOGW("window", "fullscreen could not be %s: %s", full ? "left" : "entered", SDL_GetError());
 }
 
 void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Application& app, bool& running) {
@@ -55,7 +55,7 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
 
 }  // namespace
 
-int runDesktopLoop(engine::Engine& engine, engine::Application& app) {
+int runFrameLoop(engine::Engine& engine, engine::Application& app) {
     engine::Stage& stage = engine.stage();
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment();
     bool drew = false;
