@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 #include "engine/store/Settings.h"
 #include "game/host/PlatformSystem.h"
 #include "lesson-format/VoiceLines.h"
@@ -52,8 +53,10 @@ bool readTable(const engine::FileSystem& files, const std::string& language, Tab
         const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         float seconds = 0.0f;
         if (tab2 != std::string_view::npos) {
-            auto [ptr, ec] = std::from_chars(line.data() + tab1 + 1, line.data() + tab2, seconds);
-            if (ec != std::errc() || ptr != line.data() + tab2 || !(seconds > 0.0f)) seconds = 0.0f;
+            // The engine's reader: the browser build's C++ library has no float from_chars.
+            double read = 0.0;
+            if (engine::readReal(line.substr(tab1 + 1, tab2 - tab1 - 1), read) && read > 0.0 && read < 3600.0)
+                seconds = static_cast<float>(read);
         }
         if (tab2 == std::string_view::npos || tab1 == 0 || seconds <= 0.0f) {
             DL_LOGW(kTag, "%s:%zu: not KEY <tab> SECONDS <tab> TEXT: skipped", path.c_str(), row);
