@@ -26,6 +26,7 @@
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
+#include "game/settings/CornerSettings.h"
 
 #include <fstream>
 #include <sstream>
@@ -173,14 +174,8 @@ bool AppDelegate::onLaunch() {
     // 4. "res" after the default resource root, so names work with and without "res/".
     services.files->addSearchPath("res");
 
-    // 5. The volumes follow the sound switch; sounds are always played.
-    if (services.settings->getBool("soundsOn_Off", true)) {
-        services.audio->setEffectsVolume(1.0f);
-        services.audio->setMusicVolume(1.0f);
-    } else {
-        services.audio->setEffectsVolume(0.0f);
-        services.audio->setMusicVolume(0.0f);
-    }
+    // 5. The volumes follow the sound switch and the corner's choices; sounds are always played.
+    corner::applyVolumes();
 
     // The screens' ways to each other, before the first of them is built.
     game::installScreenRoutes();
