@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/app/Engine.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -191,6 +192,10 @@ int main(int argc, char** argv) {
     if (o.headless) {
         hostServices.openUrl = [](const std::string&) { return true; };
         hostServices.language = [] { return std::string("en"); };
+        // Exported drawings stay in the run's own folders, away from the user's pictures.
+        std::string exportBase = !o.out.empty() ? o.out : o.dataDir;
+        if (exportBase.empty()) exportBase = engine::defaultWritablePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        hostServices.exportPicture = engine::exportInto(exportBase.empty() ? "exported" : exportBase + "/exported");
     }
     engine::DesktopHostCalls hostCalls(hostServices);
     engine::ScopedHostCallBackend hostScope(hostCalls);

@@ -1,4 +1,4 @@
-// The grown-ups' corner: the menu's small gear, the settings screen
+// The grown-ups' corner: the menu's small gear, the gallery's export buttons, the settings screen
 // "res/Corner/CornerLayer.csb" with one big round switch a choice, and the question
 // before the lessons start again "res/Corner/RestartQuestion.csb". Each switch has two
 // pairs of pictures, "<key>_on_r/_c.png" and "<key>_off_r/_c.png": its own colour with a
@@ -144,6 +144,30 @@ void startAgain(cairo_t* cr, double u) {
     cairo_close_path(cr);
     cairo_fill(cr);
 }
+// A picture with an arrow that leaves it upwards; `stack` adds two cards behind it.
+void exportIcon(cairo_t* cr, double u, bool stack) {
+    if (stack) {
+        for (int i = 2; i >= 1; --i) {
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.45 + 0.2 * (2 - i));
+            roundedRectangle(cr, -u * 0.7 + i * u * 0.14, -u * 0.05 - i * u * 0.14, u * 1.2, u * 0.85, u * 0.1);
+            cairo_fill(cr);
+        }
+        cairo_set_source_rgb(cr, 1, 1, 1);
+    }
+    roundedRectangle(cr, -u * 0.7, -u * 0.05, u * 1.2, u * 0.85, u * 0.1);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_move_to(cr, -u * 0.1, u * 0.55);
+    cairo_line_to(cr, -u * 0.1, -u * 0.35);
+    strokeRound(cr, u * 0.34);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_move_to(cr, -u * 0.1, u * 0.5);
+    cairo_line_to(cr, -u * 0.1, -u * 0.75);
+    cairo_move_to(cr, -u * 0.42, -u * 0.45);
+    cairo_line_to(cr, -u * 0.1, -u * 0.8);
+    cairo_line_to(cr, u * 0.22, -u * 0.45);
+    strokeRound(cr, u * 0.16);
+}
 void tick(cairo_t* cr, double u) {
     cairo_move_to(cr, -u * 0.6, 0);
     cairo_line_to(cr, -u * 0.15, u * 0.45);
@@ -238,6 +262,24 @@ void buildCornerScreens(ScreenWriter& w) {
     root.add(buttonNode("restart", "res/Corner/restart_r.png", "res/Corner/restart_c.png",
                         {L::kColumn[3], L::kBottomRowY}));
     w.scene("res/Corner/CornerLayer.csb", root);
+
+    // The gallery's export buttons for the grown-ups: the page shown, and every page.
+    buttonPair(w, "res/Gallery/exportPage", 80, kQuiet, [](cairo_t* cr, double u) { exportIcon(cr, u, false); }, 0);
+    buttonPair(w, "res/Gallery/exportAll", 80, kQuiet, [](cairo_t* cr, double u) { exportIcon(cr, u, true); }, 0);
+
+    {
+        // The plate under the gallery's message that says where the copies went.
+        Surface plate(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 760, 64));
+        cairo_t* cr = cairo_create(plate.s);
+        roundedRectangle(cr, 2, 2, 756, 60, 30);
+        cairo_set_source_rgba(cr, kDialogCream.r / 255.0, kDialogCream.g / 255.0, kDialogCream.b / 255.0, 0.94);
+        cairo_fill_preserve(cr);
+        rgb(cr, kQuiet);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        w.png("res/Gallery/messagePlate.png", plate);
+    }
 
     // The question before the lessons start again; the game centres the root.
     w.png("res/Corner/question.png", dialogPanel(540, 340, kRed));
