@@ -21,7 +21,6 @@ extern char** environ;
 namespace engine {
 namespace {
 
-constexpr const char* kTag = "export";
 
 std::string trimmed(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
