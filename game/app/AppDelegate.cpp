@@ -23,6 +23,7 @@
 #include "game/lessons/PresentationModeGame.h"
 #include "game/lessons/TraceCoach.h"
 #include "game/lessons/TraceHint.h"
+#include "game/menus/ChildLock.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
@@ -198,3 +199,5 @@ void AppDelegate::onEnterForeground() {
     engine::context().stage->startFrameLoop();
     engine::context().audio->resumeMusic();
 }
+
+bool AppDelegate::onQuitRequested() { return ChildLock::leave(); }

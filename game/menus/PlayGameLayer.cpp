@@ -17,6 +17,7 @@
 #include "game/host/ShowGoogleAdv.h"
 #include "game/host/StoreAddress.h"
 #include "game/kit/NodeLookup.h"
+#include "game/menus/ChildLock.h"
 #include "game/menus/GrownUpsCorner.h"
 #include "game/menus/ParentalGate.h"
 #include "game/navigation/Routes.h"
@@ -215,8 +216,9 @@ void PlayGameLayer::exitBtnEvent(engine::Ref* sender, engine::TouchEventType typ
     removeChildByName(kBlockerName);
     feedback::playTouchSound(button->name() == "Yes" ? feedback::TouchSound::Yes : feedback::TouchSound::No);
     if (button->name() == "Yes") {
-        DL_LOGI(kTag, "the exit dialog was confirmed: the app ends");
-        engine::context().stage->end();
+        DL_LOGI(kTag, "the exit dialog was confirmed");
+        // With the child lock on, the grown-ups' check comes first; the dialog closes.
+        if (!ChildLock::leave()) closeExitDialog();
     } else if (button->name() == "No") {
         closeExitDialog();
     }

@@ -9,7 +9,8 @@ class Engine;
 
 namespace platform {
 
-// Returns the process exit code.
-int runDesktopLoop(engine::Engine& engine, engine::Application& app);
+// Returns the process exit code. `kiosk`: the child lock's fullscreen, which the
+// fullscreen key does not leave (closing is the application's onQuitRequested()).
+int runDesktopLoop(engine::Engine& engine, engine::Application& app, bool kiosk = false);
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "engine/host/HostCall.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartScreen.h"
+#include "game/menus/ChildLock.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/desktop/WindowPlace.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     engine::seedRandom(seed);
 
     AppDelegate* app = nativeMain();
+    ChildLock::setForced(o.kiosk);
 
     // Host services without a JVM. A headless run opens no browser and reports a fixed
     // language, so that scripts repeat on every machine.
@@ -271,7 +273,7 @@ int main(int argc, char** argv) {
             rc = runner.run(script);
         }
     } else {
-        rc = platform::runDesktopLoop(engine, *app);
+        rc = platform::runDesktopLoop(engine, *app, ChildLock::isOn());
         if (window) platform::storeWindowPlace(window->window(), engine.services().settings);
     }
     app->attachEngine(nullptr);
