@@ -71,9 +71,14 @@ protected:
             EXPECT_LE(box.maxX(), kWidth) << name;
             EXPECT_GE(box.minY(), 0.0f) << name;
             EXPECT_LE(box.maxY(), kHeight) << name;
-            for (const engine::Rect& picture : keepOff) EXPECT_FALSE(overlaps(box, picture)) << name << " over the picture";
-            for (const auto& [other, otherBox] : layout.controls)
-                if (name < other) EXPECT_FALSE(overlaps(box, otherBox)) << name << " over " << other;
+            for (const engine::Rect& picture : keepOff) {
+                EXPECT_FALSE(overlaps(box, picture)) << name << " over the picture";
+            }
+            for (const auto& [other, otherBox] : layout.controls) {
+                if (name < other) {
+                    EXPECT_FALSE(overlaps(box, otherBox)) << name << " over " << other;
+                }
+            }
         }
     }
     static void expectMirrored(const Layout& right, const Layout& left) {
