@@ -34,7 +34,7 @@ void installScreenRoutes() {
     routes.selectorOnStoredCategory = &selectorOnStoredCategory;
     routes.freeDrawing = [] { return DrawGames::createScene(); };
     routes.gallery = [] { return ScreenshotShows::createScene(); };
-    routes.grownUpsCheck = [](std::function<void()> passed) { ParentalGate::guard(std::move(passed)); };
+    routes.grownUpsCheck = [](std::function<void()> passed) { ParentalGate::require(std::move(passed)); };
     routes.lesson = [](const std::string& picture, navigation::LessonStart start) {
         return PresentationModeAndFollowDrawing::createScene(
             picture, start == navigation::LessonStart::Trace ? "2" : "1");

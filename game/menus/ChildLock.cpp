@@ -30,11 +30,8 @@ bool ChildLock::leave() {
         endApp();  // nothing on screen to keep the child in
         return true;
     }
-    // One gate at a time (a second close while it is up changes nothing).
-    for (engine::Node* child : scene->children())
-        if (dynamic_cast<ParentalGate*>(child)) return false;
     DL_LOGI("childlock", "a way out was asked for: the grown-ups' check comes first");
-    // The lock lays the gate itself: it wants the check in every build, gated or not.
-    if (ParentalGate* gate = ParentalGate::create(endApp)) scene->addChild(gate, ParentalGate::kLocalZ);
+    // In every build; a second close while the gate is up changes nothing.
+    ParentalGate::require(endApp);
     return false;
 }

@@ -142,8 +142,8 @@ void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType t
             PlatformSystem::getInstance()->onURL(storeDeveloperAddress());
         });
     } else if (name == kCornerButton) {
-        // The grown-ups' corner, behind the grown-ups' check.
-        ParentalGate::guard([] {
+        // The grown-ups' corner, behind the grown-ups' check (in every build).
+        ParentalGate::require([] {
             if (engine::Scene* corner = GrownUpsCorner::createScene()) engine::context().stage->replaceScene(corner);
         });
     } else if (name == "OpenSavePng") {

@@ -36,8 +36,8 @@ struct Routes {
     // The colouring board for a picture of the category stored under "type_";
     // `openedFromTrace` when a finished trace opens it (its Home then leads to mode "1").
     engine::Scene* (*colouring)(const std::string& picture, bool openedFromTrace) = nullptr;
-    // The grown-ups' check in front of a grown-ups' action (menus/ParentalGate.h): runs
-    // the action once the check is passed.
+    // The grown-ups' check in front of a grown-ups' action (menus/ParentalGate.h, in
+    // every build): runs the action once the check is passed.
     void (*grownUpsCheck)(std::function<void()> passed) = nullptr;
 };
 

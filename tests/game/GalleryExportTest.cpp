@@ -54,14 +54,12 @@ protected:
         auto* label = findAs<engine::Label>("exportText");
         return label ? label->string() : std::string();
     }
-    // The grown-ups' hold, when the build has the check.
+    // The grown-ups' hold (the check is there in every build, the one-tap form too).
     void passGate() {
-        if constexpr (ParentalGate::kInThisBuild) {
-            const engine::Vec2 at = centreOf("hold");
-            down(at);
-            frames(static_cast<int>(ParentalGate::kHoldSeconds * 60.0f));
-            up(at);
-        }
+        const engine::Vec2 at = centreOf("hold");
+        down(at);
+        frames(static_cast<int>(ParentalGate::kHoldSeconds * 60.0f));
+        up(at);
     }
 };
 
@@ -88,11 +86,9 @@ TEST_F(GalleryExportTest, ThePageShownOrEveryPageIsCopiedOutThroughTheCheck) {
             advance(0.6f);
         }
         tapNode(c.button);
-        if constexpr (ParentalGate::kInThisBuild) {
-            EXPECT_TRUE(exportedNames().empty()) << "nothing before the check";
-            ASSERT_NE(layer<ParentalGate>(), nullptr);
-            passGate();
-        }
+        EXPECT_TRUE(exportedNames().empty()) << "nothing before the check";
+        ASSERT_NE(layer<ParentalGate>(), nullptr);
+        passGate();
         const std::vector<std::string> names = exportedNames();
         ASSERT_EQ(names.size(), c.numbers.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -110,11 +106,9 @@ TEST_F(GalleryExportTest, ThePageShownOrEveryPageIsCopiedOutThroughTheCheck) {
 TEST_F(GalleryExportTest, ASecondExportTakesANewNameAndACancelledCheckCopiesNothing) {
     save({3});
     ASSERT_NE(open(), nullptr);
-    if constexpr (ParentalGate::kInThisBuild) {
-        tapNode("exportPage");
-        tapNode("cancel");
-        EXPECT_TRUE(exportedNames().empty());
-    }
+    tapNode("exportPage");
+    tapNode("cancel");
+    EXPECT_TRUE(exportedNames().empty());
     for (int i = 0; i < 2; ++i) {
         tapNode("exportPage");
         passGate();

@@ -221,14 +221,23 @@ TEST_F(GrownUpsCornerTest, TheMenuGearIsSmallQuietAndOpensTheCornerOnlyThroughTh
         EXPECT_LT(box.size.width, other->boundingBox().size.width) << "smaller than " << big;
     }
     tapNode(PlayGameLayer::kCornerButton);
-    if constexpr (ParentalGate::kInThisBuild) {
-        ASSERT_NE(layer<ParentalGate>(), nullptr);
-        tapNode("cancel");
-        frame();
-        EXPECT_NE(layer<PlayGameLayer>(), nullptr) << "cancelled: the menu stays";
-        EXPECT_EQ(layer<GrownUpsCorner>(), nullptr);
-        tapThroughGate(PlayGameLayer::kCornerButton);
-    }
+    // The check is there in every build, the one-tap form too.
+    ASSERT_NE(layer<ParentalGate>(), nullptr);
+    tapNode("cancel");
+    frame();
+    EXPECT_NE(layer<PlayGameLayer>(), nullptr) << "cancelled: the menu stays";
+    EXPECT_EQ(layer<GrownUpsCorner>(), nullptr);
+    tapNode(PlayGameLayer::kCornerButton);
+    const engine::Vec2 at = centreOf("hold");
+    down(at);
+    frames(static_cast<int>(ParentalGate::kHoldSeconds * 60.0f) - 2);
+    up(at);
+    EXPECT_EQ(layer<GrownUpsCorner>(), nullptr) << "a hold a little short opens nothing";
+    tapNode("cancel");
+    tapNode(PlayGameLayer::kCornerButton);
+    down(at);
+    frames(static_cast<int>(ParentalGate::kHoldSeconds * 60.0f));
+    up(at);
     frame();
     EXPECT_NE(layer<GrownUpsCorner>(), nullptr);
 }
