@@ -85,7 +85,8 @@ double residentMb() {
 class Game {
 public:
     Game(const std::string& resources, const std::string& data)
-        : host_(engine::DesktopHostCalls::Services{[](const std::string&) { return true; }, [] { return std::string("en"); }}),
+        : host_(engine::DesktopHostCalls::Services{[](const std::string&) { return true; }, [] { return std::string("en"); },
+                                                   engine::exportInto(data + "/exported")}),
           hostScope_(host_), sdl_(true), engine_(engine::EngineConfig{resources, data}) {
         engine_.setViewFactory(bench::offscreenViews("bench"));
         app_ = nativeMain();

@@ -34,6 +34,10 @@ public:
     virtual void onEnterBackground() = 0;
     // The app is back in the foreground.
     virtual void onEnterForeground() = 0;
+    // The window is asked to close (its close button, the window manager's Alt+F4).
+    // True: the shell closes it now (the default). False: the app decides later, and ends
+    // itself through the stage when it does.
+    virtual bool onQuitRequested() { return true; }
 
     // The engine this application runs in; asserts that the shell attached one.
     Engine& engine() const;

@@ -94,7 +94,7 @@ struct AudioEngine::Impl {
                 return false;
             }
             voiceGain = clampUnit(line.gain);
-            Mix_Volume(kVoiceChannel, mixerVolume(voiceGain * record.effectsVolume));
+            Mix_Volume(kVoiceChannel, mixerVolume(voiceGain * record.voiceVolume));
             if (Mix_PlayChannel(kVoiceChannel, voiceChunk, 0) < 0) {
                 DL_LOGW(kTag, "cannot play line \"%s\": %s", line.path.c_str(), Mix_GetError());
                 Mix_FreeChunk(voiceChunk);
@@ -106,7 +106,7 @@ struct AudioEngine::Impl {
         voicePlaying = true;
         DL_LOGI(kTag, "line \"%s\" starts (%.2f s)", line.path.c_str(), static_cast<double>(line.seconds));
         voiceLeft = std::max(line.seconds, 0.0f);
-        record.voice.push_back({line.path, voiceGain * record.effectsVolume, false});
+        record.voice.push_back({line.path, voiceGain * record.voiceVolume, false});
         record.musicDucked = true;
         applyMusicVolume();
         return true;
@@ -337,12 +337,19 @@ void AudioEngine::setEffectsVolume(float volume) {
     impl_->record.effectsVolume = clampUnit(volume);
     if (!impl_->device) return;
     for (int c = 0; c < static_cast<int>(impl_->channels.size()); ++c) {
-        const float gain = c == kVoiceChannel ? impl_->voiceGain : impl_->channels[static_cast<std::size_t>(c)].gain;
-        Mix_Volume(c, mixerVolume(gain * impl_->record.effectsVolume));
+        if (c == kVoiceChannel) continue;
+        Mix_Volume(c, mixerVolume(impl_->channels[static_cast<std::size_t>(c)].gain * impl_->record.effectsVolume));
     }
 }
 
 float AudioEngine::effectsVolume() const { return impl_->record.effectsVolume; }
+
+void AudioEngine::setVoiceVolume(float volume) {
+    impl_->record.voiceVolume = clampUnit(volume);
+    if (impl_->device) Mix_Volume(kVoiceChannel, mixerVolume(impl_->voiceGain * impl_->record.voiceVolume));
+}
+
+float AudioEngine::voiceVolume() const { return impl_->record.voiceVolume; }
 
 // --- spoken lines
 

@@ -17,7 +17,8 @@
 // at 1.0, and the first such request logs a debug line.
 //
 // Spoken lines have a channel of their own: one line at a time (a new one stops the one
-// playing), at the effects volume, with the music at half its volume while a line plays.
+// playing), at the voice volume (set apart from the effects, so that a game can silence
+// its effects and still speak), with the music at half its volume while a line plays.
 // A line lasts the length its caller gives, counted in game time (advance(), once a
 // frame), so that a headless run ducks and queues exactly as the game would. A line is
 // decoded when it starts and freed when it ends: there are many, and each is short.
@@ -85,8 +86,11 @@ public:
     float effectsVolume() const;
 
     // --- Spoken lines.
+    // The volume of the spoken lines, 0..1 (1 at first); applies to a line that plays.
+    void setVoiceVolume(float volume);
+    float voiceVolume() const;
     // Stops the line that plays and forgets a waiting one, then plays this one once at
-    // gain times the effects volume; it counts as playing for `seconds` of game time, and
+    // gain times the voice volume; it counts as playing for `seconds` of game time, and
     // the music plays at half its volume meanwhile. False (logged) when the file is
     // missing or cannot be decoded: then nothing plays.
     bool playVoice(const std::string& path, float seconds, float gain = 1.0f);

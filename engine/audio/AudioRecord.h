@@ -16,12 +16,13 @@ struct PlayedEffect {
 struct AudioRecord {
     float effectsVolume = 1.0f;
     float musicVolume = 1.0f;
+    float voiceVolume = 1.0f;
     // The music started last and not stopped since (paused music counts); empty when none.
     std::string music;
     bool musicPaused = false;
     // Every effect played so far, oldest first.
     std::vector<PlayedEffect> effects;
-    // Every spoken line started so far, oldest first (volume: gain times the effects volume).
+    // Every spoken line started so far, oldest first (volume: gain times the voice volume).
     std::vector<PlayedEffect> voice;
     // A line plays and the music is at half its volume.
     bool musicDucked = false;

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/host/HostSignature.h"
+#include "engine/host/PictureExport.h"
 
 namespace engine {
 namespace {
@@ -55,11 +57,33 @@ std::string preferredLanguage() {
     return language;
 }
 
+std::function<std::string(const std::string&, int)> exportInto(std::string folder) {
+    return [folder = std::move(folder)](const std::string& path, int number) {
+        const ExportOutcome outcome = copyPictureInto(path, number, folder);
+        if (!outcome.ok) {
+            DL_LOGW(kTag, "drawing %d was not exported: %s", number, outcome.error.c_str());
+            return std::string();
+        }
+        DL_LOGI(kTag, "drawing %d exported to %s", number, outcome.path.c_str());
+        return outcome.path;
+    };
+}
+
+std::string exportToPicturesFolder(const std::string& path, int number) {
+    const std::string pictures = picturesFolder(systemPicturesFolderSources());
+    if (pictures.empty()) {
+        DL_LOGW(kTag, "drawing %d was not exported: no home folder is known", number);
+        return {};
+    }
+    return exportInto(pictures + "/" + kExportFolderName)(path, number);
+}
+
 DesktopHostCalls::DesktopHostCalls() : DesktopHostCalls(Services{}) {}
 
 DesktopHostCalls::DesktopHostCalls(Services services) : services_(std::move(services)) {
     if (!services_.openUrl) services_.openUrl = openWithSdl;
     if (!services_.language) services_.language = preferredLanguage;
+    if (!services_.exportPicture) services_.exportPicture = exportToPicturesFolder;
 }
 
 HostCallResult DesktopHostCalls::callStatic(const HostMethod& method, std::span<const std::string> args) {
@@ -83,6 +107,13 @@ HostCallResult DesktopHostCalls::callStatic(const HostMethod& method, std::span<
         DL_LOGI(kTag, "interstitial ad requested (no ad network on the desktop)");
     } else if (method.name == kHostGetLanguage && method.signature == "()Ljava/lang/String;") {
         record.result = services_.language();
+        result.text = record.result;
+    } else if (method.name == kHostExportPicture && method.signature == kHostExportPictureSignature) {
+        char* end = nullptr;
+        const long number = std::strtol(args[1].c_str(), &end, 10);
+        const bool numbered = !args[1].empty() && end && *end == '\0' && number > 0 && number <= 1000000000L;
+        record.result = numbered ? services_.exportPicture(args[0], static_cast<int>(number)) : std::string();
+        if (!numbered) DL_LOGW(kTag, "refused to export \"%s\": not a drawing number", args[1].c_str());
         result.text = record.result;
     } else {
         record.status = result.status = HostCallStatus::MethodMissing;

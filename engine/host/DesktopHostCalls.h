@@ -7,6 +7,11 @@
 //   "displayInterstitial" "()V"                     logged only: there is no ad network here
 //   "getLanguage"         "()Ljava/lang/String;"    the language of the user's first
 //                                                   preferred locale ("en"), or "" if unknown
+//   "exportPicture"       "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"
+//                                                   a copy of the saved drawing at the path
+//                                                   (number given as text) for the user
+//                                                   (PictureExport.h); returns where it
+//                                                   went, "" when it could not (logged)
 //
 // The class path of a call is not looked at: this object stands for the host class. Any
 // other name, or a known name with another signature, is MethodMissing, as over JNI.
@@ -25,6 +30,8 @@ namespace engine {
 inline constexpr std::string_view kHostOpenUrl = "openURL";
 inline constexpr std::string_view kHostDisplayInterstitial = "displayInterstitial";
 inline constexpr std::string_view kHostGetLanguage = "getLanguage";
+inline constexpr std::string_view kHostExportPicture = "exportPicture";
+inline constexpr std::string_view kHostExportPictureSignature = "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
 
 // True for an address the desktop host hands to the browser: scheme "http" or "https"
 // (any letter case), then "://" and a non-empty rest without control characters.
@@ -38,6 +45,9 @@ public:
         std::function<bool(const std::string&)> openUrl;
         // The device language. Default: from SDL's preferred locales.
         std::function<std::string()> language;
+        // Copies the drawing at the path (its number) for the user; returns where it went,
+        // or "" when it could not. Default: into the pictures folder's "Drawing Lessons".
+        std::function<std::string(const std::string& path, int number)> exportPicture;
     };
 
     // Default services.
@@ -55,6 +65,11 @@ private:
     Services services_;
     HostCallLog log_;
 };
+
+// The default export: a copy in the user's pictures folder (PictureExport.h).
+std::string exportToPicturesFolder(const std::string& path, int number);
+// An export that copies into `folder` (headless runs, tests).
+std::function<std::string(const std::string&, int)> exportInto(std::string folder);
 
 // The language of the first of SDL's preferred locales, "" when SDL knows none.
 std::string preferredLanguage();

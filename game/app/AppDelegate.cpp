@@ -23,9 +23,11 @@
 #include "game/lessons/PresentationModeGame.h"
 #include "game/lessons/TraceCoach.h"
 #include "game/lessons/TraceHint.h"
+#include "game/menus/ChildLock.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/menus/SwitchDemoGames.h"
+#include "game/settings/CornerSettings.h"
 
 #include <fstream>
 #include <sstream>
@@ -173,14 +175,8 @@ bool AppDelegate::onLaunch() {
     // 4. "res" after the default resource root, so names work with and without "res/".
     services.files->addSearchPath("res");
 
-    // 5. The volumes follow the sound switch; sounds are always played.
-    if (services.settings->getBool("soundsOn_Off", true)) {
-        services.audio->setEffectsVolume(1.0f);
-        services.audio->setMusicVolume(1.0f);
-    } else {
-        services.audio->setEffectsVolume(0.0f);
-        services.audio->setMusicVolume(0.0f);
-    }
+    // 5. The volumes follow the sound switch and the corner's choices; sounds are always played.
+    corner::applyVolumes();
 
     // The screens' ways to each other, before the first of them is built.
     game::installScreenRoutes();
@@ -203,3 +199,5 @@ void AppDelegate::onEnterForeground() {
     engine::context().stage->startFrameLoop();
     engine::context().audio->resumeMusic();
 }
+
+bool AppDelegate::onQuitRequested() { return ChildLock::leave(); }

@@ -15,6 +15,8 @@ public:
     bool onLaunch() override;
     void onEnterBackground() override;
     void onEnterForeground() override;
+    // Closes at once, or with the child lock on after the grown-ups' check (ChildLock.h).
+    bool onQuitRequested() override;
 };
 
 // The native entry point: logs one line (tag "main") and creates the application

@@ -20,6 +20,7 @@
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/settings/LeftHand.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/LessonPaths.h"
 #include "lesson-format/Placements.h"
@@ -76,6 +77,8 @@ bool DrawColorGames::init() {
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
     if (sceneRoot_) {
         addChild(sceneRoot_);
+        // Left-handed: the controls change sides; the picture stays where it is.
+        corner::mirrorForLeftHand(sceneRoot_, {"Home", "Save", "Return", "remove"}, {"penNode"});
         home_ = takeButton(sceneRoot_, "Home");
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");

@@ -21,6 +21,7 @@
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/settings/LeftHand.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/VoiceLines.h"
 
@@ -82,6 +83,9 @@ bool DrawGames::init() {
         return true;
     }
     addChild(sceneRoot_);
+    // Left-handed: the controls and the paper change sides (before the clipper takes its place).
+    corner::mirrorForLeftHand(sceneRoot_, {"penSize", "Save", "Return", "Home", "remove", "DrawingBoard", "tools", "Panel"},
+                              {"penNode"});
 
     sizeButton_ = takeButton("penSize");
     for (const char* name : {"Save", "Return", "Home", "remove"})
@@ -217,7 +221,7 @@ void DrawGames::scaleListView(engine::Button* button) {
     const bool closed = panel_->scaleX() < 0.1f;
     const float scaleX = closed ? kOpenScaleX : kClosedScale;
     const float scaleY = closed ? kOpenScaleY : kClosedScale;
-    const engine::Vec2 target = closed ? kOpenPosition : kClosedPosition;
+    const engine::Vec2 target = corner::handed(closed ? kOpenPosition : kClosedPosition);
     auto* done = engine::RunCallback::create([this] {
         if (sizeButton_) sizeButton_->setEnabled(true);
         panelAnimating_ = false;

@@ -9,6 +9,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
@@ -20,6 +21,7 @@
 #include "game/boards/DeleteQuestion.h"
 #include "game/boards/SavedPictures.h"
 #include "game/feedback/TouchSounds.h"
+#include "game/host/ExportPicture.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/kit/BackKey.h"
 #include "game/navigation/Routes.h"
@@ -41,6 +43,12 @@ constexpr const char* kDrawPressed = "res/Gallery/draw_c.png";
 constexpr const char* kClick = "sounds/btnReady.mp3";
 constexpr const char* kPictureName = "namePathPng";
 constexpr const char* kDeleting = "1";
+constexpr const char* kExportPage = "exportPage";
+constexpr const char* kExportAll = "exportAll";
+constexpr const char* kMessageName = "exportMessage";
+constexpr const char* kMessageTextName = "exportText";
+constexpr const char* kMessagePlate = "res/Gallery/messagePlate.png";
+constexpr const char* kMessageFont = "MoreGames/msyh.ttf";
 
 }  // namespace
 
@@ -116,6 +124,19 @@ bool ScreenshotShows::init() {
     draw_->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { drawBtn(sender, type); });
     addChild(draw_);
 
+    // The grown-ups' export buttons: small, at the top right, away from the child's arrows.
+    auto exportHandler = [this](engine::Button* sender, engine::TouchEventType type) { exportBtn(sender, type); };
+    exportPage_ = engine::Button::create("res/Gallery/exportPage_r.png", "res/Gallery/exportPage_c.png");
+    exportPage_->setName(kExportPage);
+    exportPage_->setPosition(w - 60.0f, h - 60.0f);
+    exportPage_->setTouchHandler(exportHandler);
+    addChild(exportPage_, 2);
+    exportAll_ = engine::Button::create("res/Gallery/exportAll_r.png", "res/Gallery/exportAll_c.png");
+    exportAll_->setName(kExportAll);
+    exportAll_->setPosition(w - 150.0f, h - 60.0f);
+    exportAll_->setTouchHandler(exportHandler);
+    addChild(exportAll_, 2);
+
     // Back is the way home goes (an open delete question takes it first).
     kit::onBackKey(this, [this, home] {
         if (kit::tappable(home)) returnBtn(home, engine::TouchEventType::Ended);
@@ -179,6 +200,75 @@ void ScreenshotShows::updateButtons() {
     if (previous_) previous_->setVisible(count > 0 && current > 0);
     if (next_) next_->setVisible(count > 0 && current < count - 1);
     if (draw_) draw_->setVisible(count == 0);
+    if (exportPage_) exportPage_->setVisible(count > 0);
+    if (exportAll_) exportAll_->setVisible(count > 0);
+}
+
+void ScreenshotShows::exportBtn(engine::Ref* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    auto* button = dynamic_cast<engine::Button*>(sender);
+    if (!button) return;
+    feedback::playTouchSound(feedback::TouchSound::Tap);
+    const bool all = button->name() == kExportAll;
+    std::weak_ptr<ScreenshotShows*> self = self_;
+    navigation::throughGrownUpsCheck([self, all] {
+        std::shared_ptr<ScreenshotShows*> alive = self.lock();
+        if (!alive) return;
+        ScreenshotShows* gallery = *alive;
+        std::vector<int> numbers = gallery->pageNumbers();
+        if (!all) {
+            const int current = gallery->pageView_->currentPageIndex();
+            if (current < 0 || current >= static_cast<int>(numbers.size())) return;
+            numbers = {numbers[static_cast<std::size_t>(current)]};
+        }
+        gallery->exportPictures(numbers);
+    });
+}
+
+int ScreenshotShows::exportPictures(const std::vector<int>& numbers) {
+    int done = 0;
+    std::string where;
+    for (int number : numbers) {
+        auto it = slots_.find(number);
+        if (it == slots_.end()) continue;
+        const std::string to = exportPicture(it->second.path, number);
+        if (to.empty()) continue;
+        ++done;
+        where = to;
+    }
+    const int asked = static_cast<int>(numbers.size());
+    if (done == 0) {
+        DL_LOGW(kTag, "no drawing was exported (%d asked)", asked);
+        showMessage("The drawing could not be copied.");
+        return 0;
+    }
+    // A copy's path names its folder; other hosts answer with a word ("Downloads").
+    const std::size_t slash = where.rfind('/');
+    const std::string place = slash == std::string::npos ? where : where.substr(0, slash);
+    DL_LOGI(kTag, "%d of %d drawings exported to %s", done, asked, place.c_str());
+    showMessage((done == 1 ? std::string("1 drawing copied to ") : std::to_string(done) + " drawings copied to ") + place +
+                (done < asked ? " (" + std::to_string(asked - done) + " could not be copied)" : std::string()));
+    return done;
+}
+
+void ScreenshotShows::showMessage(const std::string& text) {
+    if (engine::Node* old = getChildByName(kMessageName)) old->removeFromParent();
+    engine::Sprite* plate = engine::Sprite::create(kMessagePlate);
+    if (!plate) {
+        DL_LOGW(kTag, "no message plate %s: the message shows on the picture", kMessagePlate);
+        plate = engine::Sprite::create();
+        plate->setContentSize({760.0f, 64.0f});
+    }
+    plate->setName(kMessageName);
+    plate->setPosition(visibleSize_.width / 2.0f - 60.0f, visibleSize_.height - 50.0f);
+    engine::Label* label = engine::Label::create(text, kMessageFont, 24.0f, plate->contentSize().width - 40.0f,
+                                                 engine::TextAlignment::Center);
+    label->setName(kMessageTextName);
+    label->setTextColor({74, 20, 140, 255});
+    label->setPosition(plate->contentSize().width / 2.0f, plate->contentSize().height / 2.0f);
+    plate->addChild(label);
+    addChild(plate, 3);
+    plate->runAction(engine::InSequence::create(engine::Wait::create(kMessageSeconds), engine::DetachFromParent::create()));
 }
 
 void ScreenshotShows::updateWindow() {

@@ -9,6 +9,13 @@
 // keep it. An empty gallery shows a big button "draw" that opens the free drawing
 // board. Opening it stores the empty text under "New".
 //
+// Two small buttons at the top right are for the grown-ups, behind the grown-ups' check:
+// "exportPage" copies the picture shown, "exportAll" every picture of the gallery, out
+// of the game (game/host/ExportPicture.h: the pictures folder on the desktop, a download
+// in the browser, the share sheet on Android); the saved files stay as they are. A
+// message at the top ("exportMessage", its label "exportText") says for 5 seconds where
+// they went (or that they could not go), and so does the log.
+//
 // A page is a Layout of the visible size tagged with the picture's number, holding the
 // picture "namePathPng" (anchor (0, 0) at (0, 0)) and a menu with the delete item
 // (tag = number) 20 points from the left and 15 from the bottom. A page named "1" is
@@ -71,6 +78,11 @@ public:
     void removePageBtn(engine::Ref* sender);
     // The empty gallery's "draw" button; acts on "ended".
     void drawBtn(engine::Ref* sender, engine::TouchEventType type);
+    // The export buttons ("exportPage", "exportAll"); act on "ended", behind the check.
+    void exportBtn(engine::Ref* sender, engine::TouchEventType type);
+    // Exports the pictures of these numbers now (no check); returns how many went.
+    int exportPictures(const std::vector<int>& numbers);
+    static constexpr float kMessageSeconds = 5.0f;
 
     static constexpr float kBlinkTime = 0.2f;
     static constexpr float kFadeTime = 1.0f;
@@ -116,6 +128,9 @@ private:
     engine::Button* next_ = nullptr;
     engine::Button* previous_ = nullptr;
     engine::Button* draw_ = nullptr;
+    engine::Button* exportPage_ = nullptr;
+    engine::Button* exportAll_ = nullptr;
+    void showMessage(const std::string& text);
     DeleteQuestion* question_ = nullptr;  // a child while it is open
     engine::Size visibleSize_;
     std::map<int, Slot> slots_;

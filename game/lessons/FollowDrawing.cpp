@@ -16,6 +16,7 @@
 #include "game/feedback/TouchSounds.h"
 #include "game/lessons/LessonPicture.h"
 #include "game/navigation/Routes.h"
+#include "game/settings/CornerSettings.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/LessonPaths.h"
 #include "lesson-format/Rewards.h"
@@ -60,6 +61,7 @@ bool FollowDrawing::init() {
     if (!Layer::init()) return false;
     engine::Context& services = engine::context();
     category_ = services.settings ? services.settings->getString("type_") : std::string();
+    fingerRadius_ = corner::fingerRadius();
 
     engine::listenToTouches(this, true, engine::touchHandlersOf(this));
 
@@ -129,7 +131,7 @@ bool FollowDrawing::onTouchBegan(const engine::Touch& touch) {
     removedAtTouchStart_ = positionX() == 0.0f && !isComplete() ? removedCheckpoints_ : -1;
     if (positionX() == 0.0f && currentGroup_ < kMaxGroups) {
         const engine::Vec2 at = touch.location();
-        drawNode_->drawSegment(at - touch.delta(), at, kFingerRadius, kStencilInk);
+        drawNode_->drawSegment(at - touch.delta(), at, fingerRadius_, kStencilInk);
         pen_->setPosition(at);
         detectionCollision();
     }
@@ -141,7 +143,7 @@ void FollowDrawing::onTouchMoved(const engine::Touch& touch) {
     pen_->setPosition(touch.location());
     if (currentGroup_ < kMaxGroups) {
         const engine::Vec2 at = pen_->position();
-        drawNode_->drawSegment(at - touch.delta(), at, kFingerRadius, kStencilInk);
+        drawNode_->drawSegment(at - touch.delta(), at, fingerRadius_, kStencilInk);
         detectionCollision();
     }
 }

@@ -39,8 +39,10 @@ class FollowDrawing : public engine::Layer {
 public:
     // The guide and the progress marks have this many places.
     static constexpr int kMaxGroups = 4;
-    // The finger's line: radius 20, 40 points wide.
+    // The finger's line: radius 20, 40 points wide; with the corner's wide tracing help
+    // (game/settings/CornerSettings.h) radius 30, 60 points wide, read when the trace is built.
     static constexpr float kFingerRadius = 20.0f;
+    float fingerRadius() const { return fingerRadius_; }
     // Half the side of a checkpoint's hit square.
     static constexpr float kHitHalfSide = 25.0f;
 
@@ -127,6 +129,7 @@ private:
     std::vector<engine::Node*> fixed_;
     Completion onComplete_;
     bool handedOver_ = false;
+    float fingerRadius_ = kFingerRadius;
     // Checkpoints removed so far, and that count when the touch under way began (-1: no
     // touch counts, as it began with the layer away).
     long removedCheckpoints_ = 0;

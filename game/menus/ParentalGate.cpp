@@ -38,6 +38,18 @@ void ParentalGate::guard(std::function<void()> passed) {
     if (ParentalGate* gate = create(std::move(passed))) scene->addChild(gate, kLocalZ);
 }
 
+void ParentalGate::require(std::function<void()> passed) {
+    engine::Stage* stage = engine::context().stage;
+    engine::Scene* scene = stage ? stage->runningScene() : nullptr;
+    if (!scene) {
+        DL_LOGW(kTag, "no running scene for the grown-ups' check: nothing opened");
+        return;
+    }
+    for (engine::Node* child : scene->children())
+        if (dynamic_cast<ParentalGate*>(child)) return;
+    if (ParentalGate* gate = create(std::move(passed))) scene->addChild(gate, kLocalZ);
+}
+
 ParentalGate* ParentalGate::create(std::function<void()> passed) {
     auto* gate = new ParentalGate();
     gate->passed_ = std::move(passed);

@@ -46,6 +46,10 @@ public:
     // scene; `passed` runs after a completed hold (never when cancelled, or when the
     // scene is replaced first). With no running scene it is logged and nothing runs.
     static void guard(std::function<void()> passed);
+    // The same in every build, the one-tap form too: for what only a grown-up may do
+    // (the grown-ups' corner, exporting drawings, leaving a locked app). A gate that is
+    // already up over the running scene stays the only one (nothing more is asked).
+    static void require(std::function<void()> passed);
 
     // The gate layer itself (autoreleased, added nowhere), whatever the build.
     static ParentalGate* create(std::function<void()> passed);

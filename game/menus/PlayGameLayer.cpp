@@ -17,8 +17,11 @@
 #include "game/host/ShowGoogleAdv.h"
 #include "game/host/StoreAddress.h"
 #include "game/kit/NodeLookup.h"
+#include "game/menus/ChildLock.h"
+#include "game/menus/GrownUpsCorner.h"
 #include "game/menus/ParentalGate.h"
 #include "game/navigation/Routes.h"
+#include "game/settings/CornerSettings.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/VoiceLines.h"
 
@@ -77,6 +80,7 @@ bool PlayGameLayer::init() {
          &PlayGameLayer::playTouchEvent);
     wire(kit::namedChildAs<engine::Button>(rootNode_, "OpenSavePng", kSceneFile), this,
          &PlayGameLayer::playTouchEvent);
+    wire(kit::namedChildAs<engine::Button>(rootNode_, kCornerButton, kSceneFile), this, &PlayGameLayer::playTouchEvent);
 
     if (services.events) {
         auto* keys = engine::KeyboardListener::create();
@@ -114,20 +118,10 @@ bool PlayGameLayer::init() {
 }
 
 void PlayGameLayer::applySound(bool on) {
-    engine::AudioEngine* audio = engine::context().audio;
-    if (on) {
-        if (audio) {
-            audio->setEffectsVolume(1.0f);
-            audio->setMusicVolume(1.0f);
-        }
-        soundSwitch_->loadPictures("res/on1.png", "res/on2.png", "");
-    } else {
-        soundSwitch_->loadPictures("res/off1.png", "res/off2.png", "");
-        if (audio) {
-            audio->setEffectsVolume(0.0f);
-            audio->setMusicVolume(0.0f);
-        }
-    }
+    if (on) soundSwitch_->loadPictures("res/on1.png", "res/on2.png", "");
+    else soundSwitch_->loadPictures("res/off1.png", "res/off2.png", "");
+    // The master switch over the corner's music, effects and voice choices.
+    corner::applyVolumes();
 }
 
 void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType type) {
@@ -146,6 +140,11 @@ void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType t
         ParentalGate::guard([] {
             ShowGoogleAdv::showGoogle();
             PlatformSystem::getInstance()->onURL(storeDeveloperAddress());
+        });
+    } else if (name == kCornerButton) {
+        // The grown-ups' corner, behind the grown-ups' check (in every build).
+        ParentalGate::require([] {
+            if (engine::Scene* corner = GrownUpsCorner::createScene()) engine::context().stage->replaceScene(corner);
         });
     } else if (name == "OpenSavePng") {
         if (engine::Scene* next = navigation::galleryScene()) {
@@ -217,8 +216,9 @@ void PlayGameLayer::exitBtnEvent(engine::Ref* sender, engine::TouchEventType typ
     removeChildByName(kBlockerName);
     feedback::playTouchSound(button->name() == "Yes" ? feedback::TouchSound::Yes : feedback::TouchSound::No);
     if (button->name() == "Yes") {
-        DL_LOGI(kTag, "the exit dialog was confirmed: the app ends");
-        engine::context().stage->end();
+        DL_LOGI(kTag, "the exit dialog was confirmed");
+        // With the child lock on, the grown-ups' check comes first; the dialog closes.
+        if (!ChildLock::leave()) closeExitDialog();
     } else if (button->name() == "No") {
         closeExitDialog();
     }

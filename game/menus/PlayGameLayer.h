@@ -3,7 +3,8 @@
 // Its look is "res/PlayGamesLayer.csb". Buttons "1", "2", "3" open the picture selector
 // in that mode, "4" the free drawing board, "OpenSavePng" the gallery; "MoreGame_Button"
 // asks for an ad and opens the maker's store page (the menu stays; in a gated build only
-// after the grown-ups' check of ParentalGate.h). The layer adds its
+// after the grown-ups' check of ParentalGate.h); the small gear "Corner" opens the
+// grown-ups' settings (GrownUpsCorner.h), behind the same check in every build. The layer adds its
 // own sound switch ("soundsOn_Off", placed from "WeiXin_Button"), starts the background
 // music, and opens an exit dialog ("res/Edit/Edit.csb") on the Back key; "Yes" there ends
 // the application, "No" or Back again closes it. A button that changes the scene is
@@ -52,6 +53,8 @@ public:
 
     static constexpr const char* kSceneFile = "res/PlayGamesLayer.csb";
     static constexpr const char* kDialogFile = "res/Edit/Edit.csb";
+    // The small gear that opens the grown-ups' corner (GrownUpsCorner.h) through the gate.
+    static constexpr const char* kCornerButton = "Corner";
 
 protected:
     PlayGameLayer() = default;

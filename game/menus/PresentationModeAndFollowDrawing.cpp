@@ -16,6 +16,7 @@
 #include "game/lessons/PresentationModeGame.h"
 #include "game/navigation/Routes.h"
 #include "game/navigation/WayBack.h"
+#include "game/settings/LeftHand.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/VoiceLines.h"
 
@@ -83,7 +84,12 @@ bool PresentationModeAndFollowDrawing::init() {
 
     auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
     engine::Node* root = engine::loadSceneNode(kSceneFile);
+    // Left-handed: the tabs, Home, "Next", the progress marks and the waiting pen change
+    // sides; the picture, the guide and the hints stay where they are.
+    for (engine::Node* layerRoot : traceLayer_->children()) corner::mirrorForLeftHand(layerRoot, {"Pen"}, {"process_GB", "process"});
+    for (engine::Node* layerRoot : demoLayer_->children()) corner::mirrorForLeftHand(layerRoot, {"Next"});
     if (root) {
+        corner::mirrorForLeftHand(root, {"Home", "PresentationMode", "FollowDrawing"});
         addChild(root, kButtonsLocalZ);
         for (const char* name : kButtons) {
             auto* button = dynamic_cast<engine::Button*>(root->getChildByName(name));

@@ -51,4 +51,12 @@ engine::Scene* colouringScene(const std::string& picture, bool openedFromTrace) 
     return follow(table().colouring, "colouring board", picture, openedFromTrace);
 }
 
+void throughGrownUpsCheck(std::function<void()> passed) {
+    if (!table().grownUpsCheck) {
+        DL_LOGW(kTag, "no grown-ups' check is set: the grown-ups' action does not run");
+        return;
+    }
+    table().grownUpsCheck(std::move(passed));
+}
+
 }  // namespace navigation

@@ -6,6 +6,7 @@
 // its button still enabled. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -35,6 +36,9 @@ struct Routes {
     // The colouring board for a picture of the category stored under "type_";
     // `openedFromTrace` when a finished trace opens it (its Home then leads to mode "1").
     engine::Scene* (*colouring)(const std::string& picture, bool openedFromTrace) = nullptr;
+    // The grown-ups' check in front of a grown-ups' action (menus/ParentalGate.h, in
+    // every build): runs the action once the check is passed.
+    void (*grownUpsCheck)(std::function<void()> passed) = nullptr;
 };
 
 // Replaces the whole table.
@@ -48,5 +52,7 @@ engine::Scene* freeDrawingScene();
 engine::Scene* galleryScene();
 engine::Scene* lessonScene(const std::string& picture, LessonStart start);
 engine::Scene* colouringScene(const std::string& picture, bool openedFromTrace);
+// Runs `passed` behind the grown-ups' check; without that route nothing runs (logged).
+void throughGrownUpsCheck(std::function<void()> passed);
 
 }  // namespace navigation

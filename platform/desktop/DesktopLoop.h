@@ -6,7 +6,10 @@
 
 namespace platform {
 
-// Returns the process exit code.
-inline int runDesktopLoop(engine::Engine& engine, engine::Application& app) { return runFrameLoop(engine, app); }
+// Returns the process exit code. `kiosk`: the child lock's fullscreen, which the
+// fullscreen key does not leave (closing is the application's onQuitRequested()).
+inline int runDesktopLoop(engine::Engine& engine, engine::Application& app, bool kiosk = false) {
+    return runFrameLoop(engine, app, kiosk);
+}
 
 }  // namespace platform

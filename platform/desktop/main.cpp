@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/app/Engine.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -21,6 +22,7 @@
 #include "engine/host/HostCall.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartScreen.h"
+#include "game/menus/ChildLock.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/desktop/WindowPlace.h"
@@ -184,6 +186,7 @@ int main(int argc, char** argv) {
     engine::seedRandom(seed);
 
     AppDelegate* app = nativeMain();
+    ChildLock::setForced(o.kiosk);
 
     // Host services without a JVM. A headless run opens no browser and reports a fixed
     // language, so that scripts repeat on every machine.
@@ -191,6 +194,10 @@ int main(int argc, char** argv) {
     if (o.headless) {
         hostServices.openUrl = [](const std::string&) { return true; };
         hostServices.language = [] { return std::string("en"); };
+        // Exported drawings stay in the run's own folders, away from the user's pictures.
+        std::string exportBase = !o.out.empty() ? o.out : o.dataDir;
+        if (exportBase.empty()) exportBase = engine::defaultWritablePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        hostServices.exportPicture = engine::exportInto(exportBase.empty() ? "exported" : exportBase + "/exported");
     }
     engine::DesktopHostCalls hostCalls(hostServices);
     engine::ScopedHostCallBackend hostScope(hostCalls);
@@ -266,7 +273,7 @@ int main(int argc, char** argv) {
             rc = runner.run(script);
         }
     } else {
-        rc = platform::runDesktopLoop(engine, *app);
+        rc = platform::runDesktopLoop(engine, *app, ChildLock::isOn());
         if (window) platform::storeWindowPlace(window->window(), engine.services().settings);
     }
     app->attachEngine(nullptr);

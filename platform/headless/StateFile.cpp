@@ -60,6 +60,7 @@ void writeAudio(JsonWriter& json, const engine::AudioRecord& audio) {
     json.beginObject();
     json.number("effectsVolume", static_cast<double>(audio.effectsVolume));
     json.number("musicVolume", static_cast<double>(audio.musicVolume));
+    json.number("voiceVolume", static_cast<double>(audio.voiceVolume));
     json.key("music");
     if (audio.music.empty()) json.null();
     else json.value(std::string_view(audio.music));

@@ -79,6 +79,7 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--help" || name == "-h") error = flag(o.help);
         else if (name == "--version") error = flag(o.version);
         else if (name == "--verbose") error = flag(o.verbose);
+        else if (name == "--kiosk") error = flag(o.kiosk);
         else if (name == "--script") error = value(o.script);
         else if (name == "--out") error = value(o.out);
         else if (name == "--data-dir") error = value(o.dataDir);
@@ -121,6 +122,8 @@ std::string usageText() {
            "  --view FILE        show one scene file on an empty scene\n"
            "  --monkey N         (headless) play N seeded random events (--seed), check the game\n"
            "                     and its writable folder after each, print a report line\n"
+           "  --kiosk            child lock: fullscreen; closing the window or the exit dialog's\n"
+           "                     \"Yes\" goes through the grown-ups' check first\n"
            "  --verbose          print debug lines too\n"
            "  --version          the game's version\n"
            "  --help             this text\n"

@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool verbose = false;         // debug lines on stderr in every build
+    bool kiosk = false;           // child lock: fullscreen, leaving only through the gate
     std::string script;           // empty: none
     std::string out;              // headless output folder for shots and states
     std::string dataDir;          // writable folder override

@@ -32,11 +32,13 @@ void toggleFullscreen() {
         DL_LOGW("window", "fullscreen could not be %s: %s", full ? "left" : "entered", SDL_GetError());
 }
 
-void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Application& app, bool& running) {
+void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Application& app, bool& running, bool kiosk) {
     engine::Stage& stage = engine.stage();
     using K = PlatformEvent::Kind;
     switch (pe.kind) {
-        case K::Quit: running = false; break;
+        case K::Quit:
+            if (app.onQuitRequested()) running = false;
+            break;
         case K::TouchDown: stage.touchDown(pe.point); break;
         case K::TouchMove: stage.touchMove(pe.point); break;
         case K::TouchUp: stage.touchUp(pe.point); break;
@@ -48,14 +50,22 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
             engine.invalidateFrame();
             break;
         case K::Resized: engine.viewResized(); break;
-        case K::FullscreenToggle: toggleFullscreen(); break;
+        case K::FullscreenToggle:
+            if (!kiosk) toggleFullscreen();
+            break;
         case K::None: break;
     }
 }
 
 }  // namespace
 
-int runFrameLoop(engine::Engine& engine, engine::Application& app) {
+int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
+    // The child lock keeps the window fullscreen.
+    if (kiosk) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (window && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            DL_LOGW("desktop", "the child lock could not go fullscreen: %s", SDL_GetError());
+    }
     engine::Stage& stage = engine.stage();
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment();
     bool drew = false;
@@ -74,7 +84,7 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app) {
         for (bool have = gotFirst; have; have = SDL_PollEvent(&event) != 0) {
             // Exposed, resized, shown again: the window may have lost its picture.
             if (event.type == SDL_WINDOWEVENT) engine.invalidateFrame();
-            deliver(input.translate(event, engine.view()->frameSize()), engine, app, running);
+            deliver(input.translate(event, engine.view()->frameSize()), engine, app, running, kiosk);
         }
         if (!running) break;
 

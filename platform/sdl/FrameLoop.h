@@ -12,7 +12,9 @@ class Engine;
 
 namespace platform {
 
-// Returns the process exit code.
-int runFrameLoop(engine::Engine& engine, engine::Application& app);
+// Returns the process exit code. `kiosk`: the child lock's fullscreen, which the
+// fullscreen key does not leave; a close request asks the application first
+// (onQuitRequested) in every form.
+int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk = false);
 
 }  // namespace platform

@@ -4,15 +4,18 @@
 // browser-stored /data (WebFiles). Then the engine runs as on the desktop, its frames
 // driven by the browser (WebLoop).
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "engine/app/Engine.h"
 #include "engine/base/Random.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/host/HostCall.h"
+#include "engine/host/PictureExport.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartScreen.h"
 #include "platform/sdl/CommandLine.h"
@@ -26,6 +29,27 @@ namespace {
 
 constexpr const char* kResourceRoot = "/resources";
 constexpr const char* kDataFolder = "/data";
+
+}  // namespace
+
+// library.js: hands the file to the browser as a download.
+extern "C" int dl_web_download(const char* path, const char* name);
+
+namespace {
+
+// The browser's export: a download named as the desktop names its copies; the browser
+// never replaces a file in the downloads folder, it numbers the new one.
+std::string downloadPicture(const std::string& path, int number) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "web: no drawing %d at %s to download\n", number, path.c_str());
+        return {};
+    }
+    const std::string name = engine::exportFileName(info.st_mtime, number);
+    if (!dl_web_download(path.c_str(), name.c_str())) return {};
+    std::printf("web: drawing %d offered as the download \"%s\"\n", number, name.c_str());
+    return "your downloads";
+}
 
 }  // namespace
 
@@ -47,8 +71,11 @@ int main(int argc, char** argv) {
 
     AppDelegate* app = nativeMain();
 
-    // Addresses open in a new tab (SDL_OpenURL); the language is the browser's.
-    static engine::DesktopHostCalls hostCalls;
+    // Addresses open in a new tab (SDL_OpenURL); the language is the browser's; an
+    // exported drawing is offered as a download.
+    engine::DesktopHostCalls::Services services;
+    services.exportPicture = downloadPicture;
+    static engine::DesktopHostCalls hostCalls(services);
     static engine::ScopedHostCallBackend hostScope(hostCalls);
 
     static platform::SdlSession sdl(false);

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/jni/JniHostCalls.h"
+#include "game/host/ExportPicture.h"
 #include "game/host/HostActivity.h"
 #include "game/host/PlatformSystem.h"
 #include "game/host/ShowGoogleAdv.h"
@@ -51,10 +52,10 @@ int hostCounter(const char* field) {
     return value;
 }
 
-// The last address the host received, as Java's UTF-16 text.
-std::u16string hostLastUrl() {
+// A text field of the host (the last address it received...), as Java's UTF-16 text.
+std::u16string hostText(const char* field) {
     jclass cls = hostClass();
-    jfieldID id = gEnv->GetStaticFieldID(cls, "lastUrl", "Ljava/lang/String;");
+    jfieldID id = gEnv->GetStaticFieldID(cls, field, "Ljava/lang/String;");
     auto text = static_cast<jstring>(gEnv->GetStaticObjectField(cls, id));
     std::u16string out;
     if (text) {
@@ -66,6 +67,7 @@ std::u16string hostLastUrl() {
     gEnv->DeleteLocalRef(cls);
     return out;
 }
+std::u16string hostLastUrl() { return hostText("lastUrl"); }
 
 // Whether the VM lists a live thread of that name (Thread.getAllStackTraces()).
 bool vmHasThreadNamed(const std::string& name) {
@@ -204,6 +206,22 @@ TEST(RealHostActivity, AnswersTheBridgeOnItsUiThread) {
     EXPECT_EQ(lastStartedAddress(activity), u"");
     EXPECT_EQ(runPostedUiWork(), 2);
     EXPECT_EQ(lastStartedAddress(activity), u"https://play.google.com/store/apps/details?id=x&n=\u00E4");
+}
+
+TEST(CompleteHost, ExportPictureHandsOverPathAndNumberAndGetsTheAnswer) {
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(exportPicture("/data/files/7.png", 7), "shared");
+    EXPECT_EQ(hostCounter("exportCalls"), 1);
+    EXPECT_EQ(hostText("lastExport"), u"/data/files/7.png#7");
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+    expectNoPendingException();
+}
+
+TEST(HostWithoutExportPicture, ExportWritesTheLineAndGivesNothing) {
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(exportPicture("/data/files/7.png", 7), "");
+    EXPECT_EQ(log.count(kLookupFailed), 1u);
+    EXPECT_EQ(gEnv->ExceptionCheck(), JNI_FALSE);
 }
 
 TEST(LoaderHost, LookupsFallBackToTheHostClassLoader) {

@@ -186,19 +186,25 @@ protected:
     }
 
     std::filesystem::path data_;
+    // Where the test host puts exported drawings: beside the writable folder.
+    std::filesystem::path exported() const { return data_.parent_path() / (data_.filename().string() + "-pictures"); }
 
 private:
     void start(std::filesystem::path resources, bool keepData = false) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!keepData) data_ = testFolder("-data");
+        if (!keepData) {
+            data_ = testFolder("-data");
+            std::filesystem::remove_all(exported());
+        }
         if (resources.empty()) resources = DL_RESOURCE_ROOT;
         engine::EngineConfig config;
         config.resourceRoot = resources.string();
         config.writablePath = data_.string();
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->services().files->addSearchPath("res");
-        host_ = std::make_unique<engine::DesktopHostCalls>(
-            engine::DesktopHostCalls::Services{[](const std::string&) { return true; }, [] { return std::string("en"); }});
+        host_ = std::make_unique<engine::DesktopHostCalls>(engine::DesktopHostCalls::Services{
+            [](const std::string&) { return true; }, [] { return std::string("en"); },
+            engine::exportInto((data_.parent_path() / (data_.filename().string() + "-pictures")).string())});
         previousHost_ = engine::setHostCallBackend(host_.get());
         engine::Scene::setVisibleSize({1136.0f, 640.0f});
     }

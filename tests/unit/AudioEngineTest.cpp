@@ -238,12 +238,14 @@ TEST_F(AudioEngineTest, AQueuedLineWaitsForTheOnePlayingAndTheLastQueuedWins) {
     EXPECT_FALSE(audio_->isVoicePlaying());
 }
 
-TEST_F(AudioEngineTest, LinesPlayAtTheEffectsVolume) {
+TEST_F(AudioEngineTest, LinesPlayAtTheVoiceVolumeWhateverTheEffectsVolume) {
     struct Case {
-        float effectsVolume, gain, expected;
+        float voiceVolume, effectsVolume, gain, expected;
     };
-    const Case cases[] = {{1.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.25f}};
+    const Case cases[] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 0.0f}, {0.5f, 0.0f, 0.5f, 0.25f},
+                          {1.0f, 0.0f, 1.0f, 1.0f}, {2.0f, 1.0f, 0.5f, 0.5f}};
     for (const Case& c : cases) {
+        audio_->setVoiceVolume(c.voiceVolume);
         audio_->setEffectsVolume(c.effectsVolume);
         EXPECT_TRUE(audio_->playVoice("sounds/click.wav", 0.1f, c.gain));
     }

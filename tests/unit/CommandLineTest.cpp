@@ -32,6 +32,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_FALSE(defaults.options.headless);
     EXPECT_FALSE(defaults.options.width.has_value());
     EXPECT_FALSE(defaults.options.seed.has_value());
+    EXPECT_FALSE(defaults.options.kiosk);
+    EXPECT_TRUE(parseCommandLine({"--kiosk"}).options.kiosk);
 }
 
 TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
@@ -44,6 +46,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--headless", "--script="}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--kiosk=on"}, "--kiosk takes no value"},
         {{"--size", "800"}, "WIDTHxHEIGHT"},
         {{"--size", "0x600"}, "each side"},
         {{"--size", "800x-6"}, "each side"},

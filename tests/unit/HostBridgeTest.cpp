@@ -91,7 +91,7 @@ TEST(HostBridgeTest, ShowGoogleAsksForOneInterstitialAndIsSilentWhenMissing) {
 TEST(HostBridgeTest, DesktopHostRecordsTheStoreAddressesAndAdRequests) {
     PlatformSystem* bridge = PlatformSystem::getInstance();
     std::vector<std::string> opened;
-    engine::DesktopHostCalls desktop({[&](const std::string& a) { opened.push_back(a); return true; }, [] { return "en"; }});
+    engine::DesktopHostCalls desktop({[&](const std::string& a) { opened.push_back(a); return true; }, [] { return "en"; }, {}});
     engine::ScopedHostCallBackend installed(desktop);
 
     ShowGoogleAdv::showGoogle();

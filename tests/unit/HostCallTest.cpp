@@ -112,7 +112,7 @@ TEST(DesktopHostTest, OnlyHttpAndHttpsAddressesAreOpenable) {
 
 TEST(DesktopHostTest, OpensWebAddressesRefusesOthersAndRecordsEveryCall) {
     std::vector<std::string> opened;
-    DesktopHostCalls host({[&](const std::string& a) { opened.push_back(a); return true; }, [] { return "fr"; }});
+    DesktopHostCalls host({[&](const std::string& a) { opened.push_back(a); return true; }, [] { return "fr"; }, {}});
     ScopedLogCapture log;
 
     EXPECT_EQ(call(host, kOpenUrl, {"https://example.org/a"}).status, HostCallStatus::Done);
@@ -145,7 +145,7 @@ TEST(DesktopHostTest, OpensWebAddressesRefusesOthersAndRecordsEveryCall) {
 
 TEST(DesktopHostTest, UnknownMethodsAndOtherSignaturesAreMissing) {
     int opens = 0;
-    DesktopHostCalls host({[&](const std::string&) { return ++opens > 0; }, [] { return "en"; }});
+    DesktopHostCalls host({[&](const std::string&) { return ++opens > 0; }, [] { return "en"; }, {}});
     const HostMethod others[] = {
         {"any/Host", "openUrl", "(Ljava/lang/String;)V"},
         {"any/Host", "openURL", "(Ljava/lang/String;Ljava/lang/String;)V"},

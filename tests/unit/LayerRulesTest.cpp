@@ -65,11 +65,15 @@ const std::vector<FolderRule> kRules = {
     // What every screen may use to answer a child: sounds, celebrations and the voice.
     {"game/feedback", {"engine/", "lesson-format"}},
     {"game/voice", {"engine/", "lesson-format", "game/host"}},
+    // The grown-ups' choices that several screens read (volumes, tracing help, hand).
+    {"game/settings", {"engine/"}},
     {"game/kit", {"engine/", "game/host", "game/feedback"}},
-    {"game/lessons", {"engine/", "lesson-format", "game/kit", "game/host", "game/navigation", "game/feedback", "game/voice"}},
-    {"game/boards", {"engine/", "lesson-format", "game/kit", "game/host", "game/navigation", "game/feedback", "game/voice"}},
+    {"game/lessons", {"engine/", "lesson-format", "game/kit", "game/host", "game/navigation", "game/feedback", "game/voice",
+                      "game/settings"}},
+    {"game/boards", {"engine/", "lesson-format", "game/kit", "game/host", "game/navigation", "game/feedback", "game/voice",
+                      "game/settings"}},
     {"game/menus", {"engine/", "lesson-format", "game/lessons", "game/kit", "game/host", "game/navigation", "game/feedback",
-                    "game/voice"}},
+                    "game/voice", "game/settings"}},
     {"game/app", {"engine/", "lesson-format", "game/"}},
     {"platform/sdl", {"engine/"}},
     {"platform/headless", {"engine/", "platform/sdl"}},

@@ -81,6 +81,9 @@ void buildMenuScreens(ScreenWriter& w) {
     share.visible(false);
     share.add(buttonNode("CircleFriends", "res/Img/Menu/share_r.png", "res/Img/Menu/share_c.png", {250, 110}));
     share.add(buttonNode("Friends", "res/Img/Menu/share_r.png", "res/Img/Menu/share_c.png", {350, 110}));
+    // The grown-ups' corner: a small quiet gear in the top left corner.
+    root.add(buttonNode("Corner", "res/Corner/gear_r.png", "res/Corner/gear_c.png",
+                        {CornerLayout::kGearX, CornerLayout::kGearY}));
     w.scene("res/PlayGamesLayer.csb", root);
 
     w.png("res/on1.png", roundButton(96, kGreen, Icon::SoundOn, false));

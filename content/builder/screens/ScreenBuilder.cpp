@@ -99,6 +99,7 @@ std::vector<std::string> buildScreens(const std::string& root, const std::vector
     buildMenuScreens(w);
     buildLogoScreen(w);
     buildParentalGate(w);
+    buildCornerScreens(w);
     buildTraceHint(w);
     buildRewards(w);
     buildCatalogue(w, sourcesDir);

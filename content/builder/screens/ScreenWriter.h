@@ -55,6 +55,8 @@ void buildMenuScreens(ScreenWriter& w);
 void buildLogoScreen(ScreenWriter& w);
 // The grown-ups' check of gated builds (built into every resource root).
 void buildParentalGate(ScreenWriter& w);
+// The grown-ups' corner behind the gate, and the menu's gear that opens it.
+void buildCornerScreens(ScreenWriter& w);
 // The tracing hint's dot and arrow (lesson-format/TraceHint.h).
 void buildTraceHint(ScreenWriter& w);
 // The finish moments' stars, confetti and glint (lesson-format/Rewards.h).

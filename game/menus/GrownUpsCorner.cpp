@@ -1,0 +1,149 @@
+#include "game/menus/GrownUpsCorner.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/app/Context.h"
+#include "engine/app/Stage.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Button.h"
+#include "game/feedback/TouchSounds.h"
+#include "game/kit/BackKey.h"
+#include "game/kit/NodeLookup.h"
+#include "game/navigation/Routes.h"
+#include "game/navigation/WayBack.h"
+#include "game/settings/CornerSettings.h"
+#include "game/voice/Speaker.h"
+
+namespace {
+constexpr const char* kTag = "corner";
+constexpr const char* kRestartName = "restart";
+}  // namespace
+
+engine::Scene* GrownUpsCorner::createScene() {
+    GrownUpsCorner* layer = create();
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+GrownUpsCorner* GrownUpsCorner::create() {
+    auto* layer = new GrownUpsCorner();
+    return engine::finishCreate(layer, layer->init());
+}
+
+std::string GrownUpsCorner::picturePrefix(const std::string& key, bool on) {
+    return "res/Corner/" + key + (on ? "_on" : "_off");
+}
+
+bool GrownUpsCorner::init() {
+    if (!Layer::init()) return false;
+    auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
+    rootNode_ = engine::loadSceneNode(kSceneFile);
+    if (!rootNode_) {
+        navigation::keepWayBack(this, kTag, kSceneFile, "could not be built", "the main menu", handler);
+        return true;
+    }
+    addChild(rootNode_);
+    for (const corner::Choice& choice : corner::choices()) {
+        auto* button = kit::namedChildAs<engine::Button>(rootNode_, choice.key, kSceneFile);
+        if (!button) continue;
+        button->setTouchHandler(handler);
+        showSwitch(button, corner::isOn(choice.key));
+    }
+    if (auto* restart = kit::namedChildAs<engine::Button>(rootNode_, kRestartName, kSceneFile))
+        restart->setTouchHandler(handler);
+    home_ = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile);
+    if (home_) {
+        home_->setTouchHandler(handler);
+        // Back closes the question first, then goes the way Home goes.
+        kit::onBackKey(this, [this] {
+            if (question_) closeQuestion();
+            else if (!leaving_ && kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
+        });
+    } else {
+        home_ = navigation::keepWayBack(this, kTag, kSceneFile, "has no \"Home\" button", "the main menu", handler);
+    }
+    return true;
+}
+
+void GrownUpsCorner::showSwitch(engine::Button* button, bool on) {
+    const std::string prefix = picturePrefix(button->name(), on);
+    button->loadPictures(prefix + "_r.png", prefix + "_c.png", "");
+}
+
+void GrownUpsCorner::btnEvent(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || !sender || leaving_) return;
+    const std::string& name = sender->name();
+    if (name == "Home") {
+        feedback::playTouchSound(feedback::TouchSound::Tap);
+        leave();
+        return;
+    }
+    if (name == kRestartName) {
+        feedback::playTouchSound(feedback::TouchSound::Tap);
+        openQuestion();
+        return;
+    }
+    if (name == "Yes" || name == "No") {
+        feedback::playTouchSound(name == "Yes" ? feedback::TouchSound::Yes : feedback::TouchSound::No);
+        if (name == "Yes" && engine::context().settings) corner::startLessonsAgain(*engine::context().settings);
+        closeQuestion();
+        return;
+    }
+    engine::Settings* settings = engine::context().settings;
+    for (const corner::Choice& choice : corner::choices()) {
+        if (name != choice.key) continue;
+        const bool on = !corner::isOn(settings, choice.key);
+        if (name == corner::kVoiceKey) Speaker::setVoiceOn(on);  // stops a line that plays
+        else if (settings) settings->setBool(choice.key, on);
+        DL_LOGI(kTag, "%s is now %s", choice.key, on ? "on" : "off");
+        corner::applyVolumes();
+        showSwitch(sender, on);
+        feedback::playTouchSound(feedback::TouchSound::Tap);
+        return;
+    }
+}
+
+void GrownUpsCorner::openQuestion() {
+    if (question_) return;
+    question_ = engine::loadSceneNode(kQuestionFile);
+    if (!question_) {
+        DL_LOGW(kTag, "no question %s: the lessons are not started again", kQuestionFile);
+        return;
+    }
+    const engine::Size visible = engine::Scene::visibleSize();
+    question_->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    // An invisible cover under the question takes the touches meant for the switches.
+    engine::Node* bg = kit::namedChild(question_, "bg", kQuestionFile);
+    if (engine::Node* dim = question_->getChildByName("dim")) {
+        auto* cover = engine::Button::create("res/Edit/dim.png", "res/Edit/dim.png", "");
+        cover->setOpacity(0);
+        cover->setName("cover");
+        cover->setPosition(dim->position());
+        question_->addChild(cover, -1);
+    }
+    addChild(question_, 10);
+    if (!bg) return;
+    bg->setScale(0.8f);
+    bg->runAction(engine::ScaleToFactor::create(0.15f, 1.0f));
+    auto handler = [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); };
+    for (const char* name : {"Yes", "No"})
+        if (auto* b = kit::namedChildAs<engine::Button>(bg, name, kQuestionFile)) b->setTouchHandler(handler);
+}
+
+void GrownUpsCorner::closeQuestion() {
+    if (!question_) return;
+    question_->removeFromParent();
+    question_ = nullptr;
+}
+
+void GrownUpsCorner::leave() {
+    engine::Scene* next = navigation::mainMenuScene();
+    if (!next) return;  // logged: the corner stays
+    leaving_ = true;
+    if (home_) home_->setEnabled(false);
+    engine::context().stage->replaceScene(next);
+}

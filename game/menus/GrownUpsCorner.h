@@ -1,0 +1,54 @@
+// GrownUpsCorner: the grown-ups' settings screen, reached from the main menu's small
+// gear through the parental gate (ParentalGate.h).
+//
+// Its look is "res/Corner/CornerLayer.csb": one round switch a choice of
+// game/settings/CornerSettings.h, each a button named by its settings key that shows
+// "res/Corner/<key>_on_r/_c.png" or "<key>_off_r/_c.png" (its colour and a tick, or grey
+// and a cross), and "restart", which asks "res/Corner/RestartQuestion.csb" ("Yes" and
+// "No" under "bg") before every "traced_*" count goes. A switch stores its new value at
+// once; the volumes follow at once (the menu's sound switch stays the master switch).
+// "Home" and the Back key lead back to the main menu (Back closes the question first).
+// A missing scene file or node is logged; the way back stays.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Layer.h"
+#include "engine/ui/TouchEventType.h"
+
+namespace engine {
+class Button;
+class Scene;
+}  // namespace engine
+
+class GrownUpsCorner : public engine::Layer {
+public:
+    static constexpr const char* kSceneFile = "res/Corner/CornerLayer.csb";
+    static constexpr const char* kQuestionFile = "res/Corner/RestartQuestion.csb";
+
+    // A new scene holding a new corner; null when the layer fails.
+    static engine::Scene* createScene();
+    static GrownUpsCorner* create();
+    bool init() override;
+    std::string_view typeName() const override { return "GrownUpsCorner"; }
+
+    void btnEvent(engine::Button* sender, engine::TouchEventType type);
+
+    // The picture prefix a switch shows for a value: "res/Corner/<key>_on" or "_off".
+    static std::string picturePrefix(const std::string& key, bool on);
+    engine::Node* question() const { return question_; }
+
+protected:
+    GrownUpsCorner() = default;
+
+private:
+    void showSwitch(engine::Button* button, bool on);
+    void openQuestion();
+    void closeQuestion();
+    void leave();
+
+    engine::Node* rootNode_ = nullptr;
+    engine::Node* question_ = nullptr;
+    engine::Button* home_ = nullptr;
+    bool leaving_ = false;
+};
