@@ -124,9 +124,10 @@ std::uint64_t Engine::buildFrame(Node* scene, RenderQueue& queue) {
     return h;
 }
 
-void Engine::drawFrame(const RenderQueue& queue, bool hasScene) {
+void Engine::drawFrame(const RenderQueue& queue, bool hasScene, bool partial) {
     const Size fb = view_->framebufferSize();
-    renderer_->beginFrame(static_cast<int>(fb.width), static_cast<int>(fb.height), stage_->designResolution());
+    renderer_->beginFrame(static_cast<int>(fb.width), static_cast<int>(fb.height), stage_->designResolution(),
+                          partial);
     if (hasScene) renderer_->renderQueue(queue);
     renderer_->endFrame();
 }
@@ -135,7 +136,7 @@ void Engine::draw(Node* scene) {
     RenderQueue queue;
     lastFrame_ = buildFrame(scene, queue);
     haveLastFrame_ = true;
-    drawFrame(queue, scene != nullptr);
+    drawFrame(queue, scene != nullptr, false);
 }
 
 bool Engine::drawIfChanged(Node* scene) {
@@ -145,9 +146,11 @@ bool Engine::drawIfChanged(Node* scene) {
         renderer_->skipFrame();
         return false;
     }
+    // What the screen shows is known: the renderer may redraw only what changed.
+    const bool partial = haveLastFrame_;
     lastFrame_ = frame;
     haveLastFrame_ = true;
-    drawFrame(queue, scene != nullptr);
+    drawFrame(queue, scene != nullptr, partial);
     return true;
 }
 

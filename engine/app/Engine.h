@@ -69,6 +69,8 @@ public:
     // either function showed (the same commands over the same framebuffer) and the
     // renderer has no offscreen work waiting: then it draws nothing and returns false,
     // and the shell keeps the last frame on screen (it presents only when this is true).
+    // A changed frame may be drawn only where it changed, when the renderer's frame
+    // target keeps its content (Renderer::setFrameTarget); draw() always draws whole.
     bool drawIfChanged(Node* scene);
     // The next drawIfChanged() draws whatever it finds: the window lost what it showed
     // (exposed, resized, back from the background).
@@ -77,7 +79,8 @@ public:
 private:
     // Fills `queue` from `scene` for the current framebuffer; the frame's fingerprint.
     std::uint64_t buildFrame(Node* scene, RenderQueue& queue);
-    void drawFrame(const RenderQueue& queue, bool hasScene);
+    // `partial`: the last frame drawn is on screen, so only what changed need be drawn.
+    void drawFrame(const RenderQueue& queue, bool hasScene, bool partial);
 
     EngineConfig config_;
     std::uint64_t lastFrame_ = 0;

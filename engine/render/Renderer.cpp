@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr int kStencilBits = 8;
+// A change over more of the frame than this is drawn as a whole frame.
+constexpr double kWholeFrameShare = 0.5;
 
 // Colour, depth and stencil of the bound framebuffer (no scissor, every mask open).
 void clearFrame(const Color4F& color) {
@@ -26,9 +28,14 @@ void clearFrame(const Color4F& color) {
 class Executor : public RenderQueueVisitor {
 public:
     Executor(GpuPrograms& gpu, const Projection& projection, Vec2 pixelScale, int width, int height, RenderStats& stats,
-             bool opaqueCompositing, const Color4F* pendingClear)
+             bool opaqueCompositing, const Color4F* pendingClear, const PixelBox* frameBox)
         : gpu_(gpu), projection_(projection), pixelScale_(pixelScale), width_(width), height_(height), stats_(stats),
-          opaqueCompositing_(opaqueCompositing), pendingClear_(pendingClear) {}
+          opaqueCompositing_(opaqueCompositing), pendingClear_(pendingClear) {
+        if (frameBox) {
+            hasFrameBox_ = true;
+            frameBox_ = {frameBox->x, frameBox->y, frameBox->x + frameBox->width, frameBox->y + frameBox->height};
+        }
+    }
 
     void quad(const Quad& quad, Texture2D* texture) override {
         const bool opaque = opaqueCompositing_ && !inStencil() && isOpaque(quad, texture);
@@ -343,21 +350,32 @@ private:
             box.x1 = std::min(box.x1, l.scissor.x1);
             box.y1 = std::min(box.y1, l.scissor.y1);
         }
+        if (hasFrameBox_) {
+            box.x0 = std::max(box.x0, frameBox_.x0);
+            box.y0 = std::max(box.y0, frameBox_.y0);
+            box.x1 = std::min(box.x1, frameBox_.x1);
+            box.y1 = std::min(box.y1, frameBox_.y1);
+        }
         return box;
     }
+
+public:
+    // The scissor in force: the innermost scissor clip's box, else the frame's box
+    // when only part of the frame is redrawn, else none.
     void applyScissor() {
         const Level* innermost = nullptr;
         for (const Level& l : levels_)
             if (l.kind == Level::Kind::Scissor) innermost = &l;
-        if (!innermost) {
+        if (!innermost && !hasFrameBox_) {
             glDisable(GL_SCISSOR_TEST);
             return;
         }
-        const Box& b = innermost->scissor;
+        const Box& b = innermost ? innermost->scissor : frameBox_;
         glEnable(GL_SCISSOR_TEST);
         glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
     }
 
+private:
     // The alpha cut for what is drawn now: none outside a stencil; in a stencil the
     // clipping node's threshold (1: every drawn fragment counts). Coverage sources
     // (segments, canvases) never let fully transparent fragments count.
@@ -420,6 +438,8 @@ private:
     const Color4F* pendingClear_;
     bool opaqueBatch_ = false;
     bool blending_ = true;  // as setDrawState() leaves it
+    bool hasFrameBox_ = false;
+    Box frameBox_;
 };
 
 void setDrawState() {
@@ -465,11 +485,12 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
 }
 
 void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width,
-                             int height, RenderStats& stats, const Color4F* pendingClear) {
+                             int height, RenderStats& stats, const Color4F* pendingClear, const PixelBox* frameBox) {
     setDrawState();
     const std::size_t callsBefore = gpu.drawCalls();
     Executor executor(gpu, projection, pixelScale, width, height, stats, opaqueCompositing,
-                      opaqueCompositing ? pendingClear : nullptr);
+                      opaqueCompositing ? pendingClear : nullptr, frameBox);
+    executor.applyScissor();  // the clears too keep to the frame's box
     if (pendingClear && !opaqueCompositing) clearFrame(*pendingClear);
     queue.walk(executor);
     executor.clearBefore(nullptr);  // a queue that drew nothing still clears the frame
@@ -545,7 +566,82 @@ void Renderer::skipFrame() {
     impl_->saver->runFallbackCompletions();
 }
 
-void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size designSize) {
+void Renderer::setFrameTarget(FrameTarget target) {
+    frameTarget_ = target;
+    impl_->haveLastFrame = false;
+    if (target != FrameTarget::Retained) impl_->retained.reset();
+}
+
+unsigned Renderer::frameFramebuffer() {
+    if (frameTarget_ != FrameTarget::Retained) return 0;
+    auto& retained = impl_->retained;
+    if (!retained || retained->width() != width_ || retained->height() != height_) {
+        retained = std::make_unique<OffscreenSurface>(width_, height_);
+        impl_->haveLastFrame = false;
+        if (!retained->ensure()) {
+            DL_LOGW("render", "no %dx%d frame target to keep between frames; every frame is drawn whole", width_,
+                    height_);
+            retained.reset();
+            frameTarget_ = FrameTarget::Window;
+            return 0;
+        }
+        // Copied texel on pixel to the window.
+        glBindTexture(GL_TEXTURE_2D, retained->texture());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    return retained->framebuffer();
+}
+
+bool Renderer::redrawBox(const RenderQueue& queue, bool firstDrawing, PixelBox& box) {
+    box = {0, 0, width_, height_};
+    Impl& impl = *impl_;
+    if (frameTarget_ == FrameTarget::Window) return true;
+    FrameRecord record = FrameRecord::of(queue);
+    const bool comparable = firstDrawing && partial_ && impl.haveLastFrame && impl.lastWidth == width_ &&
+                            impl.lastHeight == height_ && impl.lastClear == clearColor_;
+    // Only a frame drawn by one queue from its clear on is known well enough to compare.
+    impl.haveLastFrame = firstDrawing;
+    impl.lastWidth = width_;
+    impl.lastHeight = height_;
+    impl.lastClear = clearColor_;
+    FrameRecord before = std::move(impl.lastFrame);
+    impl.lastFrame = std::move(record);
+    if (!comparable) return true;
+    Rect area;
+    switch (changedArea(before, impl.lastFrame, area)) {
+        case FrameChange::None:
+            box = {};
+            return false;
+        case FrameChange::Everything:
+            return true;
+        case FrameChange::Area:
+            break;
+    }
+    // Two pixels round it: segments feather and pictures filter past their edges.
+    constexpr int kMargin = 2;
+    const float x0 = std::floor(area.minX() * pixelScale_.x) - kMargin;
+    const float y0 = std::floor(area.minY() * pixelScale_.y) - kMargin;
+    const float x1 = std::ceil(area.maxX() * pixelScale_.x) + kMargin;
+    const float y1 = std::ceil(area.maxY() * pixelScale_.y) + kMargin;
+    const int bx0 = static_cast<int>(std::clamp(x0, 0.0f, static_cast<float>(width_)));
+    const int by0 = static_cast<int>(std::clamp(y0, 0.0f, static_cast<float>(height_)));
+    const int bx1 = static_cast<int>(std::clamp(x1, 0.0f, static_cast<float>(width_)));
+    const int by1 = static_cast<int>(std::clamp(y1, 0.0f, static_cast<float>(height_)));
+    if (bx1 <= bx0 || by1 <= by0) {
+        box = {};
+        return false;
+    }
+    // Most of the screen (a scene change, a scroll): the whole frame, as a plain frame.
+    const double part = static_cast<double>(bx1 - bx0) * (by1 - by0) / (static_cast<double>(width_) * height_);
+    if (part > kWholeFrameShare) return true;
+    box = {bx0, by0, bx1 - bx0, by1 - by0};
+    return true;
+}
+
+void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size designSize, bool partial) {
+    partial_ = partial;
     deleteDiscardedGpuObjects();
     impl_->saver->runFallbackCompletions();
     runOffscreenWork();
@@ -560,10 +656,11 @@ void Renderer::beginFrame(int framebufferWidth, int framebufferHeight, Size desi
 }
 
 void Renderer::bindFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer());
     glViewport(0, 0, width_, height_);
     if (!clearPending_) return;
     clearPending_ = false;
+    impl_->haveLastFrame = false;  // a frame with no queue drawn: the clear colour alone
     setDrawState();
     clearFrame(clearColor_);
 }
@@ -585,13 +682,36 @@ void Renderer::renderQueue(const RenderQueue& queue) {
     const bool clear = clearPending_;
     clearPending_ = false;
     bindFrame();
+    PixelBox box;
+    const bool changed = redrawBox(queue, clear, box);
+    lastRedrawn_ = box;
+    if (!changed) {
+        ++stats_.unchangedFrames;
+        return;
+    }
+    const bool whole = box.x == 0 && box.y == 0 && box.width == width_ && box.height == height_;
+    if (!whole) ++stats_.partialFrames;
+    stats_.pixelsRedrawn += static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
     impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_,
-                   clear ? &clearColor_ : nullptr);
+                   clear ? &clearColor_ : nullptr, whole ? nullptr : &box);
 }
 
 void Renderer::endFrame() {
     bindFrame();
     frameQueue_.clear();
+    if (frameTarget_ != FrameTarget::Retained || !impl_->retained) return;
+    // The kept frame, whole, onto the default framebuffer for the shell to present.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    setDrawState();
+    glDisable(GL_BLEND);
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const Color4B white{255, 255, 255, 255};
+    const QuadVertex corners[4] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
+                                   {{0, h}, {0, 1}, white}, {{w, h}, {1, 1}, white}};
+    impl_->gpu.drawQuads(corners, 1, impl_->retained->texture(), Projection::ofRect(Rect(0, 0, w, h)), kNoAlphaCut);
+    glEnable(GL_BLEND);
+    ++stats_.drawCalls;
 }
 
 Image Renderer::readPixels() {

@@ -51,6 +51,27 @@ struct RenderStats {
     std::size_t clipGroups = 0;
     std::size_t offscreenPasses = 0;
     std::size_t readbacks = 0;
+    std::size_t partialFrames = 0;    // frames that redrew only what changed
+    std::size_t unchangedFrames = 0;  // frames drawn with nothing to redraw
+    std::size_t pixelsRedrawn = 0;    // frame pixels inside the redrawn boxes (whole frames too)
+};
+
+// A box of framebuffer pixels, origin bottom-left as GL counts them.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a frame is drawn and whether it may keep what the frame before drew.
+enum class FrameTarget {
+    // The default framebuffer, every frame drawn whole (the headless runner, tests).
+    Window,
+    // An offscreen colour and stencil target that keeps its content from frame to
+    // frame: a frame begun with `partial` redraws only what changed, and endFrame()
+    // copies the whole target to the default framebuffer for the shell to present.
+    Retained,
+    // The default framebuffer, redrawing only what changed: only where the platform
+    // keeps the back buffer's content across a present (a preserved swap).
+    WindowKept,
 };
 
 // Called on the main thread once a save has been written (or has failed): whether it
@@ -70,7 +91,10 @@ public:
 
     // Starts a frame on the default framebuffer: runs offscreen work, clears colour,
     // depth and stencil. Sizes in pixels; the design size in points.
-    void beginFrame(int framebufferWidth, int framebufferHeight, Size designSize);
+    // With `partial`, and a frame target that keeps its content, only the part that
+    // differs from the last frame drawn is redrawn (the frame must then be drawn by one
+    // renderQueue() or render() call; more draw the whole frame next time).
+    void beginFrame(int framebufferWidth, int framebufferHeight, Size designSize, bool partial = false);
     // Lets `scene` (null draws nothing) fill a queue under the identity transform and
     // draws that queue.
     void render(Drawable* scene);
@@ -117,6 +141,14 @@ public:
     void setOpaqueCompositing(bool on);
     bool opaqueCompositing() const;
 
+    // Window by default. Retained falls back to Window (logged) when the target cannot
+    // be made.
+    void setFrameTarget(FrameTarget target);
+    FrameTarget frameTarget() const { return frameTarget_; }
+    // The part of the frame the last renderQueue() redrew (the whole frame when it drew
+    // it all; empty when nothing changed).
+    PixelBox lastRedrawn() const { return lastRedrawn_; }
+
     // Framebuffer pixels per design point in the current frame.
     Vec2 pixelScale() const { return pixelScale_; }
     Size designSize() const { return designSize_; }
@@ -141,11 +173,19 @@ private:
     Renderer();
     // Binds the frame's framebuffer, clearing it first when the frame has not drawn yet.
     void bindFrame();
+    // The framebuffer the frame is drawn into (0: the default one).
+    unsigned frameFramebuffer();
+    // The box of the frame to redraw for `queue` (whole when it cannot tell); false
+    // when nothing changed. Keeps the queue's record for the next frame.
+    bool redrawBox(const RenderQueue& queue, bool firstDrawing, PixelBox& box);
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     Color4F clearColor_{0, 0, 0, 1};
     bool segmentBaking_ = true;
     bool clearPending_ = false;
+    bool partial_ = false;
+    FrameTarget frameTarget_ = FrameTarget::Window;
+    PixelBox lastRedrawn_;
     int width_ = 0;
     int height_ = 0;
     Size designSize_{1136, 640};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/GpuPrograms.h"
 #include "engine/render/ImageSaver.h"
 #include "engine/render/OffscreenSurface.h"
@@ -42,13 +43,24 @@ struct Renderer::Impl {
     std::vector<Job> readbacks;
     std::unique_ptr<ImageSaver> saver = std::make_unique<ImageSaver>();
 
+    // The frame kept between frames (FrameTarget::Retained) and what it shows.
+    std::unique_ptr<OffscreenSurface> retained;
+    bool retainedFailed = false;
+    FrameRecord lastFrame;
+    bool haveLastFrame = false;
+    int lastWidth = 0;
+    int lastHeight = 0;
+    Color4F lastClear;
+
     // Brings every canvas of the queue up to date (before any drawing of the pass).
     void prepare(const RenderQueue& queue, RenderStats& stats);
     // Draws the queue into the bound framebuffer (viewport already set); prepare() must
     // have run for it. With `pendingClear`, the framebuffer is cleared to that colour
     // (and depth and stencil) before the first drawing.
+    // With `frameBox`, only the pixels inside it are touched (the rest of the frame is
+    // kept from the frame before).
     void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
-                 RenderStats& stats, const Color4F* pendingClear = nullptr);
+                 RenderStats& stats, const Color4F* pendingClear = nullptr, const PixelBox* frameBox = nullptr);
     // Reads the bound framebuffer, premultiplied: top row first, or as GL gives it
     // (bottom row first) when `topFirst` is false.
     static Image readBound(int width, int height, bool topFirst = true);

@@ -71,6 +71,9 @@ public:
     // the sources it was given live and do not change: within the frame).
     const Segment* tail() const { return tailCount_ ? tailBuffer_->segments().data() + tailFirst_ : nullptr; }
     std::size_t tailCount() const { return tailCount_; }
+    // Where the tail starts: its buffer's id and the index of its first segment.
+    std::uint64_t tailSource() const { return tailCount_ ? tailBuffer_->id() : 0; }
+    std::size_t tailFirst() const { return tailCount_ ? tailFirst_ : 0; }
 
     // Nothing to show (no segments at the last sync).
     bool blank() const { return blank_ || texture_ == 0; }

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/FrameStats.h"
@@ -57,6 +60,20 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
     }
 }
 
+// Changed frames are drawn only where they changed, into a frame kept offscreen that
+// is copied to the window at each present (the window's own back buffer is undefined
+// after a swap). DL_FRAME_TARGET picks another way, for benchmarks: "whole" draws
+// every changed frame whole on the window, "kept" redraws in place on the window's
+// back buffer (right only where the driver keeps it across a swap).
+engine::FrameTarget frameTargetFromEnvironment() {
+    const char* name = std::getenv("DL_FRAME_TARGET");
+    if (!name || !*name) return engine::FrameTarget::Retained;
+    if (std::strcmp(name, "whole") == 0) return engine::FrameTarget::Window;
+    if (std::strcmp(name, "kept") == 0) return engine::FrameTarget::WindowKept;
+    if (std::strcmp(name, "retained") != 0) DL_LOGW("desktop", "DL_FRAME_TARGET=%s is not known; using retained", name);
+    return engine::FrameTarget::Retained;
+}
+
 }  // namespace
 
 int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
@@ -67,6 +84,7 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
             DL_LOGW("desktop", "the child lock could not go fullscreen: %s", SDL_GetError());
     }
     engine::Stage& stage = engine.stage();
+    if (engine::Renderer* renderer = engine.services().renderer) renderer->setFrameTarget(frameTargetFromEnvironment());
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment();
     bool drew = false;
     // A frame that would show what the screen shows already is not drawn: the last

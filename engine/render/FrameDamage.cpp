@@ -1,0 +1,306 @@
+#include "engine/render/FrameDamage.h"
+
+#include <cmath>
+#include <deque>
+#include <type_traits>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/render/SegmentCanvas.h"
+
+namespace engine {
+namespace {
+
+// FNV-1a, value by value.
+class Hash {
+public:
+    template <class T>
+    void add(const T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) h_ = (h_ ^ bytes[i]) * 1099511628211ull;
+    }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(const AffineTransform& t) {
+        for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(f);
+    }
+    void add(const Rect& r) {
+        add(r.origin);
+        add(r.size.width);
+        add(r.size.height);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 1469598103934665603ull;
+};
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+void grow(FrameRecord::Entry& e, const Rect& r) {
+    e.bounds = e.hasBounds ? e.bounds.unionWith(r) : r;
+    e.hasBounds = true;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+// Builds the entries as the queue is walked, in drawing order.
+class FrameRecorder : public RenderQueueVisitor {
+public:
+    explicit FrameRecorder(std::vector<FrameRecord::Entry>& root) { lists_.push_back(&root); }
+
+    void quad(const Quad& q, Texture2D* texture) override {
+        FrameRecord::Entry e;
+        e.kind = FrameRecord::Entry::Kind::Quad;
+        Hash h;
+        h.add(texture ? texture->serial() : std::uint64_t{0});
+        for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            h.add(v->position);
+            h.add(v->uv);
+            for (std::uint8_t c : {v->color.r, v->color.g, v->color.b, v->color.a}) h.add(c);
+            grow(e, Rect(v->position, Size()));
+        }
+        e.key = h.value();
+        push(std::move(e));
+    }
+
+    void segments(const SegmentRun& run, const Segment* segments) override {
+        FrameRecord::Entry e;
+        e.kind = FrameRecord::Entry::Kind::Segments;
+        Hash h;
+        h.add(run.world);
+        h.add(run.opacity);
+        h.add(run.count);
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const Segment& s = segments[i];
+            h.add(s.from);
+            h.add(s.to);
+            h.add(s.radius);
+            for (float c : {s.color.r, s.color.g, s.color.b, s.color.a}) h.add(c);
+            grow(e, run.world.apply(s.bounds()));
+        }
+        e.key = h.value();
+        push(std::move(e));
+    }
+
+    void canvas(const CanvasRun& run) override {
+        FrameRecord::Entry e;
+        e.kind = FrameRecord::Entry::Kind::Canvas;
+        Hash h;
+        h.add(reinterpret_cast<std::uintptr_t>(run.canvas.get()));
+        h.add(run.world);
+        h.add(run.opacity);
+        h.add(run.density);
+        e.key = h.value();
+        e.world = run.world;
+        for (const CanvasSource& s : run.sources) {
+            FrameRecord::Source source;
+            source.buffer = s.buffer;
+            source.id = s.buffer ? s.buffer->id() : 0;
+            source.generation = s.buffer ? s.buffer->generation() : 0;
+            source.count = s.count;
+            e.sources.push_back(std::move(source));
+        }
+        if (run.canvas) {
+            if (!run.canvas->blank()) grow(e, run.world.apply(run.canvas->rect()));
+            const Segment* tail = run.canvas->tail();
+            for (std::size_t i = 0; i < run.canvas->tailCount(); ++i) {
+                const Rect r = run.world.apply(tail[i].bounds());
+                grow(e, r);
+                e.tailBounds = e.hasTail ? e.tailBounds.unionWith(r) : r;
+                e.hasTail = true;
+            }
+            e.tailSource = run.canvas->tailSource();
+            e.tailFirst = run.canvas->tailFirst();
+        }
+        push(std::move(e));
+    }
+
+    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds,
+                   const CanvasRun*) override {
+        FrameRecord::Entry e;
+        e.kind = FrameRecord::Entry::Kind::Clip;
+        Hash h;
+        h.add(alphaThreshold);
+        h.add(inverted);
+        h.add(rectangle != nullptr);
+        if (rectangle) h.add(*rectangle);
+        h.add(stencilBounds != nullptr);
+        if (stencilBounds) h.add(*stencilBounds);
+        e.key = h.value();
+        Open open;
+        open.entry = std::move(e);
+        if (!inverted && rectangle) open.limit = *rectangle, open.limited = true;
+        else if (!inverted && stencilBounds) open.limit = *stencilBounds, open.limited = true;
+        open_.push_back(std::move(open));
+        // The stencil's own commands go into a list of their own, folded into the key.
+        lists_.push_back(&open_.back().stencil);
+    }
+
+    void clipContent() override {
+        if (open_.empty()) return;
+        lists_.pop_back();
+        lists_.push_back(&open_.back().entry.content);
+    }
+
+    void clipEnd() override {
+        if (open_.empty()) return;
+        lists_.pop_back();
+        Open open = std::move(open_.back());
+        open_.pop_back();
+        FrameRecord::Entry e = std::move(open.entry);
+        Hash h;
+        h.add(e.key);
+        h.add(open.stencil.size());
+        for (const FrameRecord::Entry& s : open.stencil) addWhole(h, s);
+        e.key = h.value();
+        for (const FrameRecord::Entry& c : e.content)
+            if (c.hasBounds) grow(e, c.bounds);
+        if (e.hasBounds && open.limited) e.bounds = intersection(e.bounds, open.limit);
+        push(std::move(e));
+    }
+
+private:
+    struct Open {
+        FrameRecord::Entry entry;
+        std::vector<FrameRecord::Entry> stencil;
+        Rect limit;
+        bool limited = false;
+    };
+
+    // Everything an entry draws, sources included (for stencils, which have no damage
+    // of their own: any change in one changes the whole group).
+    static void addWhole(Hash& h, const FrameRecord::Entry& e) {
+        h.add(e.kind);
+        h.add(e.key);
+        for (const FrameRecord::Source& s : e.sources) {
+            h.add(s.id);
+            h.add(s.generation);
+            h.add(s.count);
+        }
+        h.add(e.content.size());
+        for (const FrameRecord::Entry& c : e.content) addWhole(h, c);
+    }
+
+    void push(FrameRecord::Entry e) {
+        lists_.back()->push_back(std::move(e));
+    }
+
+    // The lists being filled, innermost last; they point into open_, a deque so that a
+    // nested group does not move the lists of the groups around it.
+    std::vector<std::vector<FrameRecord::Entry>*> lists_;
+    std::deque<Open> open_;
+};
+
+FrameRecord FrameRecord::of(const RenderQueue& queue) {
+    FrameRecord record;
+    FrameRecorder recorder(record.entries_);
+    queue.walk(recorder);
+    return record;
+}
+
+namespace {
+
+using Entry = FrameRecord::Entry;
+
+struct Damage {
+    Rect area;
+    bool any = false;
+    bool everything = false;
+    void add(const Entry& e) {
+        if (!e.hasBounds) return;  // draws nothing
+        if (!finite(e.bounds)) {
+            everything = true;
+            return;
+        }
+        area = any ? area.unionWith(e.bounds) : e.bounds;
+        any = true;
+    }
+    void add(const Rect& r) {
+        if (!finite(r)) {
+            everything = true;
+            return;
+        }
+        area = any ? area.unionWith(r) : r;
+        any = true;
+    }
+};
+
+void diff(const std::vector<Entry>& a, const std::vector<Entry>& b, Damage& damage);
+
+// Canvases: the segments added since `a`, when `b` only added some.
+bool grewOnly(const Entry& a, const Entry& b, Damage& damage) {
+    if (a.sources.size() > b.sources.size()) return false;
+    // A tail that was drawn beside the texture and is baked into it now: the same
+    // segments, but not to the last bit the same pixels.
+    if (a.hasTail && (!b.hasTail || a.tailSource != b.tailSource || a.tailFirst != b.tailFirst))
+        damage.add(a.tailBounds);
+    for (std::size_t i = 0; i < a.sources.size(); ++i) {
+        const FrameRecord::Source& x = a.sources[i];
+        const FrameRecord::Source& y = b.sources[i];
+        if (x.id != y.id || x.generation != y.generation || y.count < x.count) return false;
+    }
+    for (std::size_t i = 0; i < b.sources.size(); ++i) {
+        const FrameRecord::Source& y = b.sources[i];
+        const std::size_t from = i < a.sources.size() ? a.sources[i].count : 0;
+        if (y.count == from) continue;
+        if (!y.buffer || y.buffer->size() < y.count) return false;
+        const Segment* s = y.buffer->segments().data();
+        for (std::size_t k = from; k < y.count; ++k) damage.add(b.world.apply(s[k].bounds()));
+    }
+    return true;
+}
+
+// Whether `a` and `b` stand for each other in the line-up; their damage, if any, added.
+bool pair(const Entry& a, const Entry& b, Damage& damage) {
+    if (a.kind != b.kind || a.key != b.key) return false;
+    switch (a.kind) {
+        case Entry::Kind::Quad:
+        case Entry::Kind::Segments:
+            return true;
+        case Entry::Kind::Canvas:
+            if (!grewOnly(a, b, damage)) {
+                damage.add(a);
+                damage.add(b);
+            }
+            return true;
+        case Entry::Kind::Clip:
+            diff(a.content, b.content, damage);
+            return true;
+    }
+    return false;
+}
+
+void diff(const std::vector<Entry>& a, const std::vector<Entry>& b, Damage& damage) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t front = 0;
+    while (front < n && pair(a[front], b[front], damage)) ++front;
+    std::size_t back = 0;
+    while (back < n - front && pair(a[a.size() - 1 - back], b[b.size() - 1 - back], damage)) ++back;
+    for (std::size_t i = front; i < a.size() - back; ++i) damage.add(a[i]);
+    for (std::size_t i = front; i < b.size() - back; ++i) damage.add(b[i]);
+}
+
+}  // namespace
+
+FrameChange changedArea(const FrameRecord& before, const FrameRecord& after, Rect& area) {
+    Damage damage;
+    diff(before.entries(), after.entries(), damage);
+    if (damage.everything) return FrameChange::Everything;
+    if (!damage.any) return FrameChange::None;
+    area = damage.area;
+    return FrameChange::Area;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// FrameDamage: which part of the screen a frame changes, against the frame before.
+//
+// A FrameRecord lists what a queue draws, command by command in drawing order, each
+// with a hash of what it draws and its bounds in design points; clip groups keep
+// their content as a nested list. Two records are compared by lining their lists up
+// (the equal commands at the front and at the back); every command that is not the
+// same in both frames adds its bounds in both frames to the damage, so that outside the
+// damage every pixel is drawn by the same commands in the same order as before.
+//
+// A canvas whose sources only gained segments since the frame before adds the bounds of
+// the new segments alone: the rest of its texture holds what it held.
+//
+// Record after the canvases are synced (their rectangles and live tails are those
+// of the frame). Pure CPU: no GL here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class FrameRecord {
+public:
+    static FrameRecord of(const RenderQueue& queue);
+
+    struct Source {
+        std::shared_ptr<const SegmentBuffer> buffer;
+        std::uint64_t id = 0;
+        std::uint32_t generation = 0;
+        std::size_t count = 0;
+    };
+    struct Entry {
+        enum class Kind : std::uint8_t { Quad, Segments, Canvas, Clip } kind = Kind::Quad;
+        // Quads and segments: everything they draw. Canvases: the canvas and how it is
+        // drawn, not its sources. Clip groups: the stencil and how it clips.
+        std::uint64_t key = 0;
+        bool hasBounds = false;
+        Rect bounds;
+        AffineTransform world;        // canvases
+        std::vector<Source> sources;  // canvases
+        // Canvases: the live tail (drawn beside the texture), where it starts and its bounds.
+        std::uint64_t tailSource = 0;
+        std::size_t tailFirst = 0;
+        bool hasTail = false;
+        Rect tailBounds;
+        std::vector<Entry> content;   // clip groups
+    };
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    friend class FrameRecorder;
+    std::vector<Entry> entries_;
+};
+
+enum class FrameChange { None, Area, Everything };
+// What changed from `before` to `after`: nothing, the union of the changed bounds
+// (design points, in `area`), or something without known bounds.
+FrameChange changedArea(const FrameRecord& before, const FrameRecord& after, Rect& area);
+
+}  // namespace engine

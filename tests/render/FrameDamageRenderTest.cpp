@@ -1,0 +1,140 @@
+// Frames redrawn only where they changed, on a frame target kept between frames, show
+// the same pixels as the same frames drawn whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SegmentCanvas.h"
+#include "support/GLTestContext.h"
+#include "support/RenderRecipes.h"
+
+namespace engine {
+namespace {
+
+using test::rectQuad;
+
+class FrameDamageRenderTest : public test::RenderTest {
+protected:
+    void TearDown() override {
+        renderer().setFrameTarget(FrameTarget::Window);
+        test::RenderTest::TearDown();
+    }
+
+    // Draws `queue` as a frame that may redraw only what changed, then the same queue
+    // whole: both pictures, and the box the first redrew.
+    void drawBothWays(const RenderQueue& queue, Image& partial, Image& whole, PixelBox& redrawn) {
+        renderer().beginFrame(1136, 640, Size(1136, 640), true);
+        renderer().renderQueue(queue);
+        renderer().endFrame();
+        redrawn = renderer().lastRedrawn();
+        partial = renderer().readPixels();
+        renderer().beginFrame(1136, 640, Size(1136, 640), false);
+        renderer().renderQueue(queue);
+        renderer().endFrame();
+        whole = renderer().readPixels();
+    }
+};
+
+bool samePixels(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() && std::memcmp(a.data(), b.data(), a.byteSize()) == 0;
+}
+
+TEST_F(FrameDamageRenderTest, ChangedFramesRedrawnInPartShowWhatWholeFramesShow) {
+    renderer().setFrameTarget(FrameTarget::Retained);
+    auto canvas = std::make_shared<SegmentCanvas>();
+    auto stroke = std::make_shared<SegmentBuffer>();
+    const Color4F blue{0.1f, 0.2f, 0.9f, 1};
+    stroke->add({{200, 200}, {300, 220}, 12, blue});
+    auto second = std::make_shared<SegmentBuffer>();
+
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+        bool partial;  // redrawn in part (else whole or not at all)
+        bool unchanged;
+    };
+    float penX = 600;
+    std::size_t strokeCount = 1;
+    bool clipMoved = false;
+    const std::vector<Step> steps = {
+        {"first frame: whole", [] {}, false, false},
+        {"nothing changes", [] {}, false, true},
+        {"the pen moves", [&] { penX = 640; }, true, false},
+        {"the stroke grows", [&] { stroke->add({{300, 220}, {380, 300}, 12, blue}); strokeCount = 2; }, true, false},
+        {"a second stroke begins", [&] { second->add({{700, 400}, {720, 410}, 6, blue}); }, true, false},
+        {"undo of the first stroke's end", [&] { stroke->truncate(1); strokeCount = 1; }, true, false},
+        {"the clipped picture's window moves", [&] { clipMoved = true; }, true, false},
+        {"a change over most of the screen", [&] { penX = -1; }, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        RenderQueue queue;
+        queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {240, 235, 220, 255}));
+        CanvasRun run;
+        run.canvas = canvas;
+        run.sources.push_back({stroke, strokeCount});
+        if (second->size()) run.sources.push_back({second, second->size()});
+        run.density = {1, 1};
+        queue.addCanvas(1, std::move(run));
+        queue.beginClip(2, 1.0f, false);
+        queue.addQuad(0, nullptr, rectQuad(Rect(clipMoved ? 900 : 850, 50, 120, 90), {255, 255, 255, 255}));
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad(Rect(800, 0, 336, 200), {20, 160, 40, 200}));
+        queue.endClip();
+        if (penX > 0) {
+            queue.addQuad(3, nullptr, rectQuad(Rect(penX, 300, 30, 80), {200, 40, 40, 180}));
+        } else {
+            queue.addQuad(3, nullptr, rectQuad(Rect(0, 0, 1136, 600), {200, 40, 40, 180}));
+        }
+
+        const RenderStats before = renderer().stats();
+        Image partial, whole;
+        PixelBox redrawn;
+        drawBothWays(queue, partial, whole, redrawn);
+        EXPECT_TRUE(samePixels(partial, whole));
+        const RenderStats& after = renderer().stats();
+        EXPECT_EQ(after.partialFrames - before.partialFrames, step.partial ? 1u : 0u);
+        EXPECT_EQ(after.unchangedFrames - before.unchangedFrames, step.unchanged ? 1u : 0u);
+        if (step.partial) {
+            EXPECT_LT(redrawn.width * redrawn.height, 1136 * 640 / 4);
+        }
+    }
+}
+
+// The new segment of a long stroke costs its own box, not the stroke's.
+TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
+    renderer().setFrameTarget(FrameTarget::Retained);
+    auto canvas = std::make_shared<SegmentCanvas>();
+    auto stroke = std::make_shared<SegmentBuffer>();
+    const Color4F ink{0, 0, 0, 1};
+    for (int i = 0; i < 400; ++i)
+        stroke->add({{100.0f + 2 * i, 100.0f + (i % 50) * 8}, {102.0f + 2 * i, 100.0f + ((i + 1) % 50) * 8}, 4, ink});
+    auto frame = [&] {
+        RenderQueue queue;
+        queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {255, 255, 255, 255}));
+        CanvasRun run;
+        run.canvas = canvas;
+        run.sources.push_back({stroke, stroke->size()});
+        run.density = {1, 1};
+        queue.addCanvas(1, std::move(run));
+        Image partial, whole;
+        PixelBox redrawn;
+        drawBothWays(queue, partial, whole, redrawn);
+        EXPECT_TRUE(samePixels(partial, whole));
+        return redrawn;
+    };
+    frame();
+    stroke->add({{900, 500}, {905, 502}, 4, ink});
+    const PixelBox box = frame();
+    EXPECT_LE(box.width, 5 + 8 + 4 + 1);
+    EXPECT_LE(box.height, 2 + 8 + 4 + 1);
+}
+
+}  // namespace
+}  // namespace engine
