@@ -93,8 +93,15 @@ public:
         app_->attachEngine(&engine_);
         engine_.setSurfaceAttributes(app_->surfaceAttributes());
         ok_ = sdl_.ok() && engine_.createView("bench", {1136, 640}) && app_->onLaunch();
+        // DL_FRAME_TARGET=retained: frames drawn as the window draws them (only what
+        // changed, on a kept frame copied to the default framebuffer); else whole.
+        const char* target = std::getenv("DL_FRAME_TARGET");
+        retained_ = target && !std::strcmp(target, "retained");
+        if (ok_ && retained_) engine_.services().renderer->setFrameTarget(engine::FrameTarget::Retained);
         engine_.stage().setRenderHook([this](engine::Node* scene) {
-            if (render_) engine_.draw(scene);
+            if (!render_) return;
+            if (retained_) engine_.drawIfChanged(scene);
+            else engine_.draw(scene);
         });
     }
     ~Game() {
@@ -102,6 +109,7 @@ public:
         app_->attachEngine(nullptr);
     }
     bool ok() const { return ok_; }
+    bool retained() const { return retained_; }
     engine::Stage& stage() { return engine_.stage(); }
     engine::Context& services() { return engine_.services(); }
 
@@ -140,6 +148,7 @@ private:
     AppDelegate* app_ = nullptr;
     bool ok_ = false;
     bool render_ = true;
+    bool retained_ = false;
 };
 
 // Every case's folders, under one folder of this run (set before the cases fork).
@@ -350,9 +359,11 @@ double field(const std::string& json, const std::string& key) {
 int main(int argc, char** argv) {
     std::string out;
     std::string resources = DL_RESOURCE_ROOT;
+    bool boardOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
         else if (!std::strcmp(argv[i], "--resources") && i + 1 < argc) resources = argv[++i];
+        else if (!std::strcmp(argv[i], "--board-only")) boardOnly = true;  // the board cases alone
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -360,8 +371,8 @@ int main(int argc, char** argv) {
     if (std::ifstream loadavg("/proc/loadavg"); loadavg) loadavg >> load;
     gRunFolder = fs::temp_directory_path() / ("dl-boards-bench-" + std::to_string(::getpid()));
 
-    const std::string g5 = inChild([&] { return galleryCase(resources, 5, false); });
-    const std::string g500 = inChild([&] { return galleryCase(resources, 500, true); });
+    const std::string g5 = boardOnly ? "{}" : inChild([&] { return galleryCase(resources, 5, false); });
+    const std::string g500 = boardOnly ? "{}" : inChild([&] { return galleryCase(resources, 500, true); });
     const std::string b50 = inChild([&] { return boardCase(resources, 50); });
     const std::string b5000 = inChild([&] { return boardCase(resources, 5000); });
 
@@ -377,7 +388,9 @@ int main(int argc, char** argv) {
     const double growthUndo = grown == std::string::npos ? -1 : field(b5000.substr(grown), "undo_ms");
 
     std::ostringstream js;
-    js << "{\n  \"load_average_at_start\": " << load << ",\n  \"gallery_5\": " << g5 << ",\n  \"gallery_500\": " << g500 << ",\n  \"board_50\": " << b50
+    const char* target = std::getenv("DL_FRAME_TARGET");
+    js << "{\n  \"load_average_at_start\": " << load << ",\n  \"frame_target\": \""
+       << (target && !std::strcmp(target, "retained") ? "retained" : "whole") << "\",\n  \"gallery_5\": " << g5 << ",\n  \"gallery_500\": " << g500 << ",\n  \"board_50\": " << b50
        << ",\n  \"board_5000\": " << b5000 << ",\n  \"goals\": {\"gallery_500_open_ms\": " << open500
        << ", \"open_under_200ms\": " << (open500 >= 0 && open500 < 200 ? "true" : "false")
        << ", \"resident_500_over_5_mb\": " << memory << ", \"within_30mb\": " << (memory <= 30 ? "true" : "false")

@@ -75,12 +75,13 @@ struct Scribbler {
 class Bench {
 public:
     Renderer& r;
+    bool partial = false;  // frames may redraw only what changed (with a keeping frame target)
     explicit Bench(Renderer& renderer) : r(renderer) {}
 
     // One frame; returns its time in ms.
     double frame(Node* scene) {
         const auto t0 = Clock::now();
-        r.beginFrame(kWidth, kHeight, kDesign);
+        r.beginFrame(kWidth, kHeight, kDesign, partial);
         r.render(scene);
         r.endFrame();
         glFinish();
@@ -120,10 +121,12 @@ int main(int argc, char** argv) {
     std::string out;
     int baselineFrames = 20;
     bool fillOnly = false;
+    bool drawNodeOnly = false;
     bool driverMemory = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
         else if (!std::strcmp(argv[i], "--fill-only")) fillOnly = true;
+        else if (!std::strcmp(argv[i], "--draw-node-only")) drawNodeOnly = true;  // the live-stroke rows alone
         else if (!std::strcmp(argv[i], "--driver-memory")) driverMemory = true;
         else if (!std::strcmp(argv[i], "--baseline-frames") && i + 1 < argc) baselineFrames = std::max(3, std::atoi(argv[++i]));
     }
@@ -205,6 +208,7 @@ int main(int argc, char** argv) {
         double empty = 0, baked100k = 0, baseline100k = 0, emptyOnPicture = 0, baked100kOnPicture = 0;
         double emptyEachFrame = 0, eachFrame100k = 0, emptyEachFrameOnPicture = 0, eachFrame100kOnPicture = 0;
         double emptyBlendingOnPicture = 0, blending100kOnPicture = 0;
+        double emptyDamage = 0, damage100k = 0, emptyDamageOnPicture = 0, damage100kOnPicture = 0;
         for (int onPicture = 0; onPicture < (fillOnly ? 0 : 2); ++onPicture) {
         js << (onPicture ? "  \"draw_node_over_picture\": {\n" : "  \"draw_node\": {\n");
         const std::size_t counts[] = {0, 10000, 100000};
@@ -237,6 +241,19 @@ int main(int argc, char** argv) {
             renderer->setOpaqueCompositing(false);
             const Summary blending = bench.run(scene.get(), 10, 240, addOne);
             renderer->setOpaqueCompositing(true);
+            // Only what changed redrawn: on a kept frame copied whole to the default
+            // framebuffer (as the window draws), and in place on the default framebuffer
+            // (as a preserved swap would allow; no copy).
+            Summary damage, damageInPlace;
+            bench.partial = true;
+            renderer->setFrameTarget(FrameTarget::Retained);
+            damage = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setFrameTarget(FrameTarget::WindowKept);
+            damageInPlace = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setFrameTarget(FrameTarget::Window);
+            bench.partial = false;
+            if (count == 0) (onPicture ? emptyDamageOnPicture : emptyDamage) = damage.median;
+            if (count == 100000) (onPicture ? damage100kOnPicture : damage100k) = damage.median;
             if (onPicture && count == 0) emptyBlendingOnPicture = blending.median;
             if (onPicture && count == 100000) blending100kOnPicture = blending.median;
             if (count == 0) (onPicture ? emptyEachFrameOnPicture : emptyEachFrame) = eachFrame.median;
@@ -255,11 +272,25 @@ int main(int argc, char** argv) {
             }
             js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"bake_every_frame\": " << json(eachFrame)
                << ", \"blending_everything\": " << json(blending)
+               << ", \"changed_part_kept_frame\": " << json(damage) << ", \"changed_part_in_place\": " << json(damageInPlace)
                << ", \"redraw_everything\": " << json(base)
                << ", \"first_frame_bake_ms\": " << firstFrame << ", \"speedup\": " << (base.median / std::max(ours.median, 1e-6))
                << "}" << (ci < 2 ? "," : "") << "\n";
         }
         js << "  },\n";
+        }
+
+        if (drawNodeOnly) {
+            js << "  \"goals\": {\"changed_part_100k_over_empty\": " << damage100k / std::max(emptyDamage, 1e-6)
+               << ", \"changed_part_over_picture_100k_over_empty\": "
+               << damage100kOnPicture / std::max(emptyDamageOnPicture, 1e-6)
+               << ", \"redraw_everything_100k_over_changed_part\": " << baseline100k / std::max(damage100k, 1e-6)
+               << ", \"draw_node_100k_over_empty\": " << baked100k / std::max(empty, 1e-6)
+               << ", \"over_picture_100k_over_empty\": " << baked100kOnPicture / std::max(emptyOnPicture, 1e-6)
+               << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6) << "}\n}\n";
+            std::fputs(js.str().c_str(), stdout);
+            if (!out.empty()) std::ofstream(out) << js.str();
+            return 0;
         }
 
         // ---- the fill of one full-screen picture: what a frame costs beyond the clear ----
@@ -419,7 +450,10 @@ int main(int argc, char** argv) {
         }
         const double ratio = baked100k / std::max(empty, 1e-6);
         const double ratioOnPicture = baked100kOnPicture / std::max(emptyOnPicture, 1e-6);
-        js << "  \"goals\": {\"draw_node_100k_over_empty\": " << ratio << ", \"draw_node_100k_within_1_3x\": "
+        js << "  \"goals\": {\"changed_part_100k_over_empty\": " << damage100k / std::max(emptyDamage, 1e-6)
+           << ", \"changed_part_over_picture_100k_over_empty\": " << damage100kOnPicture / std::max(emptyDamageOnPicture, 1e-6)
+           << ", \"redraw_everything_100k_over_changed_part\": " << baseline100k / std::max(damage100k, 1e-6)
+           << ", \"draw_node_100k_over_empty\": " << ratio << ", \"draw_node_100k_within_1_3x\": "
            << (ratio <= 1.3 ? "true" : "false") << ", \"over_picture_100k_over_empty\": " << ratioOnPicture
            << ", \"over_picture_within_1_3x\": " << (ratioOnPicture <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
            << ", \"bake_every_frame_100k_over_empty\": " << eachFrame100k / std::max(emptyEachFrame, 1e-6)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # CPU use and frames presented per second of the game in a real window (under Xvfb),
-# on three screens: the main menu, a finished demonstration, and the free drawing board
+# on four screens: the main menu, a finished demonstration, the free drawing board
 # while a stroke is being drawn (the pointer driven by xdotool at about 60 moves a
-# second). Each figure is taken over MEASURE seconds of wall time, after the screen
-# has settled, from the process's own CPU counters (/proc/PID/stat) and the frame
+# second), and a trace left alone (its hint pulsing). DL_FRAME_TARGET in the
+# environment reaches the game (whole: every changed frame drawn whole, the old way).
+# Each figure is taken over MEASURE seconds of wall time, after the screen has settled, from the process's own CPU counters (/proc/PID/stat) and the frame
 # figures the game writes with DL_FRAME_STATS.
 #
 #   bench/window.sh GAME [LABEL] [--resources DIR]   prints one JSON object
@@ -15,6 +16,8 @@ extra=("$@")
 MEASURE="${MEASURE:-10}"
 DEMO="${DEMO:-classification1/1}"
 DEMO_DONE="${DEMO_DONE:-70}"   # seconds until that demonstration has finished
+TRACE="${TRACE:-classification1/1}"
+TRACE_SETTLE="${TRACE_SETTLE:-8}"  # the hint pulses after 4 s without a touch
 for tool in Xvfb:xvfb xdotool:xdotool; do
   command -v "${tool%%:*}" >/dev/null || { export DEBIAN_FRONTEND=noninteractive; apt-get install -y -qq --no-install-recommends "${tool##*:}" >/dev/null; }
 done
@@ -83,6 +86,7 @@ PY
   echo "{\"label\": \"$label\", \"load_average_at_start\": $(cut -d' ' -f1 /proc/loadavg), \"measure_s\": $MEASURE, \"screens\": ["
   run menu 4 menu; echo ","
   run finished_demonstration "$DEMO_DONE" "demo:$DEMO"; echo ","
-  run drawing_on_the_board 4 draw drive
+  run drawing_on_the_board 4 draw drive; echo ","
+  run trace_left_alone "$TRACE_SETTLE" "trace:$TRACE"
   echo "]}"
 }
