@@ -214,26 +214,44 @@ namespace {
 
 using Entry = FrameRecord::Entry;
 
+// Rectangles a little apart are kept apart (a pen and a button far from it are two
+// small boxes, not one across the screen); overlapping or near ones are joined.
+constexpr float kJoinDistance = 16.0f;
+constexpr std::size_t kMostAreas = 6;
+
+bool near(const Rect& a, const Rect& b) {
+    return !(a.maxX() + kJoinDistance < b.minX() || b.maxX() + kJoinDistance < a.minX() ||
+             a.maxY() + kJoinDistance < b.minY() || b.maxY() + kJoinDistance < a.minY());
+}
+
 struct Damage {
-    Rect area;
-    bool any = false;
+    std::vector<Rect> areas;
     bool everything = false;
     void add(const Entry& e) {
-        if (!e.hasBounds) return;  // draws nothing
-        if (!finite(e.bounds)) {
-            everything = true;
-            return;
-        }
-        area = any ? area.unionWith(e.bounds) : e.bounds;
-        any = true;
+        if (e.hasBounds) add(e.bounds);  // else it draws nothing
     }
-    void add(const Rect& r) {
+    void add(Rect r) {
         if (!finite(r)) {
             everything = true;
             return;
         }
-        area = any ? area.unionWith(r) : r;
-        any = true;
+        // Join every area near the new one into it, until none is near.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                if (!near(areas[i], r)) continue;
+                r = r.unionWith(areas[i]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+        }
+        areas.push_back(r);
+        if (areas.size() > kMostAreas) {
+            Rect all = areas.front();
+            for (const Rect& a : areas) all = all.unionWith(a);
+            areas.assign(1, all);
+        }
     }
 };
 
@@ -294,13 +312,24 @@ void diff(const std::vector<Entry>& a, const std::vector<Entry>& b, Damage& dama
 
 }  // namespace
 
-FrameChange changedArea(const FrameRecord& before, const FrameRecord& after, Rect& area) {
+FrameChange changedAreas(const FrameRecord& before, const FrameRecord& after, std::vector<Rect>& areas) {
     Damage damage;
     diff(before.entries(), after.entries(), damage);
+    areas.clear();
     if (damage.everything) return FrameChange::Everything;
-    if (!damage.any) return FrameChange::None;
-    area = damage.area;
+    if (damage.areas.empty()) return FrameChange::None;
+    areas = std::move(damage.areas);
     return FrameChange::Area;
+}
+
+FrameChange changedArea(const FrameRecord& before, const FrameRecord& after, Rect& area) {
+    std::vector<Rect> areas;
+    const FrameChange change = changedAreas(before, after, areas);
+    if (change == FrameChange::Area) {
+        area = areas.front();
+        for (const Rect& a : areas) area = area.unionWith(a);
+    }
+    return change;
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // their content as a nested list. Two records are compared by lining their lists up
 // (the equal commands at the front and at the back); every command that is not the
 // same in both frames adds its bounds in both frames to the damage, so that outside the
-// damage every pixel is drawn by the same commands in the same order as before.
+// damage every pixel is drawn by the same commands in the same order as before. Any
+// rectangles that cover the damage will do: near ones are joined, far ones kept apart.
 //
 // A canvas whose sources only gained segments since the frame before adds the bounds of
 // the new segments alone: the rest of its texture holds what it held.
@@ -60,5 +61,8 @@ enum class FrameChange { None, Area, Everything };
 // What changed from `before` to `after`: nothing, the union of the changed bounds
 // (design points, in `area`), or something without known bounds.
 FrameChange changedArea(const FrameRecord& before, const FrameRecord& after, Rect& area);
+// The same as a few rectangles apart from each other (overlapping and near changes
+// joined), so that two small changes far apart are not one box across the screen.
+FrameChange changedAreas(const FrameRecord& before, const FrameRecord& after, std::vector<Rect>& areas);
 
 }  // namespace engine

@@ -594,8 +594,8 @@ unsigned Renderer::frameFramebuffer() {
     return retained->framebuffer();
 }
 
-bool Renderer::redrawBox(const RenderQueue& queue, bool firstDrawing, PixelBox& box) {
-    box = {0, 0, width_, height_};
+bool Renderer::redrawBoxes(const RenderQueue& queue, bool firstDrawing, std::vector<PixelBox>& boxes) {
+    boxes.assign(1, PixelBox{0, 0, width_, height_});
     Impl& impl = *impl_;
     if (frameTarget_ == FrameTarget::Window) return true;
     FrameRecord record = FrameRecord::of(queue);
@@ -609,34 +609,37 @@ bool Renderer::redrawBox(const RenderQueue& queue, bool firstDrawing, PixelBox& 
     FrameRecord before = std::move(impl.lastFrame);
     impl.lastFrame = std::move(record);
     if (!comparable) return true;
-    Rect area;
-    switch (changedArea(before, impl.lastFrame, area)) {
+    std::vector<Rect> areas;
+    switch (changedAreas(before, impl.lastFrame, areas)) {
         case FrameChange::None:
-            box = {};
+            boxes.clear();
             return false;
         case FrameChange::Everything:
             return true;
         case FrameChange::Area:
             break;
     }
-    // Two pixels round it: segments feather and pictures filter past their edges.
+    // Two pixels round each: segments feather and pictures filter past their edges.
     constexpr int kMargin = 2;
-    const float x0 = std::floor(area.minX() * pixelScale_.x) - kMargin;
-    const float y0 = std::floor(area.minY() * pixelScale_.y) - kMargin;
-    const float x1 = std::ceil(area.maxX() * pixelScale_.x) + kMargin;
-    const float y1 = std::ceil(area.maxY() * pixelScale_.y) + kMargin;
-    const int bx0 = static_cast<int>(std::clamp(x0, 0.0f, static_cast<float>(width_)));
-    const int by0 = static_cast<int>(std::clamp(y0, 0.0f, static_cast<float>(height_)));
-    const int bx1 = static_cast<int>(std::clamp(x1, 0.0f, static_cast<float>(width_)));
-    const int by1 = static_cast<int>(std::clamp(y1, 0.0f, static_cast<float>(height_)));
-    if (bx1 <= bx0 || by1 <= by0) {
-        box = {};
+    std::vector<PixelBox> found;
+    double pixels = 0;
+    for (const Rect& area : areas) {
+        auto clampTo = [](float v, int most) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most))); };
+        const int x0 = clampTo(std::floor(area.minX() * pixelScale_.x) - kMargin, width_);
+        const int y0 = clampTo(std::floor(area.minY() * pixelScale_.y) - kMargin, height_);
+        const int x1 = clampTo(std::ceil(area.maxX() * pixelScale_.x) + kMargin, width_);
+        const int y1 = clampTo(std::ceil(area.maxY() * pixelScale_.y) + kMargin, height_);
+        if (x1 <= x0 || y1 <= y0) continue;
+        found.push_back({x0, y0, x1 - x0, y1 - y0});
+        pixels += static_cast<double>(x1 - x0) * (y1 - y0);
+    }
+    if (found.empty()) {
+        boxes.clear();
         return false;
     }
     // Most of the screen (a scene change, a scroll): the whole frame, as a plain frame.
-    const double part = static_cast<double>(bx1 - bx0) * (by1 - by0) / (static_cast<double>(width_) * height_);
-    if (part > kWholeFrameShare) return true;
-    box = {bx0, by0, bx1 - bx0, by1 - by0};
+    if (pixels > kWholeFrameShare * static_cast<double>(width_) * height_) return true;
+    boxes = std::move(found);
     return true;
 }
 
@@ -682,18 +685,23 @@ void Renderer::renderQueue(const RenderQueue& queue) {
     const bool clear = clearPending_;
     clearPending_ = false;
     bindFrame();
-    PixelBox box;
-    const bool changed = redrawBox(queue, clear, box);
-    lastRedrawn_ = box;
+    std::vector<PixelBox> boxes;
+    const bool changed = redrawBoxes(queue, clear, boxes);
+    lastRedrawn_.clear();
     if (!changed) {
         ++stats_.unchangedFrames;
         return;
     }
-    const bool whole = box.x == 0 && box.y == 0 && box.width == width_ && box.height == height_;
+    const bool whole = boxes.size() == 1 && boxes[0].x == 0 && boxes[0].y == 0 && boxes[0].width == width_ &&
+                       boxes[0].height == height_;
     if (!whole) ++stats_.partialFrames;
-    stats_.pixelsRedrawn += static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
-    impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_,
-                   clear ? &clearColor_ : nullptr, whole ? nullptr : &box);
+    // Each box is drawn from its clear on, alone: a pixel in two boxes gets the same value twice.
+    for (const PixelBox& box : boxes) {
+        stats_.pixelsRedrawn += static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+        impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_,
+                       clear ? &clearColor_ : nullptr, whole ? nullptr : &box);
+    }
+    lastRedrawn_ = std::move(boxes);
 }
 
 void Renderer::endFrame() {

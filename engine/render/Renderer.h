@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Image.h"
 #include "engine/base/Color.h"
@@ -145,9 +146,9 @@ public:
     // be made.
     void setFrameTarget(FrameTarget target);
     FrameTarget frameTarget() const { return frameTarget_; }
-    // The part of the frame the last renderQueue() redrew (the whole frame when it drew
-    // it all; empty when nothing changed).
-    PixelBox lastRedrawn() const { return lastRedrawn_; }
+    // The parts of the frame the last renderQueue() redrew (one box over the whole frame
+    // when it drew it all; none when nothing changed).
+    const std::vector<PixelBox>& lastRedrawn() const { return lastRedrawn_; }
 
     // Framebuffer pixels per design point in the current frame.
     Vec2 pixelScale() const { return pixelScale_; }
@@ -175,9 +176,9 @@ private:
     void bindFrame();
     // The framebuffer the frame is drawn into (0: the default one).
     unsigned frameFramebuffer();
-    // The box of the frame to redraw for `queue` (whole when it cannot tell); false
-    // when nothing changed. Keeps the queue's record for the next frame.
-    bool redrawBox(const RenderQueue& queue, bool firstDrawing, PixelBox& box);
+    // The boxes of the frame to redraw for `queue` (the whole frame when it cannot
+    // tell); false when nothing changed. Keeps the queue's record for the next frame.
+    bool redrawBoxes(const RenderQueue& queue, bool firstDrawing, std::vector<PixelBox>& boxes);
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     Color4F clearColor_{0, 0, 0, 1};
@@ -185,7 +186,7 @@ private:
     bool clearPending_ = false;
     bool partial_ = false;
     FrameTarget frameTarget_ = FrameTarget::Window;
-    PixelBox lastRedrawn_;
+    std::vector<PixelBox> lastRedrawn_;
     int width_ = 0;
     int height_ = 0;
     Size designSize_{1136, 640};

@@ -27,17 +27,21 @@ protected:
 
     // Draws `queue` as a frame that may redraw only what changed, then the same queue
     // whole: both pictures, and the box the first redrew.
-    void drawBothWays(const RenderQueue& queue, Image& partial, Image& whole, PixelBox& redrawn) {
+    // `redrawn`: the pixels inside the boxes the first redrew.
+    void drawBothWays(const RenderQueue& queue, Image& partial, Image& whole, int& redrawn) {
         renderer().beginFrame(1136, 640, Size(1136, 640), true);
         renderer().renderQueue(queue);
         renderer().endFrame();
-        redrawn = renderer().lastRedrawn();
+        boxes_ = renderer().lastRedrawn();
+        redrawn = 0;
+        for (const PixelBox& b : boxes_) redrawn += b.width * b.height;
         partial = renderer().readPixels();
         renderer().beginFrame(1136, 640, Size(1136, 640), false);
         renderer().renderQueue(queue);
         renderer().endFrame();
         whole = renderer().readPixels();
     }
+    std::vector<PixelBox> boxes_;  // what the last partial frame redrew
 };
 
 bool samePixels(const Image& a, const Image& b) {
@@ -95,14 +99,14 @@ TEST_F(FrameDamageRenderTest, ChangedFramesRedrawnInPartShowWhatWholeFramesShow)
 
         const RenderStats before = renderer().stats();
         Image partial, whole;
-        PixelBox redrawn;
+        int redrawn = 0;
         drawBothWays(queue, partial, whole, redrawn);
         EXPECT_TRUE(samePixels(partial, whole));
         const RenderStats& after = renderer().stats();
         EXPECT_EQ(after.partialFrames - before.partialFrames, step.partial ? 1u : 0u);
         EXPECT_EQ(after.unchangedFrames - before.unchangedFrames, step.unchanged ? 1u : 0u);
         if (step.partial) {
-            EXPECT_LT(redrawn.width * redrawn.height, 1136 * 640 / 4);
+            EXPECT_LT(redrawn, 1136 * 640 / 4);
         }
     }
 }
@@ -124,16 +128,39 @@ TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
         run.density = {1, 1};
         queue.addCanvas(1, std::move(run));
         Image partial, whole;
-        PixelBox redrawn;
+        int redrawn = 0;
+        drawBothWays(queue, partial, whole, redrawn);
+        EXPECT_TRUE(samePixels(partial, whole));
+        return boxes_;
+    };
+    frame();
+    stroke->add({{900, 500}, {905, 502}, 4, ink});
+    const std::vector<PixelBox> boxes = frame();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_LE(boxes[0].width, 5 + 8 + 4 + 1);
+    EXPECT_LE(boxes[0].height, 2 + 8 + 4 + 1);
+}
+
+// Two small changes far apart are two small boxes, not one across the frame.
+TEST_F(FrameDamageRenderTest, FarApartChangesAreRedrawnApart) {
+    renderer().setFrameTarget(FrameTarget::Retained);
+    float grow = 0;
+    auto frame = [&] {
+        RenderQueue queue;
+        queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {250, 250, 250, 255}));
+        queue.addQuad(1, nullptr, rectQuad(Rect(20, 20, 40 + grow, 40), {250, 0, 0, 255}));
+        queue.addQuad(1, nullptr, rectQuad(Rect(1000, 560, 40, 40 + grow), {0, 0, 250, 160}));
+        Image partial, whole;
+        int redrawn = 0;
         drawBothWays(queue, partial, whole, redrawn);
         EXPECT_TRUE(samePixels(partial, whole));
         return redrawn;
     };
     frame();
-    stroke->add({{900, 500}, {905, 502}, 4, ink});
-    const PixelBox box = frame();
-    EXPECT_LE(box.width, 5 + 8 + 4 + 1);
-    EXPECT_LE(box.height, 2 + 8 + 4 + 1);
+    grow = 6;
+    const int redrawn = frame();
+    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_LT(redrawn, 2 * 60 * 60);
 }
 
 }  // namespace
