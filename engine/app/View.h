@@ -40,6 +40,9 @@ public:
     virtual Size framebufferSize() const = 0;
     // Shows the frame just drawn.
     virtual void present() = 0;
+    // Whether the default framebuffer still holds the frame after present() (a preserved
+    // swap), so that the next frame may redraw only what changed, in place.
+    virtual bool keepsFrameAcrossPresent() const { return false; }
 
 private:
     std::string name_;

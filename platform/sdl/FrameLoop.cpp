@@ -60,18 +60,22 @@ void deliver(const PlatformEvent& pe, engine::Engine& engine, engine::Applicatio
     }
 }
 
-// Changed frames are drawn only where they changed, into a frame kept offscreen that
-// is copied to the window at each present (the window's own back buffer is undefined
-// after a swap). DL_FRAME_TARGET picks another way, for benchmarks: "whole" draws
-// every changed frame whole on the window, "kept" redraws in place on the window's
-// back buffer (right only where the driver keeps it across a swap).
-engine::FrameTarget frameTargetFromEnvironment() {
+// Changed frames are drawn only where they changed: in place on the window's back
+// buffer where it keeps its content across a swap (a preserved swap), else into a
+// frame kept offscreen that is copied to the window at each present (that copy is a
+// full-screen fill a frame). DL_FRAME_TARGET picks a way, for benchmarks: "whole"
+// draws every changed frame whole on the window (the old way), "retained" the kept
+// offscreen frame, "kept" in place (right only where the driver keeps the buffer).
+engine::FrameTarget chooseFrameTarget(const engine::View& view) {
+    const engine::FrameTarget fitting =
+        view.keepsFrameAcrossPresent() ? engine::FrameTarget::WindowKept : engine::FrameTarget::Retained;
     const char* name = std::getenv("DL_FRAME_TARGET");
-    if (!name || !*name) return engine::FrameTarget::Retained;
+    if (!name || !*name) return fitting;
     if (std::strcmp(name, "whole") == 0) return engine::FrameTarget::Window;
     if (std::strcmp(name, "kept") == 0) return engine::FrameTarget::WindowKept;
-    if (std::strcmp(name, "retained") != 0) DL_LOGW("desktop", "DL_FRAME_TARGET=%s is not known; using retained", name);
-    return engine::FrameTarget::Retained;
+    if (std::strcmp(name, "retained") == 0) return engine::FrameTarget::Retained;
+    DL_LOGW("desktop", "DL_FRAME_TARGET=%s is not known (whole, retained, kept)", name);
+    return fitting;
 }
 
 }  // namespace
@@ -84,7 +88,8 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
             DL_LOGW("desktop", "the child lock could not go fullscreen: %s", SDL_GetError());
     }
     engine::Stage& stage = engine.stage();
-    if (engine::Renderer* renderer = engine.services().renderer) renderer->setFrameTarget(frameTargetFromEnvironment());
+    if (engine::Renderer* renderer = engine.services().renderer; renderer && engine.view())
+        renderer->setFrameTarget(chooseFrameTarget(*engine.view()));
     std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment();
     bool drew = false;
     // A frame that would show what the screen shows already is not drawn: the last

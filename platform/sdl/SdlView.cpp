@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstring>
+
 #include "engine/base/Log.h"
+#include "engine/render/PreservedSwap.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -61,6 +64,12 @@ std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size f
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    // On X11, EGL rather than GLX: an EGL surface can be asked to keep its content
+    // across a swap (SDL_VIDEO_X11_FORCE_EGL=0 in the environment keeps GLX).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(options.title.empty() ? name.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -94,6 +103,9 @@ std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size f
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         DL_LOGI("view", "no vertical sync (%s); the frame loop paces itself", SDL_GetError());
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    view->preservedSwap_ = engine::requestPreservedSwap();
+    DL_LOGI("view", "the window's back buffer %s its content across a swap",
+            view->preservedSwap_ ? "keeps" : "does not keep");
     return view;
 }
 

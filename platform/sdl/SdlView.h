@@ -32,6 +32,7 @@ public:
     void setFrameSize(engine::Size size) override;
     engine::Size framebufferSize() const override;
     void present() override;
+    bool keepsFrameAcrossPresent() const override { return preservedSwap_; }
 
     Uint32 windowId() const { return SDL_GetWindowID(window_); }
     SDL_Window* window() const { return window_; }
@@ -46,6 +47,7 @@ private:
     SDL_Window* window_;
     SDL_GLContext gl_;
     engine::SurfaceAttributes granted_;
+    bool preservedSwap_ = false;
 };
 
 }  // namespace platform

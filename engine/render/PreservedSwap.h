@@ -1,0 +1,11 @@
+// Asks the GL surface current on this thread to keep its content across a swap (an EGL
+// preserved swap), so that a frame may redraw only what changed in place. Whether it
+// now does: false without EGL (a GLX context, the browser) or where the surface's
+// config does not allow it.
+#pragma once
+
+namespace engine {
+
+bool requestPreservedSwap();
+
+}  // namespace engine
