@@ -22,7 +22,7 @@ for tool in Xvfb:xvfb xdotool:xdotool; do
   command -v "${tool%%:*}" >/dev/null || { export DEBIAN_FRONTEND=noninteractive; apt-get install -y -qq --no-install-recommends "${tool##*:}" >/dev/null; }
 done
 work=$(mktemp -d)
-display=":$(( 90 + RANDOM % 9 ))"
+display=":${XVFB_DISPLAY:-$(( 90 + RANDOM % 9 ))}"
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
