@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 // A long stall (a debugger, a dragged window) must not fling every action to its end.
 constexpr double kLongestStep = 0.1;
+// A screen left alone this long, still changing (a pulsing hint, a rocking pen, a
+// demonstration watched), runs at half the frame rate until the next touch or key.
+constexpr double kIdleBeforeSlowing = 8.0;
+constexpr double kIdleFrameInterval = 1.0 / 30.0;
 
 // The game's window is the one its GL context draws into. Fullscreen takes the desktop's
 // size (no mode change); the resize that follows reaches the engine as Resized.
@@ -96,8 +100,12 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
     // one stays up, and a still screen costs no GPU (or software rasteriser) time.
     stage.setRenderHook([&engine, &drew](engine::Node* scene) { drew = engine.drawIfChanged(scene); });
 
+    // DL_IDLE_PACING=0 keeps the full rate however long the screen is left alone.
+    const char* pacing = std::getenv("DL_IDLE_PACING");
+    const bool idlePacing = !(pacing && std::strcmp(pacing, "0") == 0);
     SdlInput input;
     Clock::time_point last = Clock::now();
+    Clock::time_point lastInput = last;
     Clock::time_point deadline = last;
     bool running = true;
     while (running && !stage.hasEnded()) {
@@ -107,7 +115,9 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
         for (bool have = gotFirst; have; have = SDL_PollEvent(&event) != 0) {
             // Exposed, resized, shown again: the window may have lost its picture.
             if (event.type == SDL_WINDOWEVENT) engine.invalidateFrame();
-            deliver(input.translate(event, engine.view()->frameSize()), engine, app, running, kiosk);
+            const PlatformEvent pe = input.translate(event, engine.view()->frameSize());
+            if (pe.kind != PlatformEvent::Kind::None) lastInput = Clock::now();
+            deliver(pe, engine, app, running, kiosk);
         }
         if (!running) break;
 
@@ -127,8 +137,11 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
             deadline = Clock::now();
             continue;
         }
-        const auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(stage.frameInterval())));
+        double seconds = static_cast<double>(stage.frameInterval());
+        if (idlePacing && std::chrono::duration<double>(now - lastInput).count() >= kIdleBeforeSlowing)
+            seconds = std::max(seconds, kIdleFrameInterval);
+        const auto interval =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         deadline += interval;
         const Clock::time_point after = Clock::now();
         // Far behind (a stall): start counting afresh rather than rush to catch up.
