@@ -300,14 +300,48 @@ bool pair(const Entry& a, const Entry& b, Damage& damage) {
     return false;
 }
 
+// Beyond this many cells the middle of two lists is not lined up entry by entry.
+constexpr std::size_t kMostAlignmentCells = 1u << 20;
+
 void diff(const std::vector<Entry>& a, const std::vector<Entry>& b, Damage& damage) {
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t front = 0;
     while (front < n && pair(a[front], b[front], damage)) ++front;
     std::size_t back = 0;
     while (back < n - front && pair(a[a.size() - 1 - back], b[b.size() - 1 - back], damage)) ++back;
-    for (std::size_t i = front; i < a.size() - back; ++i) damage.add(a[i]);
-    for (std::size_t i = front; i < b.size() - back; ++i) damage.add(b[i]);
+    // The middle: the longest run of entries common to both, in order, stays; the rest
+    // changed. (Equal entries between two changes must not count as changed.)
+    const std::size_t na = a.size() - back - front, nb = b.size() - back - front;
+    if (na == 0 || nb == 0 || (na + 1) * (nb + 1) > kMostAlignmentCells) {
+        for (std::size_t i = front; i < a.size() - back; ++i) damage.add(a[i]);
+        for (std::size_t i = front; i < b.size() - back; ++i) damage.add(b[i]);
+        return;
+    }
+    auto same = [&](std::size_t i, std::size_t j) {
+        const Entry& x = a[front + i];
+        const Entry& y = b[front + j];
+        return x.kind == y.kind && x.key == y.key;
+    };
+    // lengths[i][j]: the longest common run of a's middle from i on and b's from j on.
+    std::vector<std::uint32_t> lengths((na + 1) * (nb + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return lengths[i * (nb + 1) + j]; };
+    for (std::size_t i = na; i-- > 0;)
+        for (std::size_t j = nb; j-- > 0;)
+            at(i, j) = same(i, j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    std::size_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        if (same(i, j)) {
+            pair(a[front + i], b[front + j], damage);
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            damage.add(a[front + i++]);
+        } else {
+            damage.add(b[front + j++]);
+        }
+    }
+    for (; i < na; ++i) damage.add(a[front + i]);
+    for (; j < nb; ++j) damage.add(b[front + j]);
 }
 
 }  // namespace

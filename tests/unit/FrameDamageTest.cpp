@@ -45,7 +45,7 @@ TEST(FrameDamageTest, TheChangedAreaIsTheUnionOfWhatDiffersInEitherFrame) {
          [](RenderQueue& q) { background(q); q.addQuad(1, nullptr, box(Rect(10, 10, 20, 20), 100)); },
          [](RenderQueue& q) { background(q); q.addQuad(1, nullptr, box(Rect(10, 10, 20, 20), 101)); },
          FrameChange::Area, Rect(10, 10, 20, 20)},
-        {"two overlapping quads swap their order",
+        {"two overlapping quads swap their order: one counts, its box holds their overlap",
          [](RenderQueue& q) {
              background(q);
              q.addQuad(1, nullptr, box(Rect(10, 10, 20, 20), 1));
@@ -56,7 +56,7 @@ TEST(FrameDamageTest, TheChangedAreaIsTheUnionOfWhatDiffersInEitherFrame) {
              q.addQuad(2, nullptr, box(Rect(10, 10, 20, 20), 1));
              q.addQuad(1, nullptr, box(Rect(20, 20, 20, 20), 2));
          },
-         FrameChange::Area, Rect(10, 10, 30, 30)},
+         FrameChange::Area, Rect(10, 10, 20, 20)},
         {"a quad appears between two that stay",
          [](RenderQueue& q) { background(q); q.addQuad(3, nullptr, box(Rect(500, 500, 5, 5))); },
          [](RenderQueue& q) {
@@ -65,6 +65,21 @@ TEST(FrameDamageTest, TheChangedAreaIsTheUnionOfWhatDiffersInEitherFrame) {
              q.addQuad(3, nullptr, box(Rect(500, 500, 5, 5)));
          },
          FrameChange::Area, Rect(300, 200, 40, 10)},
+        {"two changes with a big picture between them that stays",
+         [](RenderQueue& q) {
+             background(q);
+             q.addQuad(1, nullptr, box(Rect(10, 10, 20, 20), 1));
+             q.addQuad(2, nullptr, box(Rect(100, 100, 800, 400), 2));
+             q.addQuad(3, nullptr, box(Rect(1000, 600, 20, 20), 3));
+         },
+         [](RenderQueue& q) {
+             background(q);
+             q.addQuad(1, nullptr, box(Rect(12, 10, 20, 20), 1));
+             q.addQuad(2, nullptr, box(Rect(100, 100, 800, 400), 2));
+             q.addQuad(1.5f, nullptr, box(Rect(40, 10, 4, 4), 4));
+             q.addQuad(3, nullptr, box(Rect(1000, 602, 20, 20), 3));
+         },
+         FrameChange::Area, Rect(10, 10, 1010, 612)},
         {"a change inside a rectangle clip whose stencil stays",
          [](RenderQueue& q) {
              background(q);
@@ -120,6 +135,21 @@ TEST(FrameDamageTest, TheChangedAreaIsTheUnionOfWhatDiffersInEitherFrame) {
 
 // A canvas whose sources only grew adds the new segments' box, through its transform
 // (what it shows besides is a GL matter: FrameDamageRenderTest).
+TEST(FrameDamageTest, AnUnchangedPictureBetweenChangesIsNotRedrawn) {
+    RenderQueue a, b;
+    for (RenderQueue* q : {&a, &b}) {
+        background(*q);
+        q->addQuad(1, nullptr, box(Rect(q == &a ? 10 : 14, 10, 20, 20), 1));
+        q->addQuad(2, nullptr, box(Rect(100, 100, 800, 400), 2));
+        q->addQuad(3, nullptr, box(Rect(1000, q == &a ? 600 : 604, 20, 20), 3));
+    }
+    std::vector<Rect> areas;
+    ASSERT_EQ(changedAreas(FrameRecord::of(a), FrameRecord::of(b), areas), FrameChange::Area);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].unionWith(areas[1]), Rect(10, 10, 1010, 614));
+    for (const Rect& r : areas) EXPECT_LT(r.size.width * r.size.height, 100.0f * 100.0f);
+}
+
 TEST(FrameDamageTest, AGrowingCanvasAddsOnlyItsNewSegments) {
     auto canvas = std::make_shared<SegmentCanvas>();
     auto buffer = std::make_shared<SegmentBuffer>();
