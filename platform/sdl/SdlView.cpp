@@ -65,20 +65,31 @@ std::unique_ptr<SdlView> SdlView::create(const std::string& name, engine::Size f
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     // On X11, EGL rather than GLX: an EGL surface can be asked to keep its content
-    // across a swap (SDL_VIDEO_X11_FORCE_EGL=0 in the environment keeps GLX).
+    // across a swap (SDL_VIDEO_X11_FORCE_EGL=0 in the environment keeps GLX). Where EGL
+    // gives no window or context, GLX is tried once.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0)
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+    const bool eglAsked = driver && std::strcmp(driver, "x11") == 0 &&
+                          SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(options.title.empty() ? name.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          toPixels(frameSize.width), toPixels(frameSize.height), flags);
+    auto open = [&] {
+        return SDL_CreateWindow(options.title.empty() ? name.c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, toPixels(frameSize.width), toPixels(frameSize.height), flags);
+    };
+    SDL_Window* window = open();
+    SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!gl && eglAsked) {
+        DL_LOGW("view", "no OpenGL ES context through EGL (%s); trying GLX", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_DEFAULT);
+        window = open();
+        gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    }
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
         error = std::string("cannot create an OpenGL ES 2 context with depth 24 and stencil 8: ") + SDL_GetError();
         SDL_DestroyWindow(window);
