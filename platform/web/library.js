@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
 
   // Offers the file at `path` in the virtual file system as a PNG download named `name`
   // (the exported drawings). Returns 1 when the browser was handed the file, 0 when not.
-  dl_web_download__deps: ['$FS', '$UTF8ToString'],
+  dl_web_download__deps: ['$FS'],
   dl_web_download: function (pathPtr, namePtr) {
     try {
       var bytes = FS.readFile(UTF8ToString(pathPtr));
