@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/StateWriter.h"
 #include "engine/input/TouchHandlers.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
 #include "game/feedback/Celebration.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
@@ -73,6 +75,7 @@ bool DrawColorGames::init() {
 
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
+    core_.onButton("Fill", [this](engine::Button*) { chooseBucket(!bucketChosen_); });
     engine::Sprite* pen = nullptr;
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
     if (sceneRoot_) {
@@ -83,6 +86,7 @@ bool DrawColorGames::init() {
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");
         clear_ = takeButton(sceneRoot_, "remove");
+        bucket_ = takeButton(sceneRoot_, "Fill");
         pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
         core_.colourButtons().take(kit::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
     }
@@ -177,22 +181,79 @@ void DrawColorGames::buildPicture() {
 }
 
 bool DrawColorGames::onTouchBegan(const engine::Touch& touch) {
-    core_.touchBegan(touch.location(), kPaintRadius);
+    bucketTouch_ = bucketChosen_;
+    if (bucketTouch_)
+        core_.bucketBegan(touch.location(), [this](engine::Vec2 at, engine::Color4F colour) { fillAt(at, colour); });
+    else
+        core_.touchBegan(touch.location(), kPaintRadius);
     return true;
 }
 
 void DrawColorGames::onTouchMoved(const engine::Touch& touch) {
+    if (bucketTouch_) {
+        // The pen still follows the finger; a fill's touch paints nothing more.
+        if (engine::Sprite* pen = core_.pen(); pen && pen->parent())
+            pen->setPosition(pen->parent()->convertToNodeSpace(touch.location()));
+        return;
+    }
     core_.touchMoved(touch.location(), touch.delta());
 }
 
-void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { core_.touchEnded(); }
+void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) {
+    if (bucketTouch_) core_.touchCancelled();
+    else core_.touchEnded();
+    bucketTouch_ = false;
+}
+
+void DrawColorGames::chooseBucket(bool chosen) {
+    bucketChosen_ = chosen;
+    if (chosen) fillRegions();
+    if (!bucket_) return;
+    // Chosen, the bucket keeps its pressed look.
+    bucket_->loadNormalPicture(chosen ? "res/Img/Board/fill_c.png" : "res/Img/Board/fill_r.png");
+}
+
+const boards::FillRegions& DrawColorGames::fillRegions() {
+    if (regionsMade_) return regions_;
+    regionsMade_ = true;
+    engine::Context& services = engine::context();
+    auto full = [&](const std::string& relative) {
+        return services.files ? services.files->fullPathForFilename(relative) : relative;
+    };
+    const std::string area = lessonformat::colouringArea(category_, pictureName_);
+    const std::string line = lessonformat::lineDrawing(category_, pictureName_);
+    std::string error;
+    regions_ = boards::FillRegions::forPicture(full(area), full(line), &error);
+    if (regions_.empty())
+        DL_LOGW(kTag, "no fill regions for %s (%s): the bucket fills nothing", area.c_str(), error.c_str());
+    else if (!error.empty())
+        DL_LOGW(kTag, "fill regions of %s without its line drawing (%s): the area is one region", area.c_str(),
+                error.c_str());
+    return regions_;
+}
+
+bool DrawColorGames::fillAt(engine::Vec2 at, engine::Color4F colour) {
+    engine::StrokeStack* strokes = core_.strokes();
+    if (!strokes) return false;
+    const boards::FillRegions& regions = fillRegions();
+    const int region = regions.regionAt(at);
+    if (!region) return false;
+    strokes->beginStroke(colour, kFillRunRadius);
+    for (const boards::FillRegions::Run& run : regions.runsOf(region)) {
+        const float y = static_cast<float>(run.y) + 0.5f;
+        strokes->addSegment({static_cast<float>(run.x0) + 0.5f, y}, {static_cast<float>(run.x1) - 0.5f, y});
+    }
+    feedback::playTouchSound(feedback::TouchSound::Tap);
+    return true;
+}
 
 void DrawColorGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) { core_.buttonEvent(sender, type); }
 
 std::vector<engine::Node*> DrawColorGames::controls() const {
     std::vector<engine::Node*> nodes;
     for (engine::Node* n : {static_cast<engine::Node*>(home_), static_cast<engine::Node*>(save_),
-                            static_cast<engine::Node*>(undo_), static_cast<engine::Node*>(clear_)})
+                            static_cast<engine::Node*>(undo_), static_cast<engine::Node*>(clear_),
+                            static_cast<engine::Node*>(bucket_)})
         if (n) nodes.push_back(n);
     return nodes;
 }

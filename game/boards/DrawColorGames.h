@@ -9,6 +9,12 @@
 // was opened from a finished trace, in mode "3" when it was opened from the selector;
 // the Back key goes the same way.
 //
+// The paint bucket ("Fill"): a tap on it chooses it (it shows pressed) and a second
+// tap puts the crayon back. While it is chosen, a touch on the picture fills the region
+// under it (FillRegions, worked out from the picture's files when the bucket is first
+// chosen) in the chosen colour: one stroke of the strokes, a run of cells per segment,
+// so Undo, clear and save treat it as a crayon stroke and the crayon paints over it.
+//
 // Resources, with category = the setting "type_" and name = the picture, by the lesson
 // format's paths and placements (lesson-format/): the area image
 // "res/FollowDrawing/<category>/<name>.png" by its lower-left corner, the outline
@@ -29,6 +35,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/boards/BoardCore.h"
+#include "game/boards/FillRegions.h"
 
 namespace engine {
 class Button;
@@ -62,7 +69,7 @@ public:
     virtual void onTouchMoved(const engine::Touch& touch);
     virtual void onTouchEnded(const engine::Touch& touch);
 
-    // "Home", "Save", "Return" and "remove", on "ended", by the sender's name
+    // "Home", "Save", "Return", "remove" and "Fill", on "ended", by the sender's name
     // (BoardCore::buttonEvent).
     void btnEvent(engine::Ref* sender, engine::TouchEventType type);
 
@@ -84,6 +91,18 @@ public:
 
     // The paint: a line 10 points wide with round ends.
     static constexpr float kPaintRadius = 5.0f;
+    // A fill's runs of cells are drawn as segments of this radius through the cells'
+    // centres, so that the rows overlap.
+    static constexpr float kFillRunRadius = 1.0f;
+
+    // The paint bucket: chosen or not (the "Fill" button's tap toggles it).
+    bool bucketChosen() const { return bucketChosen_; }
+    void chooseBucket(bool chosen);
+    // Fills the region under `at` (the strokes' coordinates) in `colour`: false, and
+    // nothing drawn, where no region is.
+    bool fillAt(engine::Vec2 at, engine::Color4F colour);
+    // The picture's fill regions (worked out on first use).
+    const boards::FillRegions& fillRegions();
 
 protected:
     DrawColorGames() = default;
@@ -110,4 +129,9 @@ private:
     engine::Button* save_ = nullptr;
     engine::Button* undo_ = nullptr;
     engine::Button* clear_ = nullptr;
+    engine::Button* bucket_ = nullptr;
+    bool bucketChosen_ = false;
+    bool bucketTouch_ = false;  // the touch under way began with the bucket chosen
+    bool regionsMade_ = false;
+    boards::FillRegions regions_;
 };

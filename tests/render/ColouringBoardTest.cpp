@@ -455,3 +455,149 @@ TEST_F(ColouringBoardTest, MissingPictureFilesStillGiveABoardThatPaintsInsideThe
     EXPECT_TRUE(colorNear(pixelAt(after, pastBox.x, pastBox.y), pixelAt(before, pastBox.x, pastBox.y), 0));
     // Home from such a board: ColouringHomeTest.
 }
+
+namespace {
+
+// A region of the board's fill regions to tap: the largest that covers under half of the
+// paintable cells (a closed part of the picture, not its background), and a cell of it
+// whose 9 x 9 neighbourhood is all that region.
+struct FillTarget {
+    int region = 0;
+    Vec2 cell;  // the strokes' coordinates
+};
+FillTarget closedPart(const boards::FillRegions& regions) {
+    std::size_t total = 0;
+    for (int i = 1; i <= regions.count(); ++i) total += regions.cellsOf(i);
+    FillTarget best;
+    std::size_t bestCells = 0;
+    for (int i = 1; i <= regions.count(); ++i) {
+        const std::size_t cells = regions.cellsOf(i);
+        if (cells * 2 >= total || cells <= bestCells) continue;
+        for (const auto& run : regions.runsOf(i)) {
+            bool found = false;
+            for (int x = run.x0 + 4; x < run.x1 - 4 && !found; ++x) {
+                bool all = true;
+                for (int dy = -4; dy <= 4 && all; ++dy)
+                    for (int dx = -4; dx <= 4 && all; ++dx) all = regions.labelOf(x + dx, run.y + dy) == i;
+                if (all) {
+                    best = {i, Vec2{x + 0.5f, run.y + 0.5f}};
+                    bestCells = cells;
+                    found = true;
+                }
+            }
+            if (found) break;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST_F(ColouringBoardTest, AFillStaysInsideAClosedPartOfThreePictures) {
+    struct Case {
+        const char* category;
+        const char* picture;
+    };
+    int saved = 0;
+    for (Case c : {Case{"classification1", "1"}, Case{"classification2", "1"}, Case{"classification3", "6"}}) {
+        SCOPED_TRACE(std::string(c.category) + "/" + c.picture);
+        if (lesson_->scene) lesson_->scene->onExit();  // the board before lets go of the touches
+        DrawColorGames* board = open(c.picture, false, c.category);
+        ASSERT_NE(board, nullptr);
+        engine::Button* bucket = button(board, "Fill");
+        ASSERT_NE(bucket, nullptr);
+        EXPECT_GE(bucket->contentSize().width, 60.0f);
+        pickColour(board, "5");
+        press(bucket);
+        ASSERT_TRUE(board->bucketChosen());
+        const boards::FillRegions& regions = board->fillRegions();
+        ASSERT_FALSE(regions.empty());
+        const FillTarget target = closedPart(regions);
+        ASSERT_NE(target.region, 0) << "a closed part to fill";
+        const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+        touch(engine::TouchPhase::Began, tap);
+        touch(engine::TouchPhase::Moved, tap + Vec2{30, 0});
+        touch(engine::TouchPhase::Ended, tap + Vec2{30, 0});
+        auto painted = [&] {
+            std::size_t n = 0;
+            for (const auto& stroke : board->strokes()->strokes()) n += stroke.points.empty() ? 0 : 1;
+            return n;
+        };
+        ASSERT_EQ(painted(), 1u) << "one fill, one stroke";
+        const engine::Color4F fillColour = board->strokes()->strokes().back().colour;
+        EXPECT_EQ(fillColour.r, boards::makePalette()[4].r) << "in the chosen colour";
+        EXPECT_EQ(fillColour.g, boards::makePalette()[4].g);
+        parkPen(board);
+        press(button(board, "Save"));
+        ++saved;
+        for (int i = 0; i < 2; ++i) frame();
+        renderer().waitForSaves();
+        mainQueue().runPending();
+        const engine::Image picture = engine::Image::load((data_ / (std::to_string(saved) + ".png")).string());
+        ASSERT_TRUE(picture.valid());
+        // Every orange pixel lies within 2 cells of the region; every cell of the region
+        // 2 cells from its edge is orange.
+        auto near = [&](int x, int y, int r) {
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (regions.labelOf(x + dx, y + dy) != target.region) return false;
+            return true;
+        };
+        auto within = [&](int x, int y, int r) {
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (regions.labelOf(x + dx, y + dy) == target.region) return true;
+            return false;
+        };
+        std::size_t leaked = 0, missed = 0, deep = 0;
+        const Vec2 origin = board->strokes()->convertToWorldSpace({0.5f, 0.5f});
+        for (int y = 0; y < regions.height(); ++y)
+            for (int x = 0; x < regions.width(); ++x) {
+                const Vec2 p = origin + Vec2{static_cast<float>(x), static_cast<float>(y)};
+                const Color4B px = picture.pixel(static_cast<int>(p.x), 639 - static_cast<int>(p.y));
+                const bool orange = colorNear(px, kOrange5, 2);
+                if (orange && !within(x, y, 2)) ++leaked;
+                if (near(x, y, 2)) {
+                    ++deep;
+                    if (!orange) ++missed;
+                }
+            }
+        EXPECT_EQ(leaked, 0u) << "paint outside the region";
+        EXPECT_GT(deep, 100u);
+        EXPECT_EQ(missed, 0u) << "unpainted cells inside the region, of " << deep;
+        // Back to the crayon: a touch draws a line again.
+        press(bucket);
+        EXPECT_FALSE(board->bucketChosen());
+        scribble(tap);
+        EXPECT_EQ(painted(), 2u) << "the crayon paints over the fill";
+    }
+}
+
+TEST_F(ColouringBoardTest, AFillThenReturnGivesTheFrameBefore) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    pickColour(board, "10");
+    scribble(pointsOf(kPicture).inside2);
+    press(button(board, "Fill"));
+    parkPen(board);
+    const engine::Image before = frame();
+    const std::size_t strokesBefore = board->strokes()->size();
+    const FillTarget target = closedPart(board->fillRegions());
+    ASSERT_NE(target.region, 0);
+    const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+    touch(engine::TouchPhase::Began, tap);
+    touch(engine::TouchPhase::Ended, tap);
+    parkPen(board);
+    const engine::Image filled = frame();
+    EXPECT_TRUE(colorNear(pixelAt(filled, tap.x, tap.y), kBlue10, 1)) << "filled in the frame of the tap";
+    press(button(board, "Return"));
+    parkPen(board);
+    const engine::Image after = frame();
+    ASSERT_EQ(after.byteSize(), before.byteSize());
+    std::size_t differ = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (!colorNear(after.pixel(x, y), before.pixel(x, y), 0)) ++differ;
+    EXPECT_EQ(differ, 0u) << "pixels that differ from the frame before the fill";
+    EXPECT_EQ(board->strokes()->size(), strokesBefore) << "the crayon's stroke stays";
+}
