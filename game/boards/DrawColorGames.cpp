@@ -261,7 +261,7 @@ std::vector<engine::Node*> DrawColorGames::controls() const {
 void DrawColorGames::save(engine::Button* sender) {
     // Everything of the board is in the picture except the pen and the controls.
     SavedPictures::save(this, visibleSize_, sender, core_.pen(), controls(), {},
-                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); }, core_.strokes());
 }
 
 void DrawColorGames::goHome(engine::Button* sender) {

@@ -238,7 +238,7 @@ void DrawGames::save(engine::Button* sender) {
     // tools copy stay in the picture.
     engine::Node* board = parent() ? parent() : this;
     SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_, {},
-                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); }, core_.strokes());
 }
 
 void DrawGames::celebrateSave(engine::RenderTarget& picture) {

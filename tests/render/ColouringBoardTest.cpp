@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/assets/Image.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/Palette.h"
+#include "game/boards/SavedPictures.h"
+#include "game/boards/StrokesFile.h"
 #include "game/feedback/Celebration.h"
 #include "game/lessons/LessonPicture.h"
 #include "support/DemoRenderTest.h"
@@ -600,4 +603,47 @@ TEST_F(ColouringBoardTest, AFillThenReturnGivesTheFrameBefore) {
             if (!colorNear(after.pixel(x, y), before.pixel(x, y), 0)) ++differ;
     EXPECT_EQ(differ, 0u) << "pixels that differ from the frame before the fill";
     EXPECT_EQ(board->strokes()->size(), strokesBefore) << "the crayon's stroke stays";
+}
+
+TEST_F(ColouringBoardTest, ASaveWritesItsStrokesBesideThePictureAndADeleteTakesBoth) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    // A stale strokes file of the number the save takes is not this picture's.
+    { std::ofstream(data_ / "1.strokes") << "dl-strokes 1\npage 10 10\n"; }
+    pickColour(board, "5");
+    scribble(at.inside);
+    press(button(board, "Fill"));
+    const FillTarget target = closedPart(board->fillRegions());
+    const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+    touch(engine::TouchPhase::Began, tap);
+    touch(engine::TouchPhase::Ended, tap);
+    parkPen(board);
+    const std::vector<engine::StrokeStack::Stroke> drawn = board->strokes()->strokes();
+    press(button(board, "Save"));
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    ASSERT_TRUE(fs::exists(data_ / "1.png"));
+    ASSERT_TRUE(fs::exists(data_ / "1.strokes"));
+    std::string error;
+    const auto saved = boards::decodeStrokes(dltest::readAll(data_ / "1.strokes"), &error);
+    ASSERT_TRUE(saved.has_value()) << error;
+    EXPECT_EQ(saved->page.width, 1136.0f);
+    ASSERT_EQ(saved->strokes.size(), drawn.size()) << "every stroke, the fill too, in drawing order";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        ASSERT_EQ(saved->strokes[i].points.size(), drawn[i].points.size());
+        EXPECT_EQ(saved->strokes[i].gaps, drawn[i].gaps);
+        if (drawn[i].points.empty()) continue;
+        const Vec2 world = board->strokes()->convertToWorldSpace(drawn[i].points.front());
+        EXPECT_NEAR(saved->strokes[i].points.front().x, world.x, 1e-3) << "in the picture's points";
+        EXPECT_NEAR(saved->strokes[i].points.front().y, world.y, 1e-3);
+    }
+    EXPECT_EQ(saved->strokes.back().radius, DrawColorGames::kFillRunRadius) << "the fill comes last";
+    EXPECT_EQ(SavedPictures::list().size(), 1u) << "the strokes file is no picture";
+    EXPECT_EQ(SavedPictures::nextNumber(), 2);
+
+    ASSERT_TRUE(SavedPictures::remove(1));
+    EXPECT_FALSE(fs::exists(data_ / "1.png"));
+    EXPECT_FALSE(fs::exists(data_ / "1.strokes")) << "a delete takes both";
 }
