@@ -62,6 +62,14 @@ DrawColorGames* DrawColorGames::build(std::string name, bool openedFromTrace) {
     return engine::finishCreate(board, board->init());
 }
 
+DrawColorGames* DrawColorGames::createReplay(std::string category, std::string name) {
+    auto* board = new DrawColorGames();
+    board->pictureName_ = std::move(name);
+    board->category_ = std::move(category);
+    board->replay_ = true;
+    return engine::finishCreate(board, board->init());
+}
+
 DrawColorGames::~DrawColorGames() = default;
 
 bool DrawColorGames::init() {
@@ -69,9 +77,11 @@ bool DrawColorGames::init() {
     engine::Context& services = engine::context();
     visibleSize_ = services.stage ? services.stage->visibleSize() : engine::Scene::visibleSize();
 
-    engine::TouchHandlers touches = engine::touchHandlersOf(this);
-    touches.cancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
-    engine::listenToTouches(this, true, std::move(touches));
+    if (!replay_) {
+        engine::TouchHandlers touches = engine::touchHandlersOf(this);
+        touches.cancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
+        engine::listenToTouches(this, true, std::move(touches));
+    }
 
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
@@ -90,7 +100,9 @@ bool DrawColorGames::init() {
         pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
         core_.colourButtons().take(kit::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
     }
-    if (home_) {
+    if (replay_) {
+        // Shown as a saved picture: no way out of its own.
+    } else if (home_) {
         // Back is the way Home goes (not while a save hides the controls).
         kit::onBackKey(this, [this] {
             if (kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
@@ -110,8 +122,13 @@ bool DrawColorGames::init() {
     pen->setGlobalZOrder(kPenGlobalZ);
     core_.setPen(pen);
 
-    category_ = services.settings ? services.settings->getString("type_") : std::string();
+    if (!replay_) category_ = services.settings ? services.settings->getString("type_") : std::string();
     buildPicture();
+    if (replay_) {
+        core_.pen()->setVisible(false);
+        for (engine::Node* control : controls()) control->setVisible(false);
+        return true;
+    }
     if (openedFromTrace_) celebrateFinishedTrace();
     Speaker::sayNext(lessonformat::voiceColourKey(category_, pictureName_));
     return true;
@@ -261,7 +278,8 @@ std::vector<engine::Node*> DrawColorGames::controls() const {
 void DrawColorGames::save(engine::Button* sender) {
     // Everything of the board is in the picture except the pen and the controls.
     SavedPictures::save(this, visibleSize_, sender, core_.pen(), controls(), {},
-                        [this](engine::RenderTarget& picture) { celebrateSave(picture); }, core_.strokes());
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); }, core_.strokes(),
+                        "colour " + category_ + " " + pictureName_);
 }
 
 void DrawColorGames::goHome(engine::Button* sender) {

@@ -57,6 +57,10 @@ public:
     // The same; `openedFromTrace` decides where "Home" leads (true: the lessons'
     // selector, mode "1").
     static engine::Scene* createScene(std::string name, bool openedFromTrace);
+    // The board for picture `name` of `category` as a saved picture shows it, for a
+    // replay of its strokes: no touch is listened to, nothing is said, the pen and the
+    // controls are hidden. Autoreleased; null when it does not initialise.
+    static DrawColorGames* createReplay(std::string category, std::string name);
     ~DrawColorGames() override;
 
     bool init() override;
@@ -86,6 +90,7 @@ public:
     engine::ClippingNode* clipper() const { return clipper_; }
     engine::Sprite* pen() const { return core_.pen(); }
     const std::string& pictureName() const { return pictureName_; }
+    const std::string& category() const { return category_; }
     // The outline's pictures above the paint (the line drawing, or the group pictures).
     const std::vector<engine::Sprite*>& outline() const { return outline_; }
 
@@ -122,6 +127,7 @@ private:
     std::string pictureName_;
     engine::Size visibleSize_;
     bool openedFromTrace_ = false;
+    bool replay_ = false;
 
     std::string category_;
     std::vector<engine::Sprite*> outline_;

@@ -190,7 +190,7 @@ int SavedPictures::nextNumber() {
 
 bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
                          const std::vector<engine::Node*>& controls, Done done, Drawn drawn,
-                         const engine::StrokeStack* strokes) {
+                         const engine::StrokeStack* strokes, const std::string& boardName) {
     engine::Context& services = engine::context();
     auto refuse = [&done](int number, const std::string& path, const char* reason) {
         DL_LOGW(kTag, "the drawing was not saved: %s", reason);
@@ -235,9 +235,9 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
                 std::strerror(errno), number);
     // The strokes as they are at the press, written once the picture is.
     std::shared_ptr<std::string> strokesText;
-    if (strokes)
+    if (strokes && boards::validBoard(boardName))
         strokesText = std::make_shared<std::string>(boards::encodeStrokes(boards::strokesOnPage(
-            *strokes, engine::Size{static_cast<float>(width), static_cast<float>(height)})));
+            *strokes, engine::Size{static_cast<float>(width), static_cast<float>(height)}, boardName)));
     // A number used again after the wrap must not show an older picture's cached copy.
     if (services.textures) services.textures->removeTextureForKey(path);
     // Keep: whatever takes the name between this choice and the write stays as it is.

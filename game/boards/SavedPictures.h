@@ -72,10 +72,10 @@ public:
     // so that none is ever in a picture. Any of the nodes may be null. True when the
     // write was requested.
     // With `strokes`, its shown strokes are written beside the picture, in the picture's
-    // coordinates.
+    // coordinates, with `boardName` naming the board (StrokesFile).
     static bool save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
                      const std::vector<engine::Node*>& controls, Done done = {}, Drawn drawn = {},
-                     const engine::StrokeStack* strokes = nullptr);
+                     const engine::StrokeStack* strokes = nullptr, const std::string& boardName = {});
 
     // The number the next save takes, by the rule above; 0 when every number from 1 to
     // 2147483647 has its name taken.

@@ -1,6 +1,7 @@
 #include "game/boards/StrokesFile.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -59,9 +60,22 @@ bool finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
-SavedStrokes strokesOnPage(const engine::StrokeStack& stack, engine::Size page) {
+bool validBoard(std::string_view board) {
+    if (board == "draw") return true;
+    std::string_view w;
+    if (!word(board, w) || w != "colour") return false;
+    for (int i = 0; i < 2; ++i) {
+        if (!word(board, w) || w.size() > 64) return false;
+        for (char c : w)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    }
+    return board.empty();
+}
+
+SavedStrokes strokesOnPage(const engine::StrokeStack& stack, engine::Size page, std::string board) {
     SavedStrokes saved;
     saved.page = page;
+    saved.board = std::move(board);
     const engine::AffineTransform world = stack.nodeToWorldTransform();
     const float scale = std::sqrt(std::abs(world.a * world.d - world.b * world.c));
     for (engine::StrokeStack::Stroke stroke : stack.strokes()) {
@@ -77,7 +91,7 @@ std::string encodeStrokes(const SavedStrokes& saved) {
     appendNumber(out, saved.page.width);
     out += ' ';
     appendNumber(out, saved.page.height);
-    out += '\n';
+    out += "\nboard " + saved.board + '\n';
     for (const engine::StrokeStack::Stroke& s : saved.strokes) {
         out += "stroke";
         for (float v : {s.colour.r, s.colour.g, s.colour.b, s.colour.a, s.radius}) {
@@ -116,6 +130,9 @@ std::optional<SavedStrokes> decodeStrokes(std::string_view text, std::string* er
         !finite(saved.page.height) || saved.page.width <= 0 || saved.page.height <= 0 || saved.page.width > 16384 ||
         saved.page.height > 16384)
         return fail("no page size");
+    if (!reader.line(line) || line.substr(0, 6) != "board " || !validBoard(line.substr(6)))
+        return fail("no board");
+    saved.board = std::string(line.substr(6));
     std::size_t points = 0;
     while (reader.line(line)) {
         if (line.empty()) return fail("an empty line where a stroke begins");

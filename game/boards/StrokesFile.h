@@ -5,6 +5,8 @@
 //
 //     dl-strokes 1
 //     page W H                      the picture's size in points
+//     board draw | board colour C N the board it was drawn on: the free board, or the
+//                                   colouring board with picture N of category C
 //     stroke R G B A RADIUS P G     colour (0..1), radius (points), P points, G gaps
 //     X Y X Y ...                   the P points, in the picture's points (y up)
 //     I I ...                       the G gap indices (ascending, 1..P-1), maybe empty
@@ -28,6 +30,8 @@ namespace boards {
 
 struct SavedStrokes {
     engine::Size page;
+    // "draw", or "colour CATEGORY NAME" (names of letters, digits, '_' and '-').
+    std::string board;
     std::vector<engine::StrokeStack::Stroke> strokes;
 };
 
@@ -39,7 +43,9 @@ inline constexpr float kMaxSavedRadius = 200.0f;
 
 // The shown strokes of `stack` in the coordinates of the picture its world is drawn
 // into (points and radius through the stack's world transform), on a page of `page`.
-SavedStrokes strokesOnPage(const engine::StrokeStack& stack, engine::Size page);
+SavedStrokes strokesOnPage(const engine::StrokeStack& stack, engine::Size page, std::string board);
+// True for a board text a file may hold.
+bool validBoard(std::string_view board);
 
 std::string encodeStrokes(const SavedStrokes& saved);
 // Null when the text is damaged; `error` then says where and what.

@@ -13,6 +13,7 @@ namespace {
 SavedStrokes sample() {
     SavedStrokes saved;
     saved.page = {1136, 640};
+    saved.board = "colour classification1 3";
     engine::StrokeStack::Stroke line;
     line.colour = {0.25f, 0.5f, 1.0f, 1.0f};
     line.radius = 5.0f;
@@ -35,6 +36,7 @@ TEST(StrokesFileTest, WhatIsWrittenReadsBackTheSame) {
     ASSERT_TRUE(read.has_value()) << error;
     EXPECT_EQ(read->page.width, 1136.0f);
     EXPECT_EQ(read->page.height, 640.0f);
+    EXPECT_EQ(read->board, "colour classification1 3");
     ASSERT_EQ(read->strokes.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& a = saved.strokes[i];
@@ -50,7 +52,7 @@ TEST(StrokesFileTest, WhatIsWrittenReadsBackTheSame) {
         }
         EXPECT_EQ(a.gaps, b.gaps);
     }
-    EXPECT_TRUE(boards::decodeStrokes(boards::encodeStrokes(SavedStrokes{{10, 10}, {}})).has_value())
+    EXPECT_TRUE(boards::decodeStrokes(boards::encodeStrokes(SavedStrokes{{10, 10}, "draw", {}})).has_value())
         << "no strokes at all";
 }
 
@@ -71,6 +73,9 @@ TEST(StrokesFileTest, DamageOfAnyKindMakesTheFileUnreadable) {
         {"another header", replaced("dl-strokes 1", "dl-strokes 2")},
         {"no page", replaced("page 1136 640", "pages 1136 640")},
         {"a page of no size", replaced("page 1136 640", "page 0 640")},
+        {"no board", replaced("board colour classification1 3\n", "")},
+        {"a board of another kind", replaced("board colour", "board paint")},
+        {"a picture name that leaves its folder", replaced("classification1 3", "classification1 ../3")},
         {"cut in the middle", good.substr(0, good.size() / 2)},
         {"a missing gap line", good.substr(0, good.rfind('\n', good.size() - 2) + 1)},
         {"a colour above 1", replaced("stroke 0.25", "stroke 1.25")},

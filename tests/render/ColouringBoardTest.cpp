@@ -18,6 +18,7 @@
 #include "game/boards/Palette.h"
 #include "game/boards/SavedPictures.h"
 #include "game/boards/StrokesFile.h"
+#include "game/boards/StrokeReplay.h"
 #include "game/feedback/Celebration.h"
 #include "game/lessons/LessonPicture.h"
 #include "support/DemoRenderTest.h"
@@ -630,6 +631,7 @@ TEST_F(ColouringBoardTest, ASaveWritesItsStrokesBesideThePictureAndADeleteTakesB
     const auto saved = boards::decodeStrokes(dltest::readAll(data_ / "1.strokes"), &error);
     ASSERT_TRUE(saved.has_value()) << error;
     EXPECT_EQ(saved->page.width, 1136.0f);
+    EXPECT_EQ(saved->board, "colour classification1 1");
     ASSERT_EQ(saved->strokes.size(), drawn.size()) << "every stroke, the fill too, in drawing order";
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         ASSERT_EQ(saved->strokes[i].points.size(), drawn[i].points.size());
@@ -646,4 +648,67 @@ TEST_F(ColouringBoardTest, ASaveWritesItsStrokesBesideThePictureAndADeleteTakesB
     ASSERT_TRUE(SavedPictures::remove(1));
     EXPECT_FALSE(fs::exists(data_ / "1.png"));
     EXPECT_FALSE(fs::exists(data_ / "1.strokes")) << "a delete takes both";
+}
+
+TEST_F(ColouringBoardTest, AReplayDrawsTheSavedPictureAgainStrokeByStroke) {
+    DrawColorGames* board = open("2", false, "classification2");
+    ASSERT_NE(board, nullptr);
+    pickColour(board, "5");
+    press(button(board, "Fill"));
+    const FillTarget target = closedPart(board->fillRegions());
+    ASSERT_NE(target.region, 0);
+    const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+    touch(engine::TouchPhase::Began, tap);
+    touch(engine::TouchPhase::Ended, tap);
+    press(button(board, "Fill"));
+    pickColour(board, "15");
+    for (float y = 200; y <= 440; y += 60) scribble({560, y});
+    parkPen(board);
+    press(button(board, "Save"));
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    const engine::Image picture = engine::Image::load((data_ / "1.png").string());
+    ASSERT_TRUE(picture.valid());
+    std::string error;
+    auto saved = boards::decodeStrokes(dltest::readAll(data_ / "1.strokes"), &error);
+    ASSERT_TRUE(saved.has_value()) << error;
+
+    lesson_->scene->onExit();
+    engine::Scene* scene = engine::Scene::create();
+    boards::StrokeReplay* replay = boards::StrokeReplay::create(*saved);
+    ASSERT_NE(replay, nullptr);
+    scene->addChild(replay);
+    lesson_->scene = scene;
+    EXPECT_GE(replay->duration(), boards::StrokeReplay::kShortest);
+    EXPECT_LE(replay->duration(), boards::StrokeReplay::kLongest);
+    EXPECT_EQ(replay->segmentsDrawn(), 0u) << "from a blank page";
+
+    replay->advance(replay->duration() / 2);
+    EXPECT_FALSE(replay->finished());
+    EXPECT_NEAR(static_cast<double>(replay->segmentsDrawn()), replay->segmentCount() / 2.0, 1.0);
+    EXPECT_TRUE(replay->pen()->isVisible()) << "the pen travels";
+    const engine::Image midway = frame();
+
+    replay->advance(replay->duration());
+    EXPECT_TRUE(replay->finished());
+    EXPECT_FALSE(replay->pen()->isVisible());
+    const engine::Image last = frame();
+    ASSERT_EQ(last.width(), picture.width());
+    ASSERT_EQ(last.height(), picture.height());
+    // The last frame is the saved picture: any pixel that differs lies on a stroke's
+    // soft edge, so few do, and none by much.
+    std::size_t differ = 0, fromMidway = 0;
+    int worst = 0;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x) {
+            const Color4B a = last.pixel(x, y), b = picture.pixel(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 2) ++differ;
+            worst = std::max(worst, d);
+            if (!colorNear(midway.pixel(x, y), b, 2)) ++fromMidway;
+        }
+    EXPECT_LT(differ, 200u) << "pixels unlike the saved picture";
+    EXPECT_LT(worst, 96) << "the largest difference";
+    EXPECT_GT(fromMidway, 2000u) << "half way, half of the drawing is still to come";
 }

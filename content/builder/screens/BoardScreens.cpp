@@ -221,6 +221,9 @@ void buildBoardScreens(ScreenWriter& w) {
     w.png("res/Next.png", galleryArrow(120, true));
     w.png("res/delete.png", roundButton(90, kRed, Icon::Trash, false));
     w.png("res/delete1.png", roundButton(90, kRed, Icon::Trash, true));
+    // The replay of a page's drawing (pages whose strokes were kept).
+    w.png("res/Gallery/play.png", roundButton(90, kGreen, Icon::Play, false));
+    w.png("res/Gallery/play1.png", roundButton(90, kGreen, Icon::Play, true));
     // The empty gallery's way to a first picture: a big button to the free board.
     w.roundPair("res/Gallery/draw", 200, kPurple, Icon::Pencil);
 
