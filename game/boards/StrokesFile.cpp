@@ -4,18 +4,32 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/AffineTransform.h"
+#include "engine/base/RealText.h"
 
 namespace boards {
 
 namespace {
 
+// The shortest "%g" text that reads back as the float `v` (the "C" locale, which the game
+// never changes; the browser build's C++ library has no float to_chars).
 void appendNumber(std::string& out, float v) {
+    if (!std::isfinite(v)) v = 0.0f;
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    if (ec == std::errc()) out.append(buffer, end);
-    else out += '0';
+    int length = 0;
+    if (v == std::floor(v) && std::abs(v) < 1e7f) {
+        // Whole numbers as they are ("640", not "6.4e+02").
+        length = std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(v));
+        out.append(buffer, static_cast<std::size_t>(length));
+        return;
+    }
+    for (int precision = 1; precision <= 9; ++precision) {
+        length = std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) break;
+    }
+    out.append(buffer, static_cast<std::size_t>(length));
 }
 
 // Reads the text line by line and number by number.
@@ -48,12 +62,21 @@ bool word(std::string_view& s, std::string_view& out) {
     return true;
 }
 
-template <class T>
-bool number(std::string_view& s, T& out) {
+bool number(std::string_view& s, std::size_t& out) {
     std::string_view w;
     if (!word(s, w)) return false;
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
     return ec == std::errc() && end == w.data() + w.size();
+}
+
+// Reals through the engine's reader (the browser build has no float from_chars).
+bool number(std::string_view& s, float& out) {
+    std::string_view w;
+    double value = 0.0;
+    if (!word(s, w) || !engine::readReal(w, value)) return false;
+    if (std::isfinite(value) && std::abs(value) > 3.0e38) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 bool finite(float v) { return std::isfinite(v); }
