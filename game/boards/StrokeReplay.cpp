@@ -90,8 +90,16 @@ void StrokeReplay::advance(float seconds) {
     elapsed_ += std::max(seconds, 0.0f);
     const double share = std::min(1.0, static_cast<double>(elapsed_) / duration_);
     const auto target = static_cast<std::size_t>(std::ceil(share * static_cast<double>(total_)));
+    // What one frame draws is one stroke of the stack, whatever strokes of the drawing it
+    // holds (each segment keeps its own colour and radius): one canvas snapshot a frame.
+    if (drawn_ < target) frameOpen_ = false;
     while (drawn_ < target) drawNext();
-    if (finished()) pen_->setVisible(false);
+    if (finished()) {
+        pen_->setVisible(false);
+        // An empty stroke last: the drawing's own strokes are then baked whole, as they
+        // were on the board when it was saved (the newest is partly drawn live).
+        strokes_->beginStroke(engine::Color4F{}, 0.0f);
+    }
 }
 
 void StrokeReplay::drawNext() {
@@ -104,8 +112,11 @@ void StrokeReplay::drawNext() {
                 ++stroke_;
                 continue;
             }
-            strokes_->beginStroke(s.colour, s.radius * radiusScale_);
             point_ = 1;
+        }
+        if (!frameOpen_) {
+            strokes_->beginStroke(s.colour, s.radius * radiusScale_);
+            frameOpen_ = true;
         }
         if (point_ >= s.points.size()) {
             ++stroke_;
@@ -116,7 +127,7 @@ void StrokeReplay::drawNext() {
         if (isGap(s, i)) continue;
         const engine::Vec2 from = strokes_->convertToNodeSpace(convertToWorldSpace(s.points[i - 1]));
         const engine::Vec2 to = strokes_->convertToNodeSpace(convertToWorldSpace(s.points[i]));
-        strokes_->addSegment(from, to);
+        strokes_->addSegment(engine::Segment{from, to, std::max(s.radius * radiusScale_, 0.0f), s.colour});
         pen_->setPosition(s.points[i]);
         pen_->setVisible(true);
         ++drawn_;

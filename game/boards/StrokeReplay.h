@@ -59,6 +59,7 @@ private:
     std::size_t drawn_ = 0;
     std::size_t stroke_ = 0;  // the stroke being drawn
     std::size_t point_ = 0;   // its next segment ends at this point
+    bool frameOpen_ = false;  // this frame's stroke of the stack is begun
     float elapsed_ = 0.0f;
     float duration_ = kShortest;
 };

@@ -696,19 +696,35 @@ TEST_F(ColouringBoardTest, AReplayDrawsTheSavedPictureAgainStrokeByStroke) {
     const engine::Image last = frame();
     ASSERT_EQ(last.width(), picture.width());
     ASSERT_EQ(last.height(), picture.height());
-    // The last frame is the saved picture: any pixel that differs lies on a stroke's
-    // soft edge, so few do, and none by much.
-    std::size_t differ = 0, fromMidway = 0;
+    // The last frame is the saved picture: any pixel that differs lies on a stroke's soft
+    // edge (within 1.5 points of a segment's rim), and none by much.
+    auto onAnEdge = [&](Vec2 p) {
+        for (const auto& stroke : saved->strokes)
+            for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+                if (std::binary_search(stroke.gaps.begin(), stroke.gaps.end(), i)) continue;
+                const Vec2 a = stroke.points[i - 1], ab = stroke.points[i] - a;
+                const float len2 = ab.x * ab.x + ab.y * ab.y;
+                const float t = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+                const float d = (p - (a + ab * t)).length();
+                if (std::abs(d - stroke.radius) <= 1.5f) return true;
+            }
+        return false;
+    };
+    std::size_t differ = 0, offEdge = 0, fromMidway = 0;
     int worst = 0;
     for (int y = 0; y < last.height(); ++y)
         for (int x = 0; x < last.width(); ++x) {
             const Color4B a = last.pixel(x, y), b = picture.pixel(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            if (d > 2) ++differ;
+            if (d > 2) {
+                ++differ;
+                if (!onAnEdge({x + 0.5f, last.height() - y - 0.5f})) ++offEdge;
+            }
             worst = std::max(worst, d);
             if (!colorNear(midway.pixel(x, y), b, 2)) ++fromMidway;
         }
-    EXPECT_LT(differ, 200u) << "pixels unlike the saved picture";
+    EXPECT_EQ(offEdge, 0u) << "pixels unlike the saved picture away from a stroke's edge, of " << differ;
+    EXPECT_LT(differ, 2000u) << "pixels unlike the saved picture";
     EXPECT_LT(worst, 96) << "the largest difference";
     EXPECT_GT(fromMidway, 2000u) << "half way, half of the drawing is still to come";
 }
