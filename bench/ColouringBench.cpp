@@ -11,6 +11,11 @@
 //   and the frame of an undo of that stroke; then where that frame goes (the board's
 //   parts hidden one by one, with the draw calls of each frame).
 //
+// - The paint bucket: for each of the 48 pictures, the time to work out its fill regions
+//   (once, when the bucket is first chosen) and the frame of a tap that fills its largest
+//   region; and the gallery's replay of a 5,000-stroke drawing on the colouring board,
+//   every frame of it.
+//
 // Frame time: from the frame's input to glFinish after the drawing (what a swap waits for);
 // the live-stroke rows give the process's CPU time of each frame beside it, which a
 // machine shared with other work disturbs much less.
@@ -44,6 +49,8 @@
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
+#include "game/boards/StrokeReplay.h"
+#include "game/boards/StrokesFile.h"
 #include "game/lessons/LessonPicture.h"
 
 using bench::Clock;
@@ -381,6 +388,91 @@ int main(int argc, char** argv) {
                 return r;
             });
 
+        // The paint bucket on every picture: regions once, then the fill of the largest.
+        std::vector<double> regionTimes, fillFrames;
+        std::string slowest;
+        double slowestFill = 0;
+        std::size_t largestCells = 0;
+        for (int c = 1; c <= 6; ++c)
+            for (int n = 1; n <= 8; ++n) {
+                const std::string category = "classification" + std::to_string(c), name = std::to_string(n);
+                s.settings->setString("type_", category);
+                Board fb(s, *renderer);
+                fb.scene = DrawColorGames::createScene(name);
+                if (!fb.scene) return 1;
+                fb.scene->onEnter();
+                auto* board = dynamic_cast<DrawColorGames*>(fb.scene->children().front());
+                fb.board = board;
+                engine::Button* bucket = board ? fb.button("Fill") : nullptr;
+                if (!bucket) return 1;
+                for (int i = 0; i < 5; ++i) fb.frame();
+                const auto r0 = Clock::now();
+                fb.tap(bucket);  // works the regions out
+                regionTimes.push_back(ms(Clock::now() - r0));
+                const boards::FillRegions& regions = board->fillRegions();
+                const int region = regions.largest();
+                if (region == 0 || regions.runsOf(region).empty()) return 1;
+                const boards::FillRegions::Run run = regions.runsOf(region)[regions.runsOf(region).size() / 2];
+                const engine::Vec2 at = board->strokes()->convertToWorldSpace(
+                    {static_cast<float>(run.x0 + run.x1) / 2.0f, static_cast<float>(run.y) + 0.5f});
+                fb.frame();
+                const double fill = fb.frame([&] {
+                    s.events.dispatchTouch(engine::TouchPhase::Began, 1, at);
+                    s.events.dispatchTouch(engine::TouchPhase::Ended, 1, at);
+                });
+                fillFrames.push_back(fill);
+                if (fill > slowestFill) {
+                    slowestFill = fill;
+                    slowest = category + "/" + name;
+                }
+                largestCells = std::max(largestCells, regions.cellsOf(region));
+                fb.scene->onExit();
+                fb.scene = nullptr;
+                s.pool.drain();
+            }
+        const bench::Summary regionSummary = bench::summarise(regionTimes);
+        const bench::Summary fillSummary = bench::summarise(fillFrames);
+
+        // A replay of 5,000 strokes of 12 points on the colouring board.
+        boards::SavedStrokes drawing;
+        drawing.page = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        drawing.board = "colour classification1 1";
+        {
+            std::mt19937 walk(777);
+            std::uniform_real_distribution<float> wx(300, 860), wy(110, 520), wstep(-8, 8), colour(0, 1);
+            for (int i = 0; i < 5000; ++i) {
+                engine::StrokeStack::Stroke stroke;
+                stroke.colour = {colour(walk), colour(walk), colour(walk), 1.0f};
+                stroke.radius = 5.0f;
+                engine::Vec2 p{wx(walk), wy(walk)};
+                for (int k = 0; k < 12; ++k) {
+                    stroke.points.push_back(p);
+                    p += engine::Vec2{wstep(walk), wstep(walk)};
+                }
+                drawing.strokes.push_back(std::move(stroke));
+            }
+        }
+        Board rb(s, *renderer);
+        rb.scene = engine::Scene::create();
+        boards::StrokeReplay* replay = boards::StrokeReplay::create(drawing);
+        if (!replay) return 1;
+        rb.scene->addChild(replay);
+        rb.scene->onEnter();
+        std::vector<double> replayFrames, replayCpu;
+        while (!replay->finished()) {
+            replayFrames.push_back(rb.frame());
+            replayCpu.push_back(rb.lastCpuMs);
+        }
+        const bench::Summary replaySummary = bench::summarise(replayFrames);
+        const bench::Summary replayCpuSummary = bench::summarise(replayCpu);
+        std::size_t replayLate = 0;
+        for (double f : replayFrames) replayLate += f > 16.7 ? 1 : 0;
+        const std::size_t replaySegments = replay->segmentCount();
+        const float replayDuration = replay->duration();
+        rb.scene->onExit();
+        rb.scene = nullptr;
+        s.pool.drain();
+
         js << "{\n  \"gl_renderer\": \"" << reinterpret_cast<const char*>(glGetString(GL_RENDERER))
            << "\",\n  \"framebuffer\": [" << kWidth << ", " << kHeight << "],\n  \"load_average_at_start\": " << load
            << ",\n  \"colouring_2000_strokes\": {\"strokes\": " << kStrokes << ", \"segments\": " << kStrokes * kMovesPerStroke
@@ -389,7 +481,14 @@ int main(int argc, char** argv) {
            << "},\n    \"undo\": " << bench::json(undo10) << ",\n    \"clear\": {\"press_frame_ms\": " << clearFrame
            << ", \"next_frame_ms\": " << afterClear << ", \"strokes_before\": " << left << "}},"
            << "\n  \"live_stroke\": {\n    \"colouring\": " << colourLive.json << ",\n    \"free_drawing\": " << freeLive.json
-           << "\n  },\n  \"goals\": {\"every_frame_around_save_under_16_7ms\": "
+           << "\n  },\n  \"fill_48_pictures\": {\"regions_ms\": " << bench::json(regionSummary)
+           << ", \"fill_largest_region_frame_ms\": " << bench::json(fillSummary) << ", \"slowest\": \"" << slowest
+           << "\", \"largest_region_cells\": " << largestCells << "},"
+           << "\n  \"replay_5000_strokes\": {\"segments\": " << replaySegments << ", \"duration_s\": "
+           << replayDuration << ", \"frames\": " << bench::json(replaySummary)
+           << ", \"cpu\": " << bench::json(replayCpuSummary) << ", \"frames_over_16_7ms\": " << replayLate << "},"
+           << "\n  \"goals\": {\"fill_in_one_frame\": " << (fillSummary.max < 16.7 ? "true" : "false")
+           << ", \"replay_at_60_fps\": " << (replayLate == 0 ? "true" : "false") << ",\n    \"every_frame_around_save_under_16_7ms\": "
            << (saveFrames.max < 16.7 ? "true" : "false") << ", \"file_within_100ms\": "
            << (latency.max <= 100.0 ? "true" : "false") << ", \"undo_in_one_frame\": "
            << (undo10.max < 16.7 ? "true" : "false") << ", \"clear_in_one_frame\": "

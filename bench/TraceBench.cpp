@@ -6,6 +6,10 @@
 // thread, and every frame with the growing stencil is timed to the end of its drawing
 // (glFinish). Median, 99th percentile and worst. Prints one JSON object (and writes it
 // to --out FILE).
+//
+// The coach (TraceCoach: the group's numbered start dot and arrow, the fading guide):
+// the frames' CPU time of this thread with it, then the same frames with it taken away,
+// the start dot still showing (no checkpoint of the group has gone).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <GLES2/gl2.h>
@@ -103,6 +107,35 @@ int main(int argc, char** argv) {
     }
     trace->onTouchEnded(touch);
 
+    // The coach's share of a frame: frames with it, then the same frames without it, in
+    // alternating blocks so that the machine's other work falls on both alike.
+    engine::Node* coach = trace->getChildByName("TraceCoach");
+    std::vector<double> withCoach, withoutCoach, coachFrames;
+    if (coach) {
+        coach->retain();
+        for (int block = 0; block < 20; ++block) {
+            const bool on = block % 2 == 0;
+            if (on && !coach->parent()) trace->addChild(coach);
+            if (!on && coach->parent()) coach->removeFromParent();
+            for (int i = 0; i < 30; ++i) {
+                const auto t0 = Clock::now();
+                const double c0 = threadCpuMs();
+                frame();
+                (on ? withCoach : withoutCoach).push_back(threadCpuMs() - c0);
+                if (on) coachFrames.push_back(ms(Clock::now() - t0));
+            }
+        }
+        if (!coach->parent()) trace->addChild(coach);
+        coach->release();
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double coachCost = median(withCoach) - median(withoutCoach);
+    const double coachWorst = coachFrames.empty() ? 0.0 : *std::max_element(coachFrames.begin(), coachFrames.end());
+
     char head[400];
     std::snprintf(head, sizeof head,
                   "{\n  \"renderer\": \"%s\",\n  \"size\": [1136, 640],\n  \"load_average_at_start\": %s,\n"
@@ -113,7 +146,14 @@ int main(int argc, char** argv) {
     std::string out = head;
     out += "  \"budget_ms\": {\"step_cpu\": 0.5, \"frame\": 16.7},\n";
     out += "  \"step_cpu\": " + summary(stepCpu) + ",\n";
-    out += "  \"frame\": " + summary(frames) + "\n}\n";
+    out += "  \"frame\": " + summary(frames) + ",\n";
+    char coachLine[400];
+    std::snprintf(coachLine, sizeof coachLine,
+                  "  \"coach\": {\"found\": %s, \"frame_cpu_with\": %s, \"frame_cpu_without\": %s,\n"
+                  "    \"cost_ms\": %.4f, \"worst_frame_with_ms\": %.3f, \"under_0_1ms\": %s, \"no_frame_over_16_7ms\": %s}\n}\n",
+                  coach ? "true" : "false", summary(withCoach).c_str(), summary(withoutCoach).c_str(), coachCost,
+                  coachWorst, coachCost < 0.1 ? "true" : "false", coachWorst < 16.7 ? "true" : "false");
+    out += coachLine;
     bench::writeResult(out, outFile);
     return 0;
 }

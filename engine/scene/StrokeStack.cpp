@@ -41,6 +41,12 @@ bool StrokeStack::addSegment(Vec2 from, Vec2 to) {
     return true;
 }
 
+bool StrokeStack::addSegment(const Segment& segment) {
+    if (empty()) return false;
+    entries_.back().buffer->add(segment);
+    return true;
+}
+
 bool StrokeStack::undoStroke() {
     // Strokes without segments (a tap on a colour button) show nothing: they go along.
     while (!empty() && entries_.back().buffer->size() == 0) entries_.pop_back();

@@ -68,6 +68,10 @@ public:
     // A segment from `from` to `to` in the newest stroke; false (nothing drawn) when
     // no stroke is shown.
     bool addSegment(Vec2 from, Vec2 to);
+    // `segment` as it is (its own colour and radius) in the newest stroke; false (nothing
+    // drawn) when no stroke is shown. For a replay that draws many strokes in one frame
+    // as one stroke of the stack: one undo step, and one canvas snapshot, for them all.
+    bool addSegment(const Segment& segment);
     // Takes the newest stroke that holds a segment away, and the strokes without
     // segments after it; false when no shown stroke holds one (the empty ones still go).
     bool undoStroke();

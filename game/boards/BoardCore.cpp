@@ -22,8 +22,7 @@ engine::Vec2 BoardCore::penPoint(engine::Vec2 location) {
     return strokes_->convertToNodeSpace(pen_->parent()->convertToWorldSpace(pen_->position()));
 }
 
-void BoardCore::touchBegan(engine::Vec2 location, float radius) {
-    radius_ = radius;
+bool BoardCore::pickAt(engine::Vec2 location) {
     if (pen_ && pen_->parent()) pen_->setPosition(pen_->parent()->convertToNodeSpace(location));
     bool pickedColour = false;
     if (!colourButtons_.buttons().empty()) {
@@ -34,6 +33,19 @@ void BoardCore::touchBegan(engine::Vec2 location, float radius) {
         if (pickedColour) feedback::playTouchSound(feedback::TouchSound::Pick);
     }
     dotPending_ = false;
+    return pickedColour;
+}
+
+void BoardCore::bucketBegan(engine::Vec2 location, const std::function<void(engine::Vec2, engine::Color4F)>& fill) {
+    if (pickAt(location) || !strokes_) return;
+    const engine::Vec2 at = penPoint(location);
+    if (hasPaper_ && !paper_.containsPoint(at)) return;
+    if (fill) fill(at, colour());
+}
+
+void BoardCore::touchBegan(engine::Vec2 location, float radius) {
+    radius_ = radius;
+    const bool pickedColour = pickAt(location);
     if (!strokes_) return;
     strokes_->beginStroke(colour(), radius_);
     downAt_ = penPoint(location);

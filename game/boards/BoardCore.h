@@ -60,6 +60,11 @@ public:
     // A drawing touch began at `location` (world): the pen there, every colour button
     // under it picks its colour, and a new stroke of `radius` begins in that colour.
     void touchBegan(engine::Vec2 location, float radius);
+    // A touch began with the paint bucket at `location` (world): the pen and the colour
+    // buttons as for a stroke; unless it picked a colour or went down off the paper,
+    // `fill` gets its place in the strokes' coordinates and the colour. Its moves draw
+    // nothing (the board does not pass them on) and its end leaves no dot.
+    void bucketBegan(engine::Vec2 location, const std::function<void(engine::Vec2, engine::Color4F)>& fill);
     // The touch moved to `location` by `delta`: the pen follows and a segment is drawn
     // into the newest stroke (a new one, as the touch began, when there is none).
     void touchMoved(engine::Vec2 location, engine::Vec2 delta);
@@ -87,6 +92,9 @@ public:
     engine::Color4F colour() const;
 
 private:
+    // The pen to `location` (world) and the colour buttons under it pick their colour;
+    // true when one did.
+    bool pickAt(engine::Vec2 location);
     // Takes the pen (when there is one) to `location` (world) and gives its place in
     // the strokes' coordinates.
     engine::Vec2 penPoint(engine::Vec2 location);

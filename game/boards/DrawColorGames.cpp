@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/StateWriter.h"
 #include "engine/input/TouchHandlers.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictures.h"
 #include "game/feedback/Celebration.h"
+#include "game/feedback/TouchSounds.h"
 #include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/navigation/Routes.h"
@@ -60,6 +62,14 @@ DrawColorGames* DrawColorGames::build(std::string name, bool openedFromTrace) {
     return engine::finishCreate(board, board->init());
 }
 
+DrawColorGames* DrawColorGames::createReplay(std::string category, std::string name) {
+    auto* board = new DrawColorGames();
+    board->pictureName_ = std::move(name);
+    board->category_ = std::move(category);
+    board->replay_ = true;
+    return engine::finishCreate(board, board->init());
+}
+
 DrawColorGames::~DrawColorGames() = default;
 
 bool DrawColorGames::init() {
@@ -67,12 +77,15 @@ bool DrawColorGames::init() {
     engine::Context& services = engine::context();
     visibleSize_ = services.stage ? services.stage->visibleSize() : engine::Scene::visibleSize();
 
-    engine::TouchHandlers touches = engine::touchHandlersOf(this);
-    touches.cancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
-    engine::listenToTouches(this, true, std::move(touches));
+    if (!replay_) {
+        engine::TouchHandlers touches = engine::touchHandlersOf(this);
+        touches.cancelled = [this](const engine::Touch&) { core_.touchCancelled(); };
+        engine::listenToTouches(this, true, std::move(touches));
+    }
 
     core_.onButton("Save", [this](engine::Button* b) { save(b); });
     core_.onButton("Home", [this](engine::Button* b) { goHome(b); });
+    core_.onButton("Fill", [this](engine::Button*) { chooseBucket(!bucketChosen_); });
     engine::Sprite* pen = nullptr;
     sceneRoot_ = engine::loadSceneNode(kSceneFile);
     if (sceneRoot_) {
@@ -83,10 +96,13 @@ bool DrawColorGames::init() {
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");
         clear_ = takeButton(sceneRoot_, "remove");
+        bucket_ = takeButton(sceneRoot_, "Fill");
         pen = kit::namedChildAs<engine::Sprite>(sceneRoot_, "Pen", kSceneFile);
         core_.colourButtons().take(kit::namedChild(sceneRoot_, "penNode", kSceneFile), kTag);
     }
-    if (home_) {
+    if (replay_) {
+        // Shown as a saved picture: no way out of its own.
+    } else if (home_) {
         // Back is the way Home goes (not while a save hides the controls).
         kit::onBackKey(this, [this] {
             if (kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
@@ -106,8 +122,13 @@ bool DrawColorGames::init() {
     pen->setGlobalZOrder(kPenGlobalZ);
     core_.setPen(pen);
 
-    category_ = services.settings ? services.settings->getString("type_") : std::string();
+    if (!replay_) category_ = services.settings ? services.settings->getString("type_") : std::string();
     buildPicture();
+    if (replay_) {
+        core_.pen()->setVisible(false);
+        for (engine::Node* control : controls()) control->setVisible(false);
+        return true;
+    }
     if (openedFromTrace_) celebrateFinishedTrace();
     Speaker::sayNext(lessonformat::voiceColourKey(category_, pictureName_));
     return true;
@@ -177,22 +198,79 @@ void DrawColorGames::buildPicture() {
 }
 
 bool DrawColorGames::onTouchBegan(const engine::Touch& touch) {
-    core_.touchBegan(touch.location(), kPaintRadius);
+    bucketTouch_ = bucketChosen_;
+    if (bucketTouch_)
+        core_.bucketBegan(touch.location(), [this](engine::Vec2 at, engine::Color4F colour) { fillAt(at, colour); });
+    else
+        core_.touchBegan(touch.location(), kPaintRadius);
     return true;
 }
 
 void DrawColorGames::onTouchMoved(const engine::Touch& touch) {
+    if (bucketTouch_) {
+        // The pen still follows the finger; a fill's touch paints nothing more.
+        if (engine::Sprite* pen = core_.pen(); pen && pen->parent())
+            pen->setPosition(pen->parent()->convertToNodeSpace(touch.location()));
+        return;
+    }
     core_.touchMoved(touch.location(), touch.delta());
 }
 
-void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) { core_.touchEnded(); }
+void DrawColorGames::onTouchEnded(const engine::Touch& /*touch*/) {
+    if (bucketTouch_) core_.touchCancelled();
+    else core_.touchEnded();
+    bucketTouch_ = false;
+}
+
+void DrawColorGames::chooseBucket(bool chosen) {
+    bucketChosen_ = chosen;
+    if (chosen) fillRegions();
+    if (!bucket_) return;
+    // Chosen, the bucket keeps its pressed look.
+    bucket_->loadNormalPicture(chosen ? "res/Img/Board/fill_c.png" : "res/Img/Board/fill_r.png");
+}
+
+const boards::FillRegions& DrawColorGames::fillRegions() {
+    if (regionsMade_) return regions_;
+    regionsMade_ = true;
+    engine::Context& services = engine::context();
+    auto full = [&](const std::string& relative) {
+        return services.files ? services.files->fullPathForFilename(relative) : relative;
+    };
+    const std::string area = lessonformat::colouringArea(category_, pictureName_);
+    const std::string line = lessonformat::lineDrawing(category_, pictureName_);
+    std::string error;
+    regions_ = boards::FillRegions::forPicture(full(area), full(line), &error);
+    if (regions_.empty())
+        DL_LOGW(kTag, "no fill regions for %s (%s): the bucket fills nothing", area.c_str(), error.c_str());
+    else if (!error.empty())
+        DL_LOGW(kTag, "fill regions of %s without its line drawing (%s): the area is one region", area.c_str(),
+                error.c_str());
+    return regions_;
+}
+
+bool DrawColorGames::fillAt(engine::Vec2 at, engine::Color4F colour) {
+    engine::StrokeStack* strokes = core_.strokes();
+    if (!strokes) return false;
+    const boards::FillRegions& regions = fillRegions();
+    const int region = regions.regionAt(at);
+    if (!region) return false;
+    strokes->beginStroke(colour, kFillRunRadius);
+    for (const boards::FillRegions::Run& run : regions.runsOf(region)) {
+        const float y = static_cast<float>(run.y) + 0.5f;
+        strokes->addSegment({static_cast<float>(run.x0) + 0.5f, y}, {static_cast<float>(run.x1) - 0.5f, y});
+    }
+    feedback::playTouchSound(feedback::TouchSound::Tap);
+    return true;
+}
 
 void DrawColorGames::btnEvent(engine::Ref* sender, engine::TouchEventType type) { core_.buttonEvent(sender, type); }
 
 std::vector<engine::Node*> DrawColorGames::controls() const {
     std::vector<engine::Node*> nodes;
     for (engine::Node* n : {static_cast<engine::Node*>(home_), static_cast<engine::Node*>(save_),
-                            static_cast<engine::Node*>(undo_), static_cast<engine::Node*>(clear_)})
+                            static_cast<engine::Node*>(undo_), static_cast<engine::Node*>(clear_),
+                            static_cast<engine::Node*>(bucket_)})
         if (n) nodes.push_back(n);
     return nodes;
 }
@@ -200,7 +278,8 @@ std::vector<engine::Node*> DrawColorGames::controls() const {
 void DrawColorGames::save(engine::Button* sender) {
     // Everything of the board is in the picture except the pen and the controls.
     SavedPictures::save(this, visibleSize_, sender, core_.pen(), controls(), {},
-                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); }, core_.strokes(),
+                        "colour " + category_ + " " + pictureName_);
 }
 
 void DrawColorGames::goHome(engine::Button* sender) {

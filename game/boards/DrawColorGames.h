@@ -9,6 +9,12 @@
 // was opened from a finished trace, in mode "3" when it was opened from the selector;
 // the Back key goes the same way.
 //
+// The paint bucket ("Fill"): a tap on it chooses it (it shows pressed) and a second
+// tap puts the crayon back. While it is chosen, a touch on the picture fills the region
+// under it (FillRegions, worked out from the picture's files when the bucket is first
+// chosen) in the chosen colour: one stroke of the strokes, a run of cells per segment,
+// so Undo, clear and save treat it as a crayon stroke and the crayon paints over it.
+//
 // Resources, with category = the setting "type_" and name = the picture, by the lesson
 // format's paths and placements (lesson-format/): the area image
 // "res/FollowDrawing/<category>/<name>.png" by its lower-left corner, the outline
@@ -29,6 +35,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/boards/BoardCore.h"
+#include "game/boards/FillRegions.h"
 
 namespace engine {
 class Button;
@@ -50,6 +57,10 @@ public:
     // The same; `openedFromTrace` decides where "Home" leads (true: the lessons'
     // selector, mode "1").
     static engine::Scene* createScene(std::string name, bool openedFromTrace);
+    // The board for picture `name` of `category` as a saved picture shows it, for a
+    // replay of its strokes: no touch is listened to, nothing is said, the pen and the
+    // controls are hidden. Autoreleased; null when it does not initialise.
+    static DrawColorGames* createReplay(std::string category, std::string name);
     ~DrawColorGames() override;
 
     bool init() override;
@@ -62,7 +73,7 @@ public:
     virtual void onTouchMoved(const engine::Touch& touch);
     virtual void onTouchEnded(const engine::Touch& touch);
 
-    // "Home", "Save", "Return" and "remove", on "ended", by the sender's name
+    // "Home", "Save", "Return", "remove" and "Fill", on "ended", by the sender's name
     // (BoardCore::buttonEvent).
     void btnEvent(engine::Ref* sender, engine::TouchEventType type);
 
@@ -79,11 +90,24 @@ public:
     engine::ClippingNode* clipper() const { return clipper_; }
     engine::Sprite* pen() const { return core_.pen(); }
     const std::string& pictureName() const { return pictureName_; }
+    const std::string& category() const { return category_; }
     // The outline's pictures above the paint (the line drawing, or the group pictures).
     const std::vector<engine::Sprite*>& outline() const { return outline_; }
 
     // The paint: a line 10 points wide with round ends.
     static constexpr float kPaintRadius = 5.0f;
+    // A fill's runs of cells are drawn as segments of this radius through the cells'
+    // centres, so that the rows overlap.
+    static constexpr float kFillRunRadius = 1.0f;
+
+    // The paint bucket: chosen or not (the "Fill" button's tap toggles it).
+    bool bucketChosen() const { return bucketChosen_; }
+    void chooseBucket(bool chosen);
+    // Fills the region under `at` (the strokes' coordinates) in `colour`: false, and
+    // nothing drawn, where no region is.
+    bool fillAt(engine::Vec2 at, engine::Color4F colour);
+    // The picture's fill regions (worked out on first use).
+    const boards::FillRegions& fillRegions();
 
 protected:
     DrawColorGames() = default;
@@ -103,6 +127,7 @@ private:
     std::string pictureName_;
     engine::Size visibleSize_;
     bool openedFromTrace_ = false;
+    bool replay_ = false;
 
     std::string category_;
     std::vector<engine::Sprite*> outline_;
@@ -110,4 +135,9 @@ private:
     engine::Button* save_ = nullptr;
     engine::Button* undo_ = nullptr;
     engine::Button* clear_ = nullptr;
+    engine::Button* bucket_ = nullptr;
+    bool bucketChosen_ = false;
+    bool bucketTouch_ = false;  // the touch under way began with the bucket chosen
+    bool regionsMade_ = false;
+    boards::FillRegions regions_;
 };

@@ -50,6 +50,12 @@ engine::Scene* DrawGames::createScene() {
 
 DrawGames::~DrawGames() = default;
 
+DrawGames* DrawGames::createReplay() {
+    auto* board = new DrawGames();
+    board->replay_ = true;
+    return engine::finishCreate(board, board->init());
+}
+
 bool DrawGames::init() {
     if (!Layer::init()) return false;
     visibleSize_ = engine::Scene::visibleSize();
@@ -61,7 +67,7 @@ bool DrawGames::init() {
         travel_ = 0.0f;
         touchOnPanel_ = false;
     };
-    engine::listenToTouches(this, true, std::move(touches));
+    if (!replay_) engine::listenToTouches(this, true, std::move(touches));
 
     core_.onButton("penSize", [this](engine::Button* b) {
         feedback::playTouchSound(feedback::TouchSound::Tap);
@@ -79,7 +85,7 @@ bool DrawGames::init() {
         clipper_->addChild(strokes);
         core_.setStrokes(strokes);
         addChild(clipper_);
-        keepWayBack("could not be built");
+        if (!replay_) keepWayBack("could not be built");
         return true;
     }
     addChild(sceneRoot_);
@@ -90,7 +96,9 @@ bool DrawGames::init() {
     sizeButton_ = takeButton("penSize");
     for (const char* name : {"Save", "Return", "Home", "remove"})
         if (engine::Button* button = takeButton(name); button && button->name() == "Home") home_ = button;
-    if (home_) {
+    if (replay_) {
+        // Shown as a saved picture: no way out of its own.
+    } else if (home_) {
         // Back is the way Home goes (not while a save hides the controls).
         kit::onBackKey(this, [this] {
             if (kit::tappable(home_)) btnEvent(home_, engine::TouchEventType::Ended);
@@ -141,6 +149,11 @@ bool DrawGames::init() {
         clipper_->setPosition(drawingBoard_->position());
     else
         DL_LOGW(kTag, "without \"DrawingBoard\" the lines are not cut off at the board's edge");
+    if (replay_) {
+        if (core_.pen()) core_.pen()->setVisible(false);
+        for (engine::Node* control : controls_) control->setVisible(false);
+        return true;
+    }
     Speaker::sayNext(lessonformat::kVoiceFreeBoard);
     return true;
 }
@@ -238,7 +251,8 @@ void DrawGames::save(engine::Button* sender) {
     // tools copy stay in the picture.
     engine::Node* board = parent() ? parent() : this;
     SavedPictures::save(board, visibleSize_, sender, core_.pen(), controls_, {},
-                        [this](engine::RenderTarget& picture) { celebrateSave(picture); });
+                        [this](engine::RenderTarget& picture) { celebrateSave(picture); }, core_.strokes(),
+                        "draw");
 }
 
 void DrawGames::celebrateSave(engine::RenderTarget& picture) {

@@ -47,6 +47,10 @@ public:
     // A new scene holding a new board; null (the board destroyed) when the board does
     // not initialise.
     static engine::Scene* createScene();
+    // The board as a saved picture shows it, for a replay of its strokes: no touch is
+    // listened to, nothing is said, the pen and the controls are hidden. Autoreleased;
+    // null when it does not initialise.
+    static DrawGames* createReplay();
     ~DrawGames() override;
 
     bool init() override;
@@ -119,6 +123,7 @@ private:
     engine::Size visibleSize_;
     engine::Sprite* toolsCopy_ = nullptr;
     std::vector<engine::Node*> controls_;  // hidden while a save draws the board
+    bool replay_ = false;
     engine::Sprite* drawingBoard_ = nullptr;
     engine::Node* sceneRoot_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <tuple>
 
@@ -18,11 +19,13 @@
 #include "engine/assets/Image.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/boards/SavedPictureCheck.h"
+#include "game/boards/StrokesFile.h"
 #include "game/feedback/Celebration.h"
 #include "game/voice/Speaker.h"
 
@@ -153,9 +156,21 @@ private:
     std::vector<engine::Node*> hidden_;
 };
 
+// Takes picture `number`'s strokes away with it (there may be none).
+void removeStrokes(int number) {
+    const std::string path = SavedPictures::strokesPathOf(number);
+    if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        DL_LOGW(kTag, "%s could not be deleted (%s)", path.c_str(), std::strerror(errno));
+}
+
 }  // namespace
 
 std::string SavedPictures::fileName(int number) { return std::to_string(number) + ".png"; }
+
+std::string SavedPictures::strokesPathOf(int number) {
+    engine::FileSystem* files = engine::context().files;
+    return files ? files->writableFilePath(std::to_string(number) + ".strokes") : std::string();
+}
 
 std::string SavedPictures::pathOf(int number) {
     engine::FileSystem* files = engine::context().files;
@@ -174,7 +189,8 @@ int SavedPictures::nextNumber() {
 }
 
 bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
-                         const std::vector<engine::Node*>& controls, Done done, Drawn drawn) {
+                         const std::vector<engine::Node*>& controls, Done done, Drawn drawn,
+                         const engine::StrokeStack* strokes, const std::string& boardName) {
     engine::Context& services = engine::context();
     auto refuse = [&done](int number, const std::string& path, const char* reason) {
         DL_LOGW(kTag, "the drawing was not saved: %s", reason);
@@ -212,14 +228,29 @@ bool SavedPictures::save(engine::Node* board, engine::Size visibleSize, engine::
                 number);
 
     const std::string path = pathOf(number);
+    // Strokes left by a picture of this number that is gone are not this picture's.
+    const std::string strokesPath = strokesPathOf(number);
+    if (::unlink(strokesPath.c_str()) != 0 && errno != ENOENT)
+        DL_LOGW(kTag, "%s could not be taken away (%s): picture %d is saved without strokes", strokesPath.c_str(),
+                std::strerror(errno), number);
+    // The strokes as they are at the press, written once the picture is.
+    std::shared_ptr<std::string> strokesText;
+    if (strokes && boards::validBoard(boardName))
+        strokesText = std::make_shared<std::string>(boards::encodeStrokes(boards::strokesOnPage(
+            *strokes, engine::Size{static_cast<float>(width), static_cast<float>(height)}, boardName)));
     // A number used again after the wrap must not show an older picture's cached copy.
     if (services.textures) services.textures->removeTextureForKey(path);
     // Keep: whatever takes the name between this choice and the write stays as it is.
     const bool accepted = target->saveToPath(
         path,
-        [number, done](bool ok, const std::string& written, const std::string& error) {
+        [number, done, strokesText, strokesPath](bool ok, const std::string& written, const std::string& error) {
             if (ok) {
                 DL_LOGI(kTag, "picture %d saved as %s", number, written.c_str());
+                if (strokesText) {
+                    engine::AtomicFileWriter out(strokesPath);
+                    if (!out.ok() || !out.write(strokesText->data(), strokesText->size()) || !out.commit())
+                        DL_LOGW(kTag, "the strokes of picture %d were not saved: %s", number, out.error().c_str());
+                }
                 Speaker::praise();
             } else {
                 DL_LOGW(kTag, "picture %d was not saved: %s", number, error.empty() ? "the write failed" : error.c_str());
@@ -262,9 +293,13 @@ bool SavedPictures::remove(int number) {
     // unlink, not remove: a folder of that name is never taken away.
     if (::unlink(path.c_str()) == 0) {
         DL_LOGI(kTag, "picture %d deleted", number);
+        removeStrokes(number);
         return true;
     }
-    if (errno == ENOENT) return true;  // already gone: nothing more to do
+    if (errno == ENOENT) {  // already gone: only its strokes may be left
+        removeStrokes(number);
+        return true;
+    }
     DL_LOGW(kTag, "picture %d could not be deleted (%s): %s stays", number, std::strerror(errno), path.c_str());
     return false;
 }

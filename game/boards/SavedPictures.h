@@ -24,6 +24,13 @@
 // its reason and reported to `done`. Either way the board's controls come back in the
 // frame of the press.
 //
+// The strokes: a board that passes its StrokeStack has them written beside the
+// picture as "N.strokes" (StrokesFile), through the same atomic writer, once the
+// picture is written: a crash in between leaves a picture without strokes, which
+// stays a picture. A stale "N.strokes" is taken away before picture N is written, so
+// a picture never meets strokes that are not its own. The numbering looks at the
+// pictures only.
+//
 // Main thread only; needs the context's settings, file system and renderer (audio is
 // optional).
 #pragma once
@@ -38,6 +45,7 @@ namespace engine {
 class Button;
 class Node;
 class RenderTarget;
+class StrokeStack;
 }  // namespace engine
 
 struct SavedPicture {
@@ -63,8 +71,11 @@ public:
     // celebrations under the board (feedback::Celebration) are hidden while it is drawn,
     // so that none is ever in a picture. Any of the nodes may be null. True when the
     // write was requested.
+    // With `strokes`, its shown strokes are written beside the picture, in the picture's
+    // coordinates, with `boardName` naming the board (StrokesFile).
     static bool save(engine::Node* board, engine::Size visibleSize, engine::Button* saveButton, engine::Node* pen,
-                     const std::vector<engine::Node*>& controls, Done done = {}, Drawn drawn = {});
+                     const std::vector<engine::Node*>& controls, Done done = {}, Drawn drawn = {},
+                     const engine::StrokeStack* strokes = nullptr, const std::string& boardName = {});
 
     // The number the next save takes, by the rule above; 0 when every number from 1 to
     // 2147483647 has its name taken.
@@ -83,7 +94,8 @@ public:
     // noted as it is now: the caller logs it then, and not at every visit.
     static bool noteUndecodable(const std::string& path);
 
-    // Drops picture k's image from the texture cache, then deletes its file. "saveDraw"
+    // Drops picture k's image from the texture cache, then deletes its file and its
+    // strokes file. "saveDraw"
     // is not changed. True when the file is gone (also when it was already missing);
     // false, logged with the reason, when it is still there (a read-only folder).
     static bool remove(int number);
@@ -91,4 +103,6 @@ public:
     // "k.png" and its full path in the writable folder.
     static std::string fileName(int number);
     static std::string pathOf(int number);
+    // "k.strokes" in the writable folder (full path).
+    static std::string strokesPathOf(int number);
 };

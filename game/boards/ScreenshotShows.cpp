@@ -1,7 +1,10 @@
 #include "game/boards/ScreenshotShows.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <new>
+#include <optional>
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
@@ -24,6 +27,8 @@
 #include "game/host/ExportPicture.h"
 #include "game/host/ShowGoogleAdv.h"
 #include "game/kit/BackKey.h"
+#include "game/boards/StrokeReplay.h"
+#include "game/boards/StrokesFile.h"
 #include "game/navigation/Routes.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/VoiceLines.h"
@@ -49,6 +54,8 @@ constexpr const char* kMessageName = "exportMessage";
 constexpr const char* kMessageTextName = "exportText";
 constexpr const char* kMessagePlate = "res/Gallery/messagePlate.png";
 constexpr const char* kMessageFont = "MoreGames/msyh.ttf";
+constexpr const char* kPlay = "res/Gallery/play.png";
+constexpr const char* kPlayPressed = "res/Gallery/play1.png";
 
 }  // namespace
 
@@ -183,6 +190,7 @@ engine::Layout* ScreenshotShows::makePage(int number) {
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0.0f, 0.0f);
+    menu->setName("menu");
     engine::MenuImageItem* remove =
         engine::MenuImageItem::create(kDelete, kDeletePressed, [this](engine::MenuImageItem* item) { removePageBtn(item); });
     remove->setTag(number);
@@ -319,9 +327,65 @@ void ScreenshotShows::loaded(int number, engine::Texture2D* texture) {
     }
     slot.picture->setTexture(texture);
     slot.state = Load::Shown;
+    offerReplay(number, slot);
+}
+
+void ScreenshotShows::offerReplay(int number, Slot& slot) {
+    if (slot.strokesLooked) return;
+    slot.strokesLooked = true;
+    const std::string path = SavedPictures::strokesPathOf(number);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;  // a picture only
+    std::string text, error;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > boards::kMaxStrokesFileBytes) {
+        error = ec ? ec.message() : "too large";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        text.resize(static_cast<std::size_t>(size));
+        if (!in.read(text.data(), static_cast<std::streamsize>(size))) error = "it could not be read";
+    }
+    std::optional<boards::SavedStrokes> strokes;
+    if (error.empty()) strokes = boards::decodeStrokes(text, &error);
+    if (!strokes) {
+        DL_LOGW(kTag, "%s is damaged (%s): picture %d has no replay", path.c_str(), error.c_str(), number);
+        return;
+    }
+    slot.strokes = std::make_shared<boards::SavedStrokes>(std::move(*strokes));
+    auto* menu = dynamic_cast<engine::Menu*>(slot.page->getChildByName("menu"));
+    if (!menu) return;
+    engine::MenuImageItem* play = engine::MenuImageItem::create(
+        kPlay, kPlayPressed, [this, number](engine::MenuImageItem*) { playReplay(number); });
+    play->setName("play");
+    play->setTag(number);
+    const engine::Size size2 = play->contentSize();
+    play->setPosition(visibleSize_.width / 2.0f, size2.height / 2.0f + 15.0f);
+    menu->addItem(play);
+}
+
+bool ScreenshotShows::playReplay(int number) {
+    auto it = slots_.find(number);
+    if (it == slots_.end() || !it->second.strokes) return false;
+    Slot& slot = it->second;
+    if (slot.replay) slot.replay->removeFromParent();
+    slot.replay = boards::StrokeReplay::create(*slot.strokes);
+    if (!slot.replay) return false;
+    playClick();
+    // Above the picture, under the page's buttons.
+    slot.page->addChild(slot.replay, 0);
+    return true;
+}
+
+boards::StrokeReplay* ScreenshotShows::replayOn(int number) const {
+    auto it = slots_.find(number);
+    return it == slots_.end() ? nullptr : it->second.replay;
 }
 
 void ScreenshotShows::unload(Slot& slot) {
+    if (slot.replay) {
+        slot.replay->removeFromParent();
+        slot.replay = nullptr;
+    }
     slot.picture->setSpriteFrame(static_cast<engine::SpriteFrame*>(nullptr));
     if (engine::context().textures) engine::context().textures->removeTextureForKey(slot.path);
     slot.state = Load::Idle;

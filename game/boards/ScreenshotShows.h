@@ -15,6 +15,11 @@
 // in the browser, the share sheet on Android); the saved files stay as they are. A
 // message at the top ("exportMessage", its label "exportText") says for 5 seconds where
 // they went (or that they could not go), and so does the log.
+// A page whose picture has its strokes kept beside it ("N.strokes", StrokesFile) gets
+// a play button ("play", centred, 15 points from the bottom) once its
+// picture loads: it draws the drawing again over the page (boards::StrokeReplay),
+// which stays until the page leaves the window. A strokes file that does not read
+// gives no button and one log line; the picture is never changed.
 //
 // A page is a Layout of the visible size tagged with the picture's number, holding the
 // picture "namePathPng" (anchor (0, 0) at (0, 0)) and a menu with the delete item
@@ -52,6 +57,11 @@ class Texture2D;
 }  // namespace engine
 
 class DeleteQuestion;
+
+namespace boards {
+struct SavedStrokes;
+class StrokeReplay;
+}  // namespace boards
 
 class ScreenshotShows : public engine::Layer {
 public:
@@ -95,6 +105,10 @@ public:
     std::vector<int> pageNumbers() const;
     // The picture numbers whose texture the gallery holds now (loaded or on its way).
     std::vector<int> residentNumbers() const;
+    // The replay running (or finished) on page `number`, or null.
+    boards::StrokeReplay* replayOn(int number) const;
+    // Starts the replay of page `number`'s drawing; false when it has none.
+    bool playReplay(int number);
     // The open delete question, or null.
     DeleteQuestion* question() const { return question_; }
 
@@ -107,7 +121,12 @@ private:
         engine::Layout* page = nullptr;    // owned by the page view
         engine::Sprite* picture = nullptr;  // owned by the page
         Load state = Load::Idle;
+        bool strokesLooked = false;                    // N.strokes was read once
+        std::shared_ptr<boards::SavedStrokes> strokes;  // read whole, else null
+        boards::StrokeReplay* replay = nullptr;         // owned by the page
     };
+    // Reads the page's strokes (once) and gives it its play button when they read.
+    void offerReplay(int number, Slot& slot);
 
     engine::Layout* makePage(int number);
     // Gives the pages around the current one their texture and takes it from the rest.

@@ -85,6 +85,15 @@ bool isNumberedPicture(const std::string& name) {
     return true;
 }
 
+// "N.strokes" -> "N.png", the picture whose strokes it keeps; empty for any other name.
+std::string pictureOfStrokes(const std::string& name) {
+    constexpr std::string_view suffix = ".strokes";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return {};
+    const std::string picture = name.substr(0, name.size() - suffix.size()) + ".png";
+    return isNumberedPicture(picture) ? picture : std::string();
+}
+
 std::int64_t modificationTime(const std::string& path) {
     std::error_code ec;
     const auto t = std::filesystem::last_write_time(path, ec);
@@ -187,6 +196,11 @@ bool Monkey::checkFolder() {
             ++report_.saves;
             continue;
         }
+        // A picture's strokes come with it: written beside a new picture only.
+        if (const std::string picture = pictureOfStrokes(name); !picture.empty() && now.count(picture)) {
+            if (before == files_.end() || !files_.count(picture)) continue;
+            return fail("the strokes " + name + " of an older picture were overwritten");
+        }
         return fail(std::string("unexpected file ") + (before == files_.end() ? "appeared" : "changed") +
                     " in the writable folder: " + name);
     }
@@ -196,6 +210,10 @@ bool Monkey::checkFolder() {
             ++report_.deletes;
             continue;
         }
+        // Strokes go with their picture, or before a new picture of their number.
+        if (const std::string picture = pictureOfStrokes(name);
+            !picture.empty() && (!now.count(picture) || !files_.count(picture)))
+            continue;
         return fail("a file went from the writable folder" +
                     std::string(isNumberedPicture(name) ? " outside the gallery: " : ": ") + name);
     }

@@ -28,6 +28,8 @@
 #include "game/boards/SavedPictures.h"
 #include "game/boards/ScreenshotShows.h"
 #include "game/boards/DrawGames.h"
+#include "game/boards/StrokeReplay.h"
+#include "game/boards/StrokesFile.h"
 #include "support/BoardServices.h"
 #include "support/GameScreenFixture.h"
 #include "support/ShellRun.h"
@@ -462,4 +464,63 @@ TEST_F(GalleryNavigationTest, TheEmptyGallerysDrawButtonOpensTheFreeBoardOnce) {
     frame();
     EXPECT_NE(layer<DrawGames>(), nullptr);
     EXPECT_EQ(played("sounds/btnReady.mp3"), 1u);
+}
+
+namespace {
+
+engine::MenuImageItem* playItem(engine::Layout* page) {
+    for (engine::Node* child : page->children())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child))
+            return dynamic_cast<engine::MenuImageItem*>(menu->getChildByName("play"));
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ScreenshotShowsTest, PagesWithStrokesPlayTheirDrawingAgainAndADamagedFileGivesNoButton) {
+    savePictures({1, 2, 3}, 3);
+    boards::SavedStrokes drawing;
+    drawing.page = {1136, 640};
+    drawing.board = "draw";
+    engine::StrokeStack::Stroke line;
+    line.colour = {0.2f, 0.4f, 0.9f, 1.0f};
+    line.radius = 8.0f;
+    for (int i = 0; i <= 40; ++i) line.points.push_back({400.0f + 8.0f * i, 300.0f + 2.0f * i});
+    drawing.strokes = {line, line};
+    { std::ofstream(s.data / "1.strokes") << boards::encodeStrokes(drawing); }
+    const std::string damaged = boards::encodeStrokes(drawing).substr(0, 60);
+    { std::ofstream(s.data / "2.strokes") << damaged; }
+    const std::string picture2 = dltest::readAll(file(2));
+
+    engine::ScopedLogCapture log;
+    ASSERT_NE(open(), nullptr);
+    engine::MenuImageItem* play = playItem(shownPage());
+    ASSERT_NE(play, nullptr) << "page 1 has its strokes";
+    EXPECT_GE(play->contentSize().width, 60.0f);
+    EXPECT_EQ(gallery->replayOn(1), nullptr);
+    s.tap(centreOf(play));
+    s.frame();
+    boards::StrokeReplay* replay = gallery->replayOn(1);
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(replay->segmentCount(), 80u);
+    s.advance(replay->duration() / 2);
+    EXPECT_FALSE(replay->finished()) << "half way";
+    EXPECT_GT(replay->segmentsDrawn(), 20u);
+    EXPECT_TRUE(replay->pen()->isVisible());
+    s.advance(replay->duration() / 2 + 0.5f);
+    EXPECT_TRUE(replay->finished()) << "within its " << replay->duration() << " s";
+
+    // Page 2: its strokes are damaged: no button, one line, the files as they were.
+    press("next");
+    s.frames(40);
+    EXPECT_EQ(playItem(shownPage()), nullptr);
+    EXPECT_EQ(log.count("2.strokes is damaged"), 1u);
+    EXPECT_EQ(dltest::readAll(s.data / "2.strokes"), damaged);
+    EXPECT_EQ(dltest::readAll(file(2)), picture2);
+    // Page 3 is a picture only: no button and nothing to tell.
+    press("next");
+    s.frames(40);
+    EXPECT_EQ(playItem(shownPage()), nullptr);
+    EXPECT_FALSE(log.contains("3.strokes"));
+    EXPECT_EQ(log.count("2.strokes is damaged"), 1u) << "told once";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/assets/Image.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/Button.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/Palette.h"
+#include "game/boards/SavedPictures.h"
+#include "game/boards/StrokesFile.h"
+#include "game/boards/StrokeReplay.h"
 #include "game/feedback/Celebration.h"
 #include "game/lessons/LessonPicture.h"
 #include "support/DemoRenderTest.h"
@@ -454,4 +458,273 @@ TEST_F(ColouringBoardTest, MissingPictureFilesStillGiveABoardThatPaintsInsideThe
     EXPECT_TRUE(colorNear(pixelAt(after, inBox.x, inBox.y), kOrange5, 1));
     EXPECT_TRUE(colorNear(pixelAt(after, pastBox.x, pastBox.y), pixelAt(before, pastBox.x, pastBox.y), 0));
     // Home from such a board: ColouringHomeTest.
+}
+
+namespace {
+
+// A region of the board's fill regions to tap: the largest that covers under half of the
+// paintable cells (a closed part of the picture, not its background), and a cell of it
+// whose 9 x 9 neighbourhood is all that region.
+struct FillTarget {
+    int region = 0;
+    Vec2 cell;  // the strokes' coordinates
+};
+FillTarget closedPart(const boards::FillRegions& regions) {
+    std::size_t total = 0;
+    for (int i = 1; i <= regions.count(); ++i) total += regions.cellsOf(i);
+    FillTarget best;
+    std::size_t bestCells = 0;
+    for (int i = 1; i <= regions.count(); ++i) {
+        const std::size_t cells = regions.cellsOf(i);
+        if (cells * 2 >= total || cells <= bestCells) continue;
+        for (const auto& run : regions.runsOf(i)) {
+            bool found = false;
+            for (int x = run.x0 + 4; x < run.x1 - 4 && !found; ++x) {
+                bool all = true;
+                for (int dy = -4; dy <= 4 && all; ++dy)
+                    for (int dx = -4; dx <= 4 && all; ++dx) all = regions.labelOf(x + dx, run.y + dy) == i;
+                if (all) {
+                    best = {i, Vec2{x + 0.5f, run.y + 0.5f}};
+                    bestCells = cells;
+                    found = true;
+                }
+            }
+            if (found) break;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST_F(ColouringBoardTest, AFillStaysInsideAClosedPartOfThreePictures) {
+    struct Case {
+        const char* category;
+        const char* picture;
+    };
+    int saved = 0;
+    for (Case c : {Case{"classification1", "1"}, Case{"classification2", "1"}, Case{"classification3", "6"}}) {
+        SCOPED_TRACE(std::string(c.category) + "/" + c.picture);
+        if (lesson_->scene) lesson_->scene->onExit();  // the board before lets go of the touches
+        DrawColorGames* board = open(c.picture, false, c.category);
+        ASSERT_NE(board, nullptr);
+        engine::Button* bucket = button(board, "Fill");
+        ASSERT_NE(bucket, nullptr);
+        EXPECT_GE(bucket->contentSize().width, 60.0f);
+        pickColour(board, "5");
+        press(bucket);
+        ASSERT_TRUE(board->bucketChosen());
+        const boards::FillRegions& regions = board->fillRegions();
+        ASSERT_FALSE(regions.empty());
+        const FillTarget target = closedPart(regions);
+        ASSERT_NE(target.region, 0) << "a closed part to fill";
+        const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+        touch(engine::TouchPhase::Began, tap);
+        touch(engine::TouchPhase::Moved, tap + Vec2{30, 0});
+        touch(engine::TouchPhase::Ended, tap + Vec2{30, 0});
+        auto painted = [&] {
+            std::size_t n = 0;
+            for (const auto& stroke : board->strokes()->strokes()) n += stroke.points.empty() ? 0 : 1;
+            return n;
+        };
+        ASSERT_EQ(painted(), 1u) << "one fill, one stroke";
+        const engine::Color4F fillColour = board->strokes()->strokes().back().colour;
+        EXPECT_EQ(fillColour.r, boards::makePalette()[4].r) << "in the chosen colour";
+        EXPECT_EQ(fillColour.g, boards::makePalette()[4].g);
+        parkPen(board);
+        press(button(board, "Save"));
+        ++saved;
+        for (int i = 0; i < 2; ++i) frame();
+        renderer().waitForSaves();
+        mainQueue().runPending();
+        const engine::Image picture = engine::Image::load((data_ / (std::to_string(saved) + ".png")).string());
+        ASSERT_TRUE(picture.valid());
+        // Every orange pixel lies within 2 cells of the region; every cell of the region
+        // 2 cells from its edge is orange.
+        auto near = [&](int x, int y, int r) {
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (regions.labelOf(x + dx, y + dy) != target.region) return false;
+            return true;
+        };
+        auto within = [&](int x, int y, int r) {
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (regions.labelOf(x + dx, y + dy) == target.region) return true;
+            return false;
+        };
+        std::size_t leaked = 0, missed = 0, deep = 0;
+        const Vec2 origin = board->strokes()->convertToWorldSpace({0.5f, 0.5f});
+        for (int y = 0; y < regions.height(); ++y)
+            for (int x = 0; x < regions.width(); ++x) {
+                const Vec2 p = origin + Vec2{static_cast<float>(x), static_cast<float>(y)};
+                const Color4B px = picture.pixel(static_cast<int>(p.x), 639 - static_cast<int>(p.y));
+                const bool orange = colorNear(px, kOrange5, 2);
+                if (orange && !within(x, y, 2)) ++leaked;
+                if (near(x, y, 2)) {
+                    ++deep;
+                    if (!orange) ++missed;
+                }
+            }
+        EXPECT_EQ(leaked, 0u) << "paint outside the region";
+        EXPECT_GT(deep, 100u);
+        EXPECT_EQ(missed, 0u) << "unpainted cells inside the region, of " << deep;
+        // Back to the crayon: a touch draws a line again.
+        press(bucket);
+        EXPECT_FALSE(board->bucketChosen());
+        scribble(tap);
+        EXPECT_EQ(painted(), 2u) << "the crayon paints over the fill";
+    }
+}
+
+TEST_F(ColouringBoardTest, AFillThenReturnGivesTheFrameBefore) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    pickColour(board, "10");
+    scribble(pointsOf(kPicture).inside2);
+    press(button(board, "Fill"));
+    parkPen(board);
+    const engine::Image before = frame();
+    const std::size_t strokesBefore = board->strokes()->size();
+    const FillTarget target = closedPart(board->fillRegions());
+    ASSERT_NE(target.region, 0);
+    const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+    touch(engine::TouchPhase::Began, tap);
+    touch(engine::TouchPhase::Ended, tap);
+    parkPen(board);
+    const engine::Image filled = frame();
+    EXPECT_TRUE(colorNear(pixelAt(filled, tap.x, tap.y), kBlue10, 1)) << "filled in the frame of the tap";
+    press(button(board, "Return"));
+    parkPen(board);
+    const engine::Image after = frame();
+    ASSERT_EQ(after.byteSize(), before.byteSize());
+    std::size_t differ = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (!colorNear(after.pixel(x, y), before.pixel(x, y), 0)) ++differ;
+    EXPECT_EQ(differ, 0u) << "pixels that differ from the frame before the fill";
+    EXPECT_EQ(board->strokes()->size(), strokesBefore) << "the crayon's stroke stays";
+}
+
+TEST_F(ColouringBoardTest, ASaveWritesItsStrokesBesideThePictureAndADeleteTakesBoth) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    // A stale strokes file of the number the save takes is not this picture's.
+    { std::ofstream(data_ / "1.strokes") << "dl-strokes 1\npage 10 10\n"; }
+    pickColour(board, "5");
+    scribble(at.inside);
+    press(button(board, "Fill"));
+    const FillTarget target = closedPart(board->fillRegions());
+    const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+    touch(engine::TouchPhase::Began, tap);
+    touch(engine::TouchPhase::Ended, tap);
+    parkPen(board);
+    const std::vector<engine::StrokeStack::Stroke> drawn = board->strokes()->strokes();
+    press(button(board, "Save"));
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    ASSERT_TRUE(fs::exists(data_ / "1.png"));
+    ASSERT_TRUE(fs::exists(data_ / "1.strokes"));
+    std::string error;
+    const auto saved = boards::decodeStrokes(dltest::readAll(data_ / "1.strokes"), &error);
+    ASSERT_TRUE(saved.has_value()) << error;
+    EXPECT_EQ(saved->page.width, 1136.0f);
+    EXPECT_EQ(saved->board, "colour classification1 1");
+    ASSERT_EQ(saved->strokes.size(), drawn.size()) << "every stroke, the fill too, in drawing order";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        ASSERT_EQ(saved->strokes[i].points.size(), drawn[i].points.size());
+        EXPECT_EQ(saved->strokes[i].gaps, drawn[i].gaps);
+        if (drawn[i].points.empty()) continue;
+        const Vec2 world = board->strokes()->convertToWorldSpace(drawn[i].points.front());
+        EXPECT_NEAR(saved->strokes[i].points.front().x, world.x, 1e-3) << "in the picture's points";
+        EXPECT_NEAR(saved->strokes[i].points.front().y, world.y, 1e-3);
+    }
+    EXPECT_EQ(saved->strokes.back().radius, DrawColorGames::kFillRunRadius) << "the fill comes last";
+    EXPECT_EQ(SavedPictures::list().size(), 1u) << "the strokes file is no picture";
+    EXPECT_EQ(SavedPictures::nextNumber(), 2);
+
+    ASSERT_TRUE(SavedPictures::remove(1));
+    EXPECT_FALSE(fs::exists(data_ / "1.png"));
+    EXPECT_FALSE(fs::exists(data_ / "1.strokes")) << "a delete takes both";
+}
+
+TEST_F(ColouringBoardTest, AReplayDrawsTheSavedPictureAgainStrokeByStroke) {
+    DrawColorGames* board = open("2", false, "classification2");
+    ASSERT_NE(board, nullptr);
+    pickColour(board, "5");
+    press(button(board, "Fill"));
+    const FillTarget target = closedPart(board->fillRegions());
+    ASSERT_NE(target.region, 0);
+    const Vec2 tap = board->strokes()->convertToWorldSpace(target.cell);
+    touch(engine::TouchPhase::Began, tap);
+    touch(engine::TouchPhase::Ended, tap);
+    press(button(board, "Fill"));
+    pickColour(board, "15");
+    for (float y = 200; y <= 440; y += 60) scribble({560, y});
+    parkPen(board);
+    press(button(board, "Save"));
+    for (int i = 0; i < 2; ++i) frame();
+    renderer().waitForSaves();
+    mainQueue().runPending();
+    const engine::Image picture = engine::Image::load((data_ / "1.png").string());
+    ASSERT_TRUE(picture.valid());
+    std::string error;
+    auto saved = boards::decodeStrokes(dltest::readAll(data_ / "1.strokes"), &error);
+    ASSERT_TRUE(saved.has_value()) << error;
+
+    lesson_->scene->onExit();
+    engine::Scene* scene = engine::Scene::create();
+    boards::StrokeReplay* replay = boards::StrokeReplay::create(*saved);
+    ASSERT_NE(replay, nullptr);
+    scene->addChild(replay);
+    lesson_->scene = scene;
+    EXPECT_GE(replay->duration(), boards::StrokeReplay::kShortest);
+    EXPECT_LE(replay->duration(), boards::StrokeReplay::kLongest);
+    EXPECT_EQ(replay->segmentsDrawn(), 0u) << "from a blank page";
+
+    replay->advance(replay->duration() / 2);
+    EXPECT_FALSE(replay->finished());
+    EXPECT_NEAR(static_cast<double>(replay->segmentsDrawn()), replay->segmentCount() / 2.0, 1.0);
+    EXPECT_TRUE(replay->pen()->isVisible()) << "the pen travels";
+    const engine::Image midway = frame();
+
+    replay->advance(replay->duration());
+    EXPECT_TRUE(replay->finished());
+    EXPECT_FALSE(replay->pen()->isVisible());
+    const engine::Image last = frame();
+    ASSERT_EQ(last.width(), picture.width());
+    ASSERT_EQ(last.height(), picture.height());
+    // The last frame is the saved picture: any pixel that differs lies on a stroke's soft
+    // edge (within 1.5 points of a segment's rim), and none by much.
+    auto onAnEdge = [&](Vec2 p) {
+        for (const auto& stroke : saved->strokes)
+            for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+                if (std::binary_search(stroke.gaps.begin(), stroke.gaps.end(), i)) continue;
+                const Vec2 a = stroke.points[i - 1], ab = stroke.points[i] - a;
+                const float len2 = ab.x * ab.x + ab.y * ab.y;
+                const float t = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+                const float d = (p - (a + ab * t)).length();
+                if (std::abs(d - stroke.radius) <= 1.5f) return true;
+            }
+        return false;
+    };
+    std::size_t differ = 0, offEdge = 0, fromMidway = 0;
+    int worst = 0;
+    for (int y = 0; y < last.height(); ++y)
+        for (int x = 0; x < last.width(); ++x) {
+            const Color4B a = last.pixel(x, y), b = picture.pixel(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (d > 2) {
+                ++differ;
+                if (!onAnEdge({x + 0.5f, last.height() - y - 0.5f})) ++offEdge;
+            }
+            worst = std::max(worst, d);
+            if (!colorNear(midway.pixel(x, y), b, 2)) ++fromMidway;
+        }
+    EXPECT_EQ(offEdge, 0u) << "pixels unlike the saved picture away from a stroke's edge, of " << differ;
+    EXPECT_LT(differ, 2000u) << "pixels unlike the saved picture";
+    EXPECT_LT(worst, 96) << "the largest difference";
+    EXPECT_GT(fromMidway, 2000u) << "half way, half of the drawing is still to come";
 }

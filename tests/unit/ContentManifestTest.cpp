@@ -136,7 +136,7 @@ std::vector<SceneManifest> scenes() {
         {"res/FollowDrawingLayer.csb", {"Pen"}},
         {"res/PresentationModeAndFollowDrawingLayer.csb", {"PresentationMode", "FollowDrawing", "Home"}},
         {"res/SwitchDemoGamesLayer.csb", {"Home", "btn"}},
-        {"res/DrawColorLayer.csb", {"Home", "Save", "Return", "remove", "Pen", "penNode"}},
+        {"res/DrawColorLayer.csb", {"Home", "Save", "Return", "remove", "Fill", "Pen", "penNode"}},
         {"res/DrawGamesLayer.csb", {"penSize", "Save", "Return", "Home", "remove", "DrawingBoard", "tools", "Pen", "penNode", "Panel"}},
         {"res/PlayGamesLayer.csb", {"1", "2", "3", "4", "MoreGame_Button", "OpenSavePng", "WeiXin_share/CircleFriends",
                                     "WeiXin_share/Friends", "WeiXin_Button", "Close_Ad_Button", "Email_Button"}},

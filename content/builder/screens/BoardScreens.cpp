@@ -161,6 +161,7 @@ void buildBoardScreens(ScreenWriter& w) {
     w.roundPair("res/Img/Board/undo", 110, kBlue, Icon::Undo);
     w.roundPair("res/Img/Board/clear", 110, kRed, Icon::Trash);
     w.roundPair("res/Img/Board/penSize", 110, kPurple, Icon::Pencil);
+    w.roundPair("res/Img/Board/fill", 110, kOrange, Icon::Bucket);
 
     // Colouring: the picture's area and outline are placed by the game on the lesson box.
     // The pictures' lines keep 40 points from the box's sides, so the paper is narrower
@@ -172,6 +173,8 @@ void buildBoardScreens(ScreenWriter& w) {
         root.add(sprite("Background", "res/Img/Board/colour_bg.png", {568, 320}));
         root.add(colourButtons());
         controls(root, false);
+        // The paint bucket bottom right, where the free board keeps its pen-size button.
+        root.add(buttonNode("Fill", "res/Img/Board/fill_r.png", "res/Img/Board/fill_c.png", {1075, 75}));
         root.add(sprite("Pen", "res/Img/Board/colour/19.png", kPenWaiting));
         w.scene("res/DrawColorLayer.csb", root);
     }
@@ -218,6 +221,9 @@ void buildBoardScreens(ScreenWriter& w) {
     w.png("res/Next.png", galleryArrow(120, true));
     w.png("res/delete.png", roundButton(90, kRed, Icon::Trash, false));
     w.png("res/delete1.png", roundButton(90, kRed, Icon::Trash, true));
+    // The replay of a page's drawing (pages whose strokes were kept).
+    w.png("res/Gallery/play.png", roundButton(90, kGreen, Icon::Play, false));
+    w.png("res/Gallery/play1.png", roundButton(90, kGreen, Icon::Play, true));
     // The empty gallery's way to a first picture: a big button to the free board.
     w.roundPair("res/Gallery/draw", 200, kPurple, Icon::Pencil);
 

@@ -119,6 +119,24 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
         cairo_close_path(cr);
         cairo_fill(cr);
         break;
+    case Icon::Bucket:
+        // A tipped pail pouring a drop.
+        cairo_save(cr);
+        cairo_rotate(cr, -0.45);
+        cairo_move_to(cr, -u * 0.6, -u * 0.35);
+        cairo_line_to(cr, u * 0.6, -u * 0.35);
+        cairo_line_to(cr, u * 0.45, u * 0.75);
+        cairo_line_to(cr, -u * 0.45, u * 0.75);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, 0, -u * 0.35, u * 0.5, kPi, 2 * kPi);
+        roundStroke(cr, lw * 0.7);
+        cairo_restore(cr);
+        cairo_move_to(cr, u * 0.75, -u * 0.05);
+        cairo_curve_to(cr, u * 0.95, u * 0.3, u * 1.0, u * 0.45, u * 0.85, u * 0.6);
+        cairo_curve_to(cr, u * 0.7, u * 0.7, u * 0.55, u * 0.5, u * 0.75, -u * 0.05);
+        cairo_fill(cr);
+        break;
     case Icon::Palette:
         cairo_arc(cr, 0, 0, u * 0.8, 0, 2 * kPi);
         cairo_fill(cr);

@@ -9,7 +9,7 @@
 
 namespace content {
 
-enum class Icon { Home, Play, Pencil, ArrowRight, ArrowLeft, Camera, Undo, Clear, Trash, Palette, Gallery, SoundOn, SoundOff, Star, Cross, Tick };
+enum class Icon { Home, Play, Pencil, ArrowRight, ArrowLeft, Camera, Undo, Clear, Trash, Palette, Gallery, SoundOn, SoundOff, Star, Cross, Tick, Bucket };
 
 // `c` moved towards white by `t` (0: unchanged, 1: white).
 Colour lighter(Colour c, double t);
