@@ -62,16 +62,6 @@ protected:
     }
     std::uint8_t guideOpacity() const { return trace->guide()->getChildByName("1")->opacity(); }
     std::string key() const { return TraceCoach::finishedCountKey(kCategory, kPicture); }
-    std::string stateJson() {
-        platform::StateSources sources;
-        sources.frame = stage().frameCount();
-        sources.stage = &stage();
-        sources.scene = running();
-        sources.settings = services().settings;
-        sources.audio = &services().audio->record();
-        sources.files = services().files;
-        return platform::buildStateJson(sources);
-    }
 
     FollowDrawing* trace = nullptr;
     TraceHint* hint = nullptr;

@@ -51,16 +51,6 @@ protected:
         }
         return out;
     }
-    std::string stateJson() {
-        platform::StateSources sources;
-        sources.frame = stage().frameCount();
-        sources.stage = &stage();
-        sources.scene = running();
-        sources.settings = services().settings;
-        sources.audio = &services().audio->record();
-        sources.files = services().files;
-        return platform::buildStateJson(sources);
-    }
     // Touches on a checkpoint-free spot of the canvas: they remove nothing.
     void scribbleAside() { drag({60, 600}, {160, 600}, 20); }
 

@@ -40,15 +40,8 @@ class VoiceTest : public dltest::GameScreenFixture {
 protected:
     // The state file's audio section, as the headless runner writes it.
     rapidjson::Document audioState() {
-        platform::StateSources sources;
-        sources.frame = stage().frameCount();
-        sources.stage = &stage();
-        sources.scene = running();
-        sources.settings = services().settings;
-        sources.audio = &services().audio->record();
-        sources.files = services().files;
         rapidjson::Document d;
-        d.Parse(platform::buildStateJson(sources).c_str());
+        d.Parse(stateJson().c_str());
         return d;
     }
     // The keys of the lines said so far, from the state file ("voice/en/watch.mp3": "watch").

@@ -23,7 +23,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "game/menus/ParentalGate.h"
+#include "engine/audio/AudioEngine.h"
 #include "platform/headless/NodeFinder.h"
+#include "platform/headless/StateFile.h"
 #include "support/ShellRun.h"
 
 namespace dltest {
@@ -137,6 +139,17 @@ protected:
         return c.value_or(engine::Vec2{-1000, -1000});
     }
     void tapNode(const std::string& name) { tap(centreOf(name)); }
+    // The state file the headless runner would write now (StateFile.h).
+    std::string stateJson() {
+        platform::StateSources sources;
+        sources.frame = stage().frameCount();
+        sources.stage = &stage();
+        sources.scene = running();
+        sources.settings = services().settings;
+        sources.audio = &services().audio->record();
+        sources.files = services().files;
+        return platform::buildStateJson(sources);
+    }
     // Taps a way out to the store (the menu's "MoreGame_Button", the rating prompt's
     // "rate"); where the build has the grown-ups' check, then holds its lock through, so
     // that the tap goes on as the one-tap form's does.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "content/builder/common/Output.h"
 #include "content/builder/icon/AppIcon.h"
 
 namespace content {
@@ -12,22 +13,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-    cairo_close_path(cr);
-}
-
 // A phone, `w` x `h`, centred at (cx, cy): a white body with a dark screen.
 void phone(cairo_t* cr, double cx, double cy, double w, double h, double alpha) {
-    roundedRect(cr, cx - w / 2, cy - h / 2, w, h, std::min(w, h) * 0.14);
+    roundedRectangle(cr, cx - w / 2, cy - h / 2, w, h, std::min(w, h) * 0.14);
     cairo_set_source_rgba(cr, 1, 1, 1, alpha);
     cairo_fill(cr);
     const double m = std::min(w, h) * 0.09;
-    roundedRect(cr, cx - w / 2 + m, cy - h / 2 + m, w - 2 * m, h - 2 * m, m * 0.8);
+    roundedRectangle(cr, cx - w / 2 + m, cy - h / 2 + m, w - 2 * m, h - 2 * m, m * 0.8);
     cairo_set_source_rgba(cr, 0.16, 0.71, 0.96, alpha);
     cairo_fill(cr);
 }
