@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <string>
@@ -206,6 +207,69 @@ TEST(RealHostActivity, AnswersTheBridgeOnItsUiThread) {
     EXPECT_EQ(lastStartedAddress(activity), u"");
     EXPECT_EQ(runPostedUiWork(), 2);
     EXPECT_EQ(lastStartedAddress(activity), u"https://play.google.com/store/apps/details?id=x&n=\u00E4");
+}
+
+// A string field of an object, empty when the field is null.
+std::string stringField(jobject object, const char* className, const char* field) {
+    jclass c = gEnv->FindClass(className);
+    auto text = static_cast<jstring>(gEnv->GetObjectField(object, gEnv->GetFieldID(c, field, "Ljava/lang/String;")));
+    std::string out;
+    if (text) {
+        const char* utf = gEnv->GetStringUTFChars(text, nullptr);
+        out = utf;
+        gEnv->ReleaseStringUTFChars(text, utf);
+    }
+    return out;
+}
+
+TEST(RealHostActivity, ExportCopiesThePictureIntoPicturesAndOffersToShareIt) {
+    engine::ScopedLogCapture log;
+    std::string activityPath = kHostActivityClassPath;
+    activityPath = activityPath.substr(0, activityPath.rfind('/') + 1) + "HostActivity";
+    jclass activityClass = checked(gEnv->FindClass(activityPath.c_str()));
+    ASSERT_NE(activityClass, nullptr);
+    jobject activity = checked(gEnv->NewObject(activityClass, gEnv->GetMethodID(activityClass, "<init>", "()V")));
+    ASSERT_NE(activity, nullptr);
+    gEnv->CallVoidMethod(activity, gEnv->GetMethodID(activityClass, "onCreate", "(Landroid/os/Bundle;)V"), nullptr);
+    expectNoPendingException();
+
+    const std::string picture = testing::TempDir() + "dl-export-7.png";
+    const std::string bytes = "\x89PNG drawing 7";
+    {
+        std::FILE* f = std::fopen(picture.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(exportPicture(picture, 7), "Pictures/Drawing Lessons");
+    EXPECT_EQ(log.count(kLookupFailed), 0u);
+    // The copy went through the media store, into the pictures' folder, whole.
+    jclass activityBase = gEnv->FindClass("android/app/Activity");
+    jobject resolver = gEnv->GetObjectField(activity, gEnv->GetFieldID(activityBase, "resolver", "Landroid/content/ContentResolver;"));
+    jclass resolverClass = gEnv->FindClass("android/content/ContentResolver");
+    jobject written = gEnv->GetObjectField(resolver, gEnv->GetFieldID(resolverClass, "written", "Ljava/io/ByteArrayOutputStream;"));
+    jclass streamClass = gEnv->FindClass("java/io/ByteArrayOutputStream");
+    auto array = static_cast<jbyteArray>(gEnv->CallObjectMethod(written, gEnv->GetMethodID(streamClass, "toByteArray", "()[B")));
+    std::string copied(static_cast<std::size_t>(gEnv->GetArrayLength(array)), '\0');
+    gEnv->GetByteArrayRegion(array, 0, gEnv->GetArrayLength(array), reinterpret_cast<jbyte*>(copied.data()));
+    EXPECT_EQ(copied, bytes);
+    // The share sheet is offered on the UI thread, with the copy's address.
+    EXPECT_EQ(runPostedUiWork(), 1);
+    jobject started = gEnv->GetObjectField(activity, gEnv->GetFieldID(activityBase, "lastStarted", "Landroid/content/Intent;"));
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(stringField(started, "android/content/Intent", "action"), "android.intent.action.CHOOSER");
+    jclass intentClass = gEnv->FindClass("android/content/Intent");
+    jobject send = gEnv->GetObjectField(started, gEnv->GetFieldID(intentClass, "inner", "Landroid/content/Intent;"));
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(stringField(send, "android/content/Intent", "type"), "image/png");
+    jobject stream = gEnv->GetObjectField(send, gEnv->GetFieldID(intentClass, "stream", "Landroid/net/Uri;"));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stringField(stream, "android/net/Uri", "text"), "content://media/external/images/media/1");
+    std::remove(picture.c_str());
+    // A picture that is not there: nothing copied, nothing offered.
+    EXPECT_EQ(exportPicture(picture, 8), "");
+    EXPECT_EQ(runPostedUiWork(), 0);
+    expectNoPendingException();
 }
 
 TEST(CompleteHost, ExportPictureHandsOverPathAndNumberAndGetsTheAnswer) {

@@ -11,6 +11,11 @@ public class Log {
         return 0;
     }
 
+    public static int w(String tag, String message) {
+        lines.add(tag + ": " + message);
+        return 0;
+    }
+
     public static int w(String tag, String message, Throwable error) {
         lines.add(tag + ": " + message);
         return 0;
