@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -271,6 +271,26 @@ test('after a reload the gallery shows the drawing', async () => {
   await until('the saved picture on its page', () => nodeCentre('namePathPng'), 10000);
   await page.waitForTimeout(800);
   await shot('gallery-after-reload');
+});
+
+test('behind the grown-ups\' check, the gallery\'s export downloads the drawing as a PNG file', async () => {
+  await tapNode('exportPage');
+  const hold = await until('the grown-ups\' check', () => nodeCentre('hold'), 5000);
+  const p = await toPage(hold.x, hold.y);
+  const download = page.waitForEvent('download', { timeout: 15000 });
+  // Held for more than the check's 3 seconds.
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await page.waitForTimeout(3600);
+  await page.mouse.up();
+  const file = await download;
+  assert.match(file.suggestedFilename(), /\.png$/);
+  const saved = join(kShots, file.suggestedFilename());
+  await file.saveAs(saved);
+  const head = readFileSync(saved).subarray(0, 8).toString('hex');
+  assert.equal(head, '89504e470d0a1a0a', 'a PNG file');
+  await page.waitForTimeout(300);
+  await shot('gallery-exported');
 });
 
 test('a later visit downloads none of the game\'s files again', async () => {
