@@ -5,37 +5,12 @@
 #include <type_traits>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/render/Fingerprint.h"
 #include "engine/render/SegmentCanvas.h"
 
 namespace engine {
 namespace {
 
-// FNV-1a, value by value.
-class Hash {
-public:
-    template <class T>
-    void add(const T& value) {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) h_ = (h_ ^ bytes[i]) * 1099511628211ull;
-    }
-    void add(Vec2 v) {
-        add(v.x);
-        add(v.y);
-    }
-    void add(const AffineTransform& t) {
-        for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(f);
-    }
-    void add(const Rect& r) {
-        add(r.origin);
-        add(r.size.width);
-        add(r.size.height);
-    }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 1469598103934665603ull;
-};
 
 bool finite(const Rect& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
@@ -63,7 +38,7 @@ public:
     void quad(const Quad& q, Texture2D* texture) override {
         FrameRecord::Entry e;
         e.kind = FrameRecord::Entry::Kind::Quad;
-        Hash h;
+        Fingerprint h;
         h.add(texture ? texture->serial() : std::uint64_t{0});
         for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
             h.add(v->position);
@@ -78,7 +53,7 @@ public:
     void segments(const SegmentRun& run, const Segment* segments) override {
         FrameRecord::Entry e;
         e.kind = FrameRecord::Entry::Kind::Segments;
-        Hash h;
+        Fingerprint h;
         h.add(run.world);
         h.add(run.opacity);
         h.add(run.count);
@@ -97,7 +72,7 @@ public:
     void canvas(const CanvasRun& run) override {
         FrameRecord::Entry e;
         e.kind = FrameRecord::Entry::Kind::Canvas;
-        Hash h;
+        Fingerprint h;
         h.add(reinterpret_cast<std::uintptr_t>(run.canvas.get()));
         h.add(run.world);
         h.add(run.opacity);
@@ -131,7 +106,7 @@ public:
                    const CanvasRun*) override {
         FrameRecord::Entry e;
         e.kind = FrameRecord::Entry::Kind::Clip;
-        Hash h;
+        Fingerprint h;
         h.add(alphaThreshold);
         h.add(inverted);
         h.add(rectangle != nullptr);
@@ -160,7 +135,7 @@ public:
         Open open = std::move(open_.back());
         open_.pop_back();
         FrameRecord::Entry e = std::move(open.entry);
-        Hash h;
+        Fingerprint h;
         h.add(e.key);
         h.add(open.stencil.size());
         for (const FrameRecord::Entry& s : open.stencil) addWhole(h, s);
@@ -181,7 +156,7 @@ private:
 
     // Everything an entry draws, sources included (for stencils, which have no damage
     // of their own: any change in one changes the whole group).
-    static void addWhole(Hash& h, const FrameRecord::Entry& e) {
+    static void addWhole(Fingerprint& h, const FrameRecord::Entry& e) {
         h.add(e.kind);
         h.add(e.key);
         for (const FrameRecord::Source& s : e.sources) {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/render/Fingerprint.h"
 #include "engine/render/SegmentCanvas.h"
 
 namespace engine {
@@ -200,44 +201,6 @@ void RenderQueue::walkList(const std::vector<std::uint32_t>& list, RenderQueueVi
         }
     }
 }
-
-namespace {
-
-// FNV-1a, fed value by value (never padding bytes).
-class Fingerprint {
-public:
-    template <class T>
-    void add(const T& value) {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) h_ = (h_ ^ bytes[i]) * 1099511628211ull;
-    }
-    void add(Vec2 v) {
-        add(v.x);
-        add(v.y);
-    }
-    void add(const Color4B& c) {
-        add(c.r);
-        add(c.g);
-        add(c.b);
-        add(c.a);
-    }
-    void add(const Color4F& c) {
-        add(c.r);
-        add(c.g);
-        add(c.b);
-        add(c.a);
-    }
-    void add(const AffineTransform& t) {
-        for (float f : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(f);
-    }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 1469598103934665603ull;
-};
-
-}  // namespace
 
 std::uint64_t RenderQueue::fingerprint() const {
     Fingerprint f;
