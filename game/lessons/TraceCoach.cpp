@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kTag = "trace";
 constexpr const char* kTimerKey = "coach";
-constexpr float kPi = 3.14159265f;
 
 engine::Sprite* coachPicture(const std::string& path, const char* name, engine::Vec2 anchor) {
     engine::Sprite* sprite = engine::Sprite::create();
@@ -115,19 +114,9 @@ void TraceCoach::beginGroup(int group) {
     firstCheckpoint_ = checkpoints[0];
     const engine::Vec2 at = convertToNodeSpace(checkpoints[0]->convertToWorldSpace({0.0f, 0.0f}));
     if (dot_) dot_->setPosition(at);
-    if (arrow_ && checkpoints.size() > 1) {
-        const engine::Vec2 next = convertToNodeSpace(checkpoints[1]->convertToWorldSpace({0.0f, 0.0f}));
-        const engine::Vec2 d = next - at;
-        const float length = std::sqrt(d.x * d.x + d.y * d.y);
-        if (length >= 1.0f) {
-            // Past the dot along the stroke, on the line's upper side as the hint's is.
-            engine::Vec2 side{-d.y / length, d.x / length};
-            if (side.y < 0.0f) side = side * -1.0f;
-            arrow_->setPosition(at + d * (TraceHint::kArrowGap / length) + side * TraceHint::kArrowSide);
-            arrow_->setRotation(-std::atan2(d.y, d.x) * 180.0f / kPi);
-            arrowPlaced_ = true;
-        }
-    }
+    // The stuck hint's arrow, laid the same way.
+    if (arrow_ && checkpoints.size() > 1)
+        arrowPlaced_ = TraceHint::placeArrow(arrow_, at, convertToNodeSpace(checkpoints[1]->convertToWorldSpace({0.0f, 0.0f})));
     setStartOpacity(1.0f);
 }
 

@@ -91,17 +91,20 @@ void TraceHint::show(engine::Node* target, engine::Node* after) {
             engine::SineEaseInOut::create(engine::ScaleToFactor::create(kPulseSeconds, kPulseSmall)))));
     }
     if (!arrow_ || !after) return;
-    const engine::Vec2 next = convertToNodeSpace(after->convertToWorldSpace({0.0f, 0.0f}));
+    if (placeArrow(arrow_, at, convertToNodeSpace(after->convertToWorldSpace({0.0f, 0.0f})))) arrow_->setVisible(true);
+}
+
+bool TraceHint::placeArrow(engine::Sprite* arrow, engine::Vec2 at, engine::Vec2 next) {
     const engine::Vec2 d = next - at;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    if (length < 1.0f) return;  // on top of each other: no direction to show
+    if (length < 1.0f) return false;  // on top of each other: no direction to show
     // Beside the guide line rather than on it, where its blue would vanish into the guide's.
     // The upper side of it, like a note written above a line.
     engine::Vec2 side{-d.y / length, d.x / length};
     if (side.y < 0.0f) side = side * -1.0f;
-    arrow_->setPosition(at + d * (kArrowGap / length) + side * kArrowSide);
-    arrow_->setRotation(-std::atan2(d.y, d.x) * 180.0f / kPi);  // degrees, clockwise
-    arrow_->setVisible(true);
+    arrow->setPosition(at + d * (kArrowGap / length) + side * kArrowSide);
+    arrow->setRotation(-std::atan2(d.y, d.x) * 180.0f / kPi);  // degrees, clockwise
+    return true;
 }
 
 void TraceHint::hide() {

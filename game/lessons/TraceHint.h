@@ -36,6 +36,11 @@ public:
     // ... and this far beside the line it points along, on its upper side.
     static constexpr float kArrowSide = 26.0f;
 
+    // Lays `arrow` (anchor (0, 0.5), pointing along +x) from `at` towards `next`, both in
+    // the arrow's parent's space: its tail kArrowGap along the line and kArrowSide beside it
+    // on the upper side. False (the arrow untouched) when the points lie on each other.
+    static bool placeArrow(engine::Sprite* arrow, engine::Vec2 at, engine::Vec2 next);
+
     // A new hint added to `trace` (named "TraceHint"); null when `trace` is null.
     static TraceHint* attachTo(FollowDrawing* trace);
 
