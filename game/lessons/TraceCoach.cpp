@@ -18,19 +18,6 @@ namespace {
 constexpr const char* kTag = "trace";
 constexpr const char* kTimerKey = "coach";
 
-engine::Sprite* coachPicture(const std::string& path, const char* name, engine::Vec2 anchor) {
-    engine::Sprite* sprite = engine::Sprite::create();
-    if (!sprite->setTexture(path)) {
-        DL_LOGW(kTag, "no start picture %s: the start is shown without it", path.c_str());
-        return nullptr;
-    }
-    sprite->setName(name);
-    sprite->setAnchorPoint(anchor);
-    sprite->setGlobalZOrder(TraceCoach::kGlobalZ);
-    sprite->setVisible(false);
-    return sprite;
-}
-
 }  // namespace
 
 TraceCoach* TraceCoach::attachTo(FollowDrawing* trace) {
@@ -72,7 +59,7 @@ bool TraceCoach::init() {
         const auto opacity = static_cast<std::uint8_t>(std::lround(255.0f * strength_));
         for (engine::Node* g : trace_->guide()->children()) g->setOpacity(opacity);
     }
-    arrow_ = startDots_ ? coachPicture(lessonformat::kHintArrowImage, "startArrow", {0.0f, 0.5f}) : nullptr;
+    arrow_ = startDots_ ? TraceHint::hiddenPicture(lessonformat::kHintArrowImage, "startArrow", {0.0f, 0.5f}, kGlobalZ, "start") : nullptr;
     if (arrow_) addChild(arrow_);
     schedule([this](float dt) { tick(dt); }, 0.0f, kTimerKey);
     tick(0.0f);
@@ -109,7 +96,7 @@ void TraceCoach::beginGroup(int group) {
     setStartOpacity(0.0f);
     const std::vector<engine::Node*> checkpoints = trace_->getCollision();
     if (!startDots_ || checkpoints.empty() || group >= lessonformat::kStartDotCount) return;
-    dot_ = coachPicture(lessonformat::startDotImage(group + 1), "startDot", {0.5f, 0.5f});
+    dot_ = TraceHint::hiddenPicture(lessonformat::startDotImage(group + 1), "startDot", {0.5f, 0.5f}, kGlobalZ, "start");
     if (dot_) addChild(dot_);
     firstCheckpoint_ = checkpoints[0];
     const engine::Vec2 at = convertToNodeSpace(checkpoints[0]->convertToWorldSpace({0.0f, 0.0f}));

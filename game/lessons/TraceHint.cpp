@@ -23,18 +23,6 @@ constexpr float kPi = 3.14159265f;
 // Frame times are summed in floats: 240 frames of 1/60 s may fall a hair short of 4.
 constexpr float kIdleSlack = 1e-3f;
 
-engine::Sprite* hintPicture(const char* path, const char* name, engine::Vec2 anchor) {
-    engine::Sprite* sprite = engine::Sprite::create();
-    if (!sprite->setTexture(path)) {
-        DL_LOGW(kTag, "no hint picture %s: the hint shows without it", path);
-        return nullptr;
-    }
-    sprite->setName(name);
-    sprite->setAnchorPoint(anchor);
-    sprite->setGlobalZOrder(TraceHint::kGlobalZ);
-    sprite->setVisible(false);
-    return sprite;
-}
 
 }  // namespace
 
@@ -51,8 +39,8 @@ bool TraceHint::init() {
     if (!Node::init()) return false;
     setName("TraceHint");
     setGlobalZOrder(kGlobalZ);
-    dot_ = hintPicture(lessonformat::kHintDotImage, "dot", {0.5f, 0.5f});
-    arrow_ = hintPicture(lessonformat::kHintArrowImage, "arrow", {0.0f, 0.5f});
+    dot_ = hiddenPicture(lessonformat::kHintDotImage, "dot", {0.5f, 0.5f}, kGlobalZ, "hint");
+    arrow_ = hiddenPicture(lessonformat::kHintArrowImage, "arrow", {0.0f, 0.5f}, kGlobalZ, "hint");
     if (dot_) addChild(dot_);
     if (arrow_) addChild(arrow_);
     schedule([this](float dt) { tick(dt); }, 0.0f, kTimerKey);
@@ -92,6 +80,20 @@ void TraceHint::show(engine::Node* target, engine::Node* after) {
     }
     if (!arrow_ || !after) return;
     if (placeArrow(arrow_, at, convertToNodeSpace(after->convertToWorldSpace({0.0f, 0.0f})))) arrow_->setVisible(true);
+}
+
+engine::Sprite* TraceHint::hiddenPicture(const std::string& path, const char* name, engine::Vec2 anchor, float globalZ,
+                                         const char* what) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    if (!sprite->setTexture(path)) {
+        DL_LOGW(kTag, "no %s picture %s: the %s shows without it", what, path.c_str(), what);
+        return nullptr;
+    }
+    sprite->setName(name);
+    sprite->setAnchorPoint(anchor);
+    sprite->setGlobalZOrder(globalZ);
+    sprite->setVisible(false);
+    return sprite;
 }
 
 bool TraceHint::placeArrow(engine::Sprite* arrow, engine::Vec2 at, engine::Vec2 next) {

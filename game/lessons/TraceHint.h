@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/scene/Node.h"
 
@@ -40,6 +41,10 @@ public:
     // the arrow's parent's space: its tail kArrowGap along the line and kArrowSide beside it
     // on the upper side. False (the arrow untouched) when the points lie on each other.
     static bool placeArrow(engine::Sprite* arrow, engine::Vec2 at, engine::Vec2 next);
+    // A hidden picture of the builder's at `path` for a helper over the trace, or null
+    // (logged: "no `what` picture ...") when it cannot be read.
+    static engine::Sprite* hiddenPicture(const std::string& path, const char* name, engine::Vec2 anchor, float globalZ,
+                                         const char* what);
 
     // A new hint added to `trace` (named "TraceHint"); null when `trace` is null.
     static TraceHint* attachTo(FollowDrawing* trace);
