@@ -1,6 +1,8 @@
 #include "engine/render/PreservedSwap.h"
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#else
 #include <EGL/egl.h>
 #endif
 
@@ -8,7 +10,13 @@ namespace engine {
 
 bool requestPreservedSwap() {
 #if defined(__EMSCRIPTEN__)
-    return false;  // the browser's drawing buffer is a matter of the page
+    // The page asks for it when the context is created (preserveDrawingBuffer): only
+    // what the context was given can be known here.
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    EmscriptenWebGLContextAttributes attributes;
+    if (!context || emscripten_webgl_get_context_attributes(context, &attributes) != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    return attributes.preserveDrawingBuffer;
 #else
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLSurface surface = display == EGL_NO_DISPLAY ? EGL_NO_SURFACE : eglGetCurrentSurface(EGL_DRAW);

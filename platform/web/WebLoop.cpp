@@ -4,17 +4,48 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Context.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
+#include "engine/app/View.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebQueries.h"
 
+// The way of drawing asked by the page (the global dlFrameTarget, for benchmarks and
+// tests): 0 none, 1 "whole", 2 "kept", 3 "retained".
+EM_JS(int, dl_asked_frame_way, (), {
+    var way = globalThis['dlFrameTarget'];
+    return way === 'whole' ? 1 : way === 'kept' ? 2 : way === 'retained' ? 3 : 0;
+});
+
+// The next WebGL context SDL creates (through emscripten's EGL) keeps its drawing buffer
+// after the browser has shown it, or clears it as browsers do by default.
+EM_JS(void, dl_keep_drawing_buffer, (int keep), {
+    EGL.contextAttributes['preserveDrawingBuffer'] = !!keep;
+});
+
 namespace platform {
 namespace {
+
+WebFrameWay gWay = WebFrameWay::Kept;
+engine::Engine* gDrawingEngine = nullptr;
+std::string gDrawingReply;
+
+const char* wayName(WebFrameWay way) {
+    switch (way) {
+        case WebFrameWay::Whole: return "whole";
+        case WebFrameWay::Kept: return "kept";
+        case WebFrameWay::Retained: return "retained";
+    }
+    return "whole";
+}
 
 // A tab that comes back after a long time must not fling every action to its end.
 constexpr double kLongestStep = 0.1;
@@ -95,8 +126,34 @@ void frame(void* arg) {
 
 }  // namespace
 
+WebFrameWay prepareCanvasContext() {
+    switch (dl_asked_frame_way()) {
+        case 1: gWay = WebFrameWay::Whole; break;
+        case 2: gWay = WebFrameWay::Kept; break;
+        case 3: gWay = WebFrameWay::Retained; break;
+        default: gWay = kDefaultFrameWay; break;
+    }
+    dl_keep_drawing_buffer(gWay == WebFrameWay::Kept ? 1 : 0);
+    return gWay;
+}
+
 int runWebLoop(engine::Engine& engine, engine::Application& app, WebFiles& files) {
     static LoopState state{&engine, &app, &files, {}, emscripten_get_now()};
+    gDrawingEngine = &engine;
+    if (engine::Renderer* renderer = engine.services().renderer; renderer && engine.view()) {
+        engine::FrameTarget target = engine::FrameTarget::Window;
+        if (gWay == WebFrameWay::Retained) target = engine::FrameTarget::Retained;
+        if (gWay == WebFrameWay::Kept) {
+            if (engine.view()->keepsFrameAcrossPresent())
+                target = engine::FrameTarget::WindowKept;
+            else
+                DL_LOGW("web", "the canvas does not keep its drawing buffer: every changed frame is drawn whole");
+        }
+        renderer->setFrameTarget(target);
+        DL_LOGI("web", "changed frames are drawn %s", target == engine::FrameTarget::Window ? "whole"
+                : target == engine::FrameTarget::Retained ? "into a kept offscreen frame, where they changed"
+                                                          : "in place, where they changed");
+    }
     // The browser shows the canvas as last drawn until it is drawn again: a frame that
     // would show the same picture is not drawn, so a still screen costs the tab nothing.
     engine.stage().setRenderHook([&engine](engine::Node* scene) {
@@ -109,7 +166,44 @@ int runWebLoop(engine::Engine& engine, engine::Application& app, WebFiles& files
 
 }  // namespace platform
 
-extern "C" EMSCRIPTEN_KEEPALIVE void dl_fit_view(int width, int height) {
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void dl_fit_view(int width, int height) {
     platform::gShownWidth = width;
     platform::gShownHeight = height;
 }
+
+// How the frames are drawn, for the page's tests: the way, the renderer's frame target
+// ("whole", "kept", "retained"), the frames drawn where they changed, the frame pixels
+// redrawn so far, and the boxes the last drawn frame redrew (framebuffer pixels, origin
+// bottom-left).
+EMSCRIPTEN_KEEPALIVE const char* dl_frame_drawing() {
+    using namespace platform;
+    gDrawingReply = "null";
+    engine::Renderer* renderer = gDrawingEngine ? gDrawingEngine->services().renderer : nullptr;
+    if (!renderer) return gDrawingReply.c_str();
+    const engine::FrameTarget target = renderer->frameTarget();
+    const engine::RenderStats& stats = renderer->stats();
+    gDrawingReply = std::string("{\"way\": \"") + wayName(gWay) + "\", \"target\": \"" +
+                    (target == engine::FrameTarget::Window     ? "whole"
+                     : target == engine::FrameTarget::Retained ? "retained"
+                                                               : "kept") +
+                    "\", \"partialFrames\": " + std::to_string(stats.partialFrames) +
+                    ", \"pixelsRedrawn\": " + std::to_string(stats.pixelsRedrawn) + ", \"lastRedrawn\": [";
+    const char* sep = "";
+    for (const engine::PixelBox& box : renderer->lastRedrawn()) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s[%d, %d, %d, %d]", sep, box.x, box.y, box.width, box.height);
+        gDrawingReply += text;
+        sep = ", ";
+    }
+    gDrawingReply += "]}";
+    return gDrawingReply.c_str();
+}
+
+// The next frame is drawn whole, whatever changed (for the tests' reference pictures).
+EMSCRIPTEN_KEEPALIVE void dl_redraw_whole() {
+    if (platform::gDrawingEngine) platform::gDrawingEngine->invalidateFrame();
+}
+
+}  // extern "C"

@@ -13,6 +13,24 @@ namespace platform {
 
 class WebFiles;
 
+// How changed frames reach the canvas:
+//   Kept      the WebGL context keeps its drawing buffer (preserveDrawingBuffer) and a
+//             frame redraws only what changed, scissored, in place (as the desktop window
+//             with a preserved swap);
+//   Whole     the browser clears the drawing buffer once shown: every changed frame is
+//             drawn whole;
+//   Retained  the frame is kept in an offscreen target, redrawn where it changed and
+//             copied whole onto the canvas (a full-screen fill a frame).
+// A frame that shows what the canvas shows already is not drawn in any way.
+enum class WebFrameWay { Whole, Kept, Retained };
+// The way measured cheapest in Chromium (docs/web.md).
+constexpr WebFrameWay kDefaultFrameWay = WebFrameWay::Kept;
+
+// Picks the way (the page's global dlFrameTarget, "whole", "kept" or "retained", else the
+// default) and asks the WebGL context SDL creates next to keep its drawing buffer when the
+// way needs it. Call before the view is made.
+WebFrameWay prepareCanvasContext();
+
 // Hands the loop to the browser and does not return: main()'s frame stays alive, so
 // `engine`, `app` and `files` may live there. When the game ends the loop stops and the
 // page keeps its last picture.

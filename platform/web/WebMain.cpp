@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
         // SDL makes the window's title the page's.
         viewOptions.title = "Drawing Lessons";
         viewOptions.vsync = true;
+        // A drawing buffer kept between frames where changed frames are drawn in place.
+        platform::prepareCanvasContext();
         std::string error;
         std::unique_ptr<platform::SdlView> view = platform::SdlView::create(name, size, opaque, viewOptions, error);
         if (!view) std::fprintf(stderr, "web: %s\n", error.c_str());
