@@ -1,12 +1,14 @@
 // The browser build's damage drawing (make web-test): with the canvas keeping its drawing
 // buffer, a changed frame redraws only the boxes that changed, in place. Every picture it
 // leaves must be the one a whole redraw draws: the test draws on the free board, makes
-// small changes (a dot, an undo, a colour), and after each compares the canvas's pixels with
-// the same screen drawn whole (dl_redraw_whole). A still screen still draws nothing.
+// small changes (a colour, a dot, a stroke over the first, an undo), and after each
+// compares what the page shows of the canvas with the same screen drawn whole
+// (dl_redraw_whole). A still screen still draws nothing. In a window of the design's size
+// and in a larger one, where the canvas's pixels are not the design's points.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -16,13 +18,15 @@ const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
 const kShots = join(resolve(process.env.DL_WEB_SHOTS || join(here, '../../build/web-test')), 'damage');
 const kDesign = { width: 1136, height: 640 };
+// The window (the page fits the canvas into it, keeping the design's shape).
+const kWindows = [['design size', kDesign], ['larger', { width: 1280, height: 800 }]];
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
 
-let server, url, browser, page;
+let server, url, browser, context, page;
 const consoleLines = [];
 
 async function until(what, probe, timeoutMs = 30000) {
@@ -123,12 +127,17 @@ async function grabWhole(key) {
   await call('dl_redraw_whole', null);
   await until('the whole redraw', async () => (await drawnFrames()) > drawn, 5000);
   const d = await drawing();
-  assert.deepEqual(d.lastRedrawn, [[0, 0, kDesign.width, kDesign.height]], 'the reference frame was drawn whole');
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(d.lastRedrawn, [[0, 0, ...size]], 'the reference frame was drawn whole');
   return grab(key);
 }
 
-before(async () => {
+async function shot(name) {
   mkdirSync(kShots, { recursive: true });
+  await page.screenshot({ path: join(kShots, `${name}.png`) });
+}
+
+before(async () => {
   ({ server, url } = await startServer({ root: kBuild }));
   browser = await chromium.launch({
     executablePath: findChromium(),
@@ -137,80 +146,89 @@ before(async () => {
       '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run',
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
-  // The window is the design's size: the canvas's drawing buffer is 1136 x 640.
-  const context = await browser.newContext({ viewport: kDesign });
-  // The damage drawing whatever the build's default way.
-  await context.addInitScript(() => { globalThis.dlFrameTarget = 'kept'; });
-  page = await context.newPage();
-  page.on('console', (m) => consoleLines.push(m.text()));
-  page.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
-  await page.goto(`${url}drawing-lessons.html?open=draw`);
-  await until('the free drawing board', async () =>
-    (await page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun)) && (await sceneLayers()).includes('DrawGames'), 90000);
-  await until('the drawing buffer at the design size', () =>
-    page.evaluate(([w, h]) => document.getElementById('canvas').width === w && document.getElementById('canvas').height === h,
-      [kDesign.width, kDesign.height]), 10000);
 });
 
 after(async () => {
+  await context?.close();
   await browser?.close();
   server?.close();
 });
 
-test('the canvas keeps its drawing buffer and changed frames are drawn in place', async () => {
-  const d = await drawing();
-  assert.equal(d.way, 'kept');
-  assert.equal(d.target, 'kept', 'the WebGL context was created with preserveDrawingBuffer');
-  assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('webgl').getContextAttributes().preserveDrawingBuffer), true);
-  assert.ok(consoleLines.some((l) => l.includes('changed frames are drawn in place')), consoleLines.join('\n'));
-});
+for (const [windowName, viewport] of kWindows) {
+  const tag = windowName.replace(/ /g, '-');
 
-test('a still board draws no frame', async () => {
-  await settle();
-  const drawn = await drawnFrames();
-  await page.waitForTimeout(1000);
-  assert.equal(await drawnFrames(), drawn, 'a still screen draws nothing for a second');
-});
+  test(`${windowName}: the canvas keeps its drawing buffer and changed frames are drawn in place`, async () => {
+    await context?.close();
+    context = await browser.newContext({ viewport });
+    // The damage drawing whatever the build's default way.
+    await context.addInitScript(() => { globalThis.dlFrameTarget = 'kept'; });
+    page = await context.newPage();
+    consoleLines.length = 0;
+    page.on('console', (m) => consoleLines.push(m.text()));
+    page.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+    await page.goto(`${url}drawing-lessons.html?open=draw`);
+    await until('the free drawing board', async () =>
+      (await page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun)) && (await sceneLayers()).includes('DrawGames'), 90000);
+    // The drawing buffer follows the canvas's shown size.
+    const box = await page.locator('#canvas').boundingBox();
+    await until('the drawing buffer at the shown size', () =>
+      page.evaluate((w) => document.getElementById('canvas').width === w, Math.round(box.width)), 10000);
+    const d = await drawing();
+    assert.equal(d.way, 'kept');
+    assert.equal(d.target, 'kept', 'the WebGL context was created with preserveDrawingBuffer');
+    assert.equal(await page.evaluate(() =>
+      document.getElementById('canvas').getContext('webgl').getContextAttributes().preserveDrawingBuffer), true);
+    assert.ok(consoleLines.some((l) => l.includes('changed frames are drawn in place')), consoleLines.join('\n'));
+  });
 
-test('after a stroke, each small change drawn in place leaves the pixels of a whole redraw', async () => {
-  await drawStroke([[330, 180], [360, 420], [560, 500], [760, 420], [790, 180], [330, 180]]);
-  await settle();
-  await grab('stroke');
-  await grabWhole('strokeWhole');
-  const afterStroke = await compare('stroke', 'strokeWhole');
-  await page.screenshot({ path: join(kShots, '1-stroke.png') });
-  assert.equal(afterStroke.differing, 0, `the stroke drawn frame by frame: ${JSON.stringify(afterStroke)}`);
-
-  const undo = await until('the undo button', () => nodeCentre('Return'));
-  // Each change: what it does, and a sign that its frames were drawn only in part.
-  const changes = [
-    ['a dot', () => clickAt(600, 300)],
-    ['a short stroke over the first', () => drawStroke([[340, 300], [420, 330], [470, 280]])],
-    ['an undo', () => clickAt(undo.x, undo.y)],
-  ];
-  for (const [i, [name, change]] of changes.entries()) {
-    const before = await drawing();
-    await grab('before');
-    await change();
+  test(`${windowName}: a still board draws no frame`, async () => {
     await settle();
-    const done = await drawing();
-    assert.ok(done.partialFrames > before.partialFrames, `${name}: drawn in part (${JSON.stringify(done)})`);
-    await grab('changed');
-    const changed = await compare('before', 'changed');
-    assert.ok(changed.differing > 0, `${name}: the canvas changed`);
-    // The change stays small: its differing pixels lie in a box well inside the frame.
-    assert.ok(changed.box[2] * changed.box[3] < 0.5 * kDesign.width * kDesign.height, `${name}: ${JSON.stringify(changed)}`);
-    await grabWhole('whole');
-    const result = await compare('changed', 'whole');
-    await page.screenshot({ path: join(kShots, `${i + 2}-${name.replace(/ /g, '-')}.png`) });
-    assert.equal(result.differing, 0, `${name}: the canvas drawn in part differs from the whole redraw: ${JSON.stringify(result)}`);
-  }
-  writeFileSync(join(kShots, 'drawing.json'), JSON.stringify(await drawing(), null, 1));
-});
+    const drawn = await drawnFrames();
+    await page.waitForTimeout(1000);
+    assert.equal(await drawnFrames(), drawn, 'a still screen draws nothing for a second');
+  });
 
-test('after the changes the still board still draws no frame', async () => {
-  await settle();
-  const drawn = await drawnFrames();
-  await page.waitForTimeout(1000);
-  assert.equal(await drawnFrames(), drawn);
-});
+  test(`${windowName}: after a stroke, each small change drawn in place leaves the pixels of a whole redraw`, async () => {
+    await drawStroke([[330, 180], [360, 420], [560, 500], [760, 420], [790, 180], [330, 180]]);
+    await settle();
+    await grab('stroke');
+    await grabWhole('strokeWhole');
+    const afterStroke = await compare('stroke', 'strokeWhole');
+    await shot(`${tag}-1-stroke`);
+    assert.equal(afterStroke.differing, 0, `the stroke drawn frame by frame: ${JSON.stringify(afterStroke)}`);
+
+    const undo = await until('the undo button', () => nodeCentre('Return'));
+    const changes = [
+      // The second colour of the palette's top row: its button and the pen change.
+      ['a colour', () => clickAt(117, 470)],
+      ['a dot', () => clickAt(600, 300)],
+      ['a short stroke over the first', () => drawStroke([[340, 300], [420, 330], [470, 280]])],
+      ['an undo', () => clickAt(undo.x, undo.y)],
+    ];
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    for (const [i, [name, change]] of changes.entries()) {
+      const before = await drawing();
+      await grab('before');
+      await change();
+      await settle();
+      const done = await drawing();
+      assert.ok(done.partialFrames > before.partialFrames, `${name}: drawn in part (${JSON.stringify(done)})`);
+      await grab('changed');
+      const changed = await compare('before', 'changed');
+      assert.ok(changed.differing > 0, `${name}: the canvas changed`);
+      // The change stays small: its differing pixels lie in a box well inside the frame.
+      assert.ok(changed.box[2] * changed.box[3] < 0.5 * canvas[0] * canvas[1], `${name}: ${JSON.stringify(changed)}`);
+      await grabWhole('whole');
+      const result = await compare('changed', 'whole');
+      await shot(`${tag}-${i + 2}-${name.replace(/ /g, '-')}`);
+      assert.equal(result.differing, 0, `${name}: the canvas drawn in part differs from the whole redraw: ${JSON.stringify(result)}`);
+    }
+  });
+
+  test(`${windowName}: after the changes the still board still draws no frame`, async () => {
+    await settle();
+    const drawn = await drawnFrames();
+    await page.waitForTimeout(1000);
+    assert.equal(await drawnFrames(), drawn);
+  });
+}
