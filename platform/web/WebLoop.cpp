@@ -34,7 +34,7 @@ EM_JS(void, dl_keep_drawing_buffer, (int keep), {
 namespace platform {
 namespace {
 
-WebFrameWay gWay = WebFrameWay::Kept;
+WebFrameWay gWay = kDefaultFrameWay;
 engine::Engine* gDrawingEngine = nullptr;
 std::string gDrawingReply;
 
@@ -150,9 +150,10 @@ int runWebLoop(engine::Engine& engine, engine::Application& app, WebFiles& files
                 DL_LOGW("web", "the canvas does not keep its drawing buffer: every changed frame is drawn whole");
         }
         renderer->setFrameTarget(target);
-        DL_LOGI("web", "changed frames are drawn %s", target == engine::FrameTarget::Window ? "whole"
-                : target == engine::FrameTarget::Retained ? "into a kept offscreen frame, where they changed"
-                                                          : "in place, where they changed");
+        const char* how = target == engine::FrameTarget::Window     ? "whole"
+                          : target == engine::FrameTarget::Retained ? "into a kept offscreen frame, where they changed"
+                                                                    : "in place, where they changed";
+        DL_LOGI("web", "changed frames are drawn %s", how);
     }
     // The browser shows the canvas as last drawn until it is drawn again: a frame that
     // would show the same picture is not drawn, so a still screen costs the tab nothing.
