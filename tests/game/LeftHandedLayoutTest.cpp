@@ -117,13 +117,14 @@ TEST_F(LeftHandedLayoutTest, TheFreeBoardsControlsPaperAndPanelChangeSides) {
         const engine::Rect frame = frames_[left] = worldBox(find("tools"));
         EXPECT_NEAR(worldBox(find("DrawingBoard")).midX(), frame.midX(), 0.01f);
         expectSound(l, {frame}, left ? "left" : "right");
-        // The panel opens beside the paper on its side, over no button.
+        // The panel opens beside the paper on its side, over no button and off the
+        // paper's frame.
         tapNode("penSize");
         advance(0.7f);
         openPanel[left].controls["Panel"] = worldBox(find("Panel"));
         Layout withPanel = l;
         withPanel.controls["Panel"] = openPanel[left].controls["Panel"];
-        expectSound(withPanel, {}, "panel open");
+        expectSound(withPanel, {frame}, "panel open");
     }
     expectMirrored(layouts[0], layouts[1]);
     expectMirrored(openPanel[0], openPanel[1]);
