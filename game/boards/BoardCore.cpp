@@ -55,7 +55,8 @@ void BoardCore::touchBegan(engine::Vec2 location, float radius) {
 void BoardCore::touchEnded() {
     colourButtons_.touchEnded();
     // A tap: its stroke is still the newest and holds nothing.
-    if (dotPending_ && strokes_ && !strokes_->empty() && strokes_->newestSegments().empty())
+    if (dotPending_ && strokes_ && !strokes_->empty() && strokes_->newestSegments().empty() &&
+        (!paintShows_ || paintShows_(downAt_, radius_)))
         strokes_->addSegment(downAt_, downAt_);
     dotPending_ = false;
 }

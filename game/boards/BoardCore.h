@@ -8,7 +8,8 @@
 // pen's place less the move to the pen's place in the strokes' coordinates; the end of
 // the touch gives the colour buttons back their size. A touch that ends without having
 // drawn (a tap) leaves a dot of the pen's size and colour where it went down, as its
-// stroke, unless it picked a colour or went down off the paper. What a board does
+// stroke, unless it picked a colour, went down off the paper or where the board says
+// paint would not show (setPaintShows). What a board does
 // besides (the free board's pen-size panel) stays in the board, which decides which
 // touches draw.
 //
@@ -54,6 +55,10 @@ public:
     // Where a tap leaves its dot, in the strokes' coordinates (the clipper's picture):
     // a tap elsewhere would leave paint that never shows. Everywhere until set.
     void setPaper(engine::Rect paper) { paper_ = paper; hasPaper_ = true; }
+    // Whether paint of `radius` at `at` (the strokes' coordinates, on the paper) would
+    // show at all: a tap's dot that would not is not left, so that Undo never takes
+    // something unseen. Asked only as a tap ends; everywhere on the paper until set.
+    void setPaintShows(std::function<bool(engine::Vec2 at, float radius)> shows) { paintShows_ = std::move(shows); }
     // A button of the board's own, by name ("Save", "Home", "penSize").
     void onButton(std::string name, ButtonAction action) { actions_.emplace_back(std::move(name), std::move(action)); }
 
@@ -111,6 +116,7 @@ private:
     bool dotPending_ = false;
     engine::Rect paper_;
     bool hasPaper_ = false;
+    std::function<bool(engine::Vec2, float)> paintShows_;
     std::vector<std::pair<std::string, ButtonAction>> actions_;
 };
 
