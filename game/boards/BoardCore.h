@@ -9,7 +9,8 @@
 // the touch gives the colour buttons back their size. A touch that ends without having
 // drawn (a tap) leaves a dot of the pen's size and colour where it went down, as its
 // stroke, unless it picked a colour, went down off the paper or where the board says
-// paint would not show (setPaintShows). What a board does
+// paint would not show (setPaintShows); a stroke whose paint shows nowhere is not kept
+// either, so that Undo always takes something seen. What a board does
 // besides (the free board's pen-size panel) stays in the board, which decides which
 // touches draw.
 //
@@ -29,6 +30,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Segment.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/boards/ColourButtons.h"
 
@@ -73,8 +75,9 @@ public:
     // The touch moved to `location` by `delta`: the pen follows and a segment is drawn
     // into the newest stroke (a new one, as the touch began, when there is none).
     void touchMoved(engine::Vec2 location, engine::Vec2 delta);
-    // The touch ended: the colour buttons back to scale 1.0, and a drawing touch that
-    // drew nothing leaves its dot.
+    // The touch ended: the colour buttons back to scale 1.0, a drawing touch that drew
+    // nothing leaves its dot, and one whose paint shows nowhere (off the paper, or where
+    // the board says paint would not show) leaves nothing.
     void touchEnded();
     // The touch was cancelled (or was never a drawing touch): the colour buttons back
     // to scale 1.0, no dot.
@@ -103,6 +106,10 @@ private:
     // Takes the pen (when there is one) to `location` (world) and gives its place in
     // the strokes' coordinates.
     engine::Vec2 penPoint(engine::Vec2 location);
+    // Whether paint of the touch's radius at `at` (the strokes' coordinates) would show:
+    // within the radius of the paper, and where the board's paintShows says so.
+    bool paintShows(engine::Vec2 at) const;
+    bool anySegmentShows(const std::vector<engine::Segment>& segments) const;
 
     std::vector<engine::Color4F> palette_;
     ColourButtons colourButtons_;
@@ -114,6 +121,7 @@ private:
     // whether it may leave a dot there.
     engine::Vec2 downAt_;
     bool dotPending_ = false;
+    bool drawing_ = false;  // a drawing touch (not the bucket's) is under way
     engine::Rect paper_;
     bool hasPaper_ = false;
     std::function<bool(engine::Vec2, float)> paintShows_;

@@ -277,8 +277,8 @@ TEST_F(ColouringBoardTest, UndoRestoresTheBinTakesTheLastPaintAndATapLeavesADot)
     EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x, at.inside3.y), paper, 0)) << "one Undo takes the dot";
 }
 
-// A tap inside the picture's box where the area lets no paint through leaves nothing
-// (it would be a dot nobody sees), so the next Undo still takes the paint that shows.
+// A tap (or a scribble) inside the picture's box where the area lets no paint through
+// leaves nothing (paint nobody sees), so the next Undo still takes the paint that shows.
 TEST_F(ColouringBoardTest, ATapWherePaintCannotShowLeavesNoDotAndUndoTakesTheLastPaint) {
     DrawColorGames* board = open();
     ASSERT_NE(board, nullptr);
@@ -299,6 +299,9 @@ TEST_F(ColouringBoardTest, ATapWherePaintCannotShowLeavesNoDotAndUndoTakesTheLas
     const engine::Image tapped = frame();
     EXPECT_EQ(board->strokes()->segmentCount(), segments) << "no dot outside the area";
     EXPECT_TRUE(colorNear(pixelAt(tapped, at.outside.x, at.outside.y), pixelAt(before, at.outside.x, at.outside.y), 0));
+    // Nor does a scribble there, where none of it shows.
+    scribble(at.outside);
+    EXPECT_EQ(board->strokes()->segmentCount(), segments) << "no stroke outside the area";
 
     press(undo);
     parkPen(board);
