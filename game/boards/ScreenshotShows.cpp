@@ -356,6 +356,10 @@ void ScreenshotShows::offerReplay(int number, Slot& slot) {
         DL_LOGW(kTag, "%s is damaged (%s): picture %d has no replay", path.c_str(), error.c_str(), number);
         return;
     }
+    // A blank drawing would play nothing: no button that does nothing.
+    if (std::none_of(strokes->strokes.begin(), strokes->strokes.end(),
+                     [](const engine::StrokeStack::Stroke& stroke) { return !stroke.points.empty(); }))
+        return;
     slot.strokes = std::make_shared<boards::SavedStrokes>(std::move(*strokes));
     auto* menu = dynamic_cast<engine::Menu*>(slot.page->getChildByName("menu"));
     if (!menu) return;

@@ -18,7 +18,8 @@
 // message at the top ("exportMessage", its label "exportText") says for 5 seconds where
 // they went (or that they could not go), and so does the log.
 // A page whose picture has its strokes kept beside it ("N.strokes", StrokesFile) gets
-// a play button ("play", centred, 15 points from the bottom) once its
+// a play button ("play", centred, 15 points from the bottom; none for a blank
+// drawing, whose strokes hold no paint) once its
 // picture loads: it draws the drawing again over the page (boards::StrokeReplay),
 // which stays until the page leaves the window. A strokes file that does not read
 // gives no button and one log line; the picture is never changed.
