@@ -93,7 +93,7 @@ bool DrawColorGames::init() {
     if (sceneRoot_) {
         addChild(sceneRoot_);
         // Left-handed: the controls change sides; the picture stays where it is.
-        corner::mirrorForLeftHand(sceneRoot_, {"Home", "Save", "Return", "remove"}, {"penNode"});
+        corner::mirrorForLeftHand(sceneRoot_, {"Home", "Save", "Return", "remove", "Fill"}, {"penNode"});
         home_ = takeButton(sceneRoot_, "Home");
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");

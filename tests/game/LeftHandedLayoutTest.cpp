@@ -143,7 +143,7 @@ TEST_F(LeftHandedLayoutTest, TheColouringBoardsControlsChangeSidesAndThePictureS
         setHand(left);
         ASSERT_NO_FATAL_FAILURE(show(DrawColorGames::createScene("1")));
         Layout& l = layouts[left];
-        for (const char* name : {"Save", "Return", "Home", "remove"}) add(l, name);
+        for (const char* name : {"Save", "Return", "Home", "remove", "Fill"}) add(l, name);
         addColours(l);
         auto* board = layer<DrawColorGames>();
         ASSERT_NE(board, nullptr);
