@@ -12,6 +12,7 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/store/Settings.h"
 #include "game/app/LoadingLayer.h"
+#include "game/app/ReviewScreens.h"
 #include "game/app/ScreenRoutes.h"
 #include "game/app/StartScreen.h"
 #include "game/boards/DrawColorGames.h"
@@ -19,10 +20,6 @@
 #include "game/boards/ScreenshotShows.h"
 #include "game/kit/MoreScene.h"
 #include "game/kit/MoreScene_Vertical.h"
-#include "game/lessons/FollowDrawing.h"
-#include "game/lessons/PresentationModeGame.h"
-#include "game/lessons/TraceCoach.h"
-#include "game/lessons/TraceHint.h"
 #include "game/menus/ChildLock.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
@@ -95,14 +92,10 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
         case game::StartScreen::Kind::Logo: return LoadingLayer::create();
         case game::StartScreen::Kind::Menu: return PlayGameLayer::createScene();
         case game::StartScreen::Kind::Selector: return SwitchDemoGames::createScene(screen.mode);
-        case game::StartScreen::Kind::Demo: {
-            // The demonstration layer alone, on a scene of its own.
-            PresentationModeGame* demo = PresentationModeGame::createScene(screen.picture);
-            if (!demo) break;
-            engine::Scene* scene = engine::Scene::create();
-            scene->addChild(demo);
-            return scene;
-        }
+        case game::StartScreen::Kind::Demo:
+            // The demonstration layer alone, with the lesson screen's way back.
+            if (engine::Scene* scene = game::demonstrationReviewScene(screen.picture)) return scene;
+            break;
         case game::StartScreen::Kind::Draw:
             if (engine::Scene* scene = DrawGames::createScene()) return scene;
             break;
@@ -116,16 +109,10 @@ engine::Scene* createStartScreen(const game::StartScreen& screen) {
             if (engine::Scene* scene = PresentationModeAndFollowDrawing::createScene(screen.picture)) return scene;
             break;
         }
-        case game::StartScreen::Kind::Trace: {
-            // The trace layer alone, on a scene of its own, in its active place.
-            FollowDrawing* trace = FollowDrawing::createScene(screen.picture);
-            if (!trace) break;
-            TraceHint::attachTo(trace);
-            TraceCoach::attachTo(trace);
-            engine::Scene* scene = engine::Scene::create();
-            scene->addChild(trace);
-            return scene;
-        }
+        case game::StartScreen::Kind::Trace:
+            // The trace layer alone, in its active place, with the lesson screen's way back.
+            if (engine::Scene* scene = game::traceReviewScene(screen.picture)) return scene;
+            break;
         default: break;
     }
     DL_LOGE("launch", "--open: that screen is not in this build yet");

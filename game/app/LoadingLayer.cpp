@@ -12,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile.h"
+#include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/menus/PlayGameLayer.h"
 
@@ -71,6 +72,8 @@ void LoadingLayer::loadPlimoBox() {
     scheduleOnce([this](float dt) { loadstart(dt); }, 0.0f, "loadstart");
     scheduleOnce([this](float dt) { playSounds(dt); }, 0.5f, "playSounds");
     scheduleOnce([this](float dt) { isEndanimation(dt); }, kAnimationSeconds, "isEndanimation");
+    // Back is not dead here: it takes the child on to the menu (whose Back asks to leave).
+    kit::onBackKey(this, [this] { skipAnimation(); });
     scheduleOnce([this](float dt) { warmMenuPictures(dt); }, kWarmUpSeconds, "warmMenuPictures");
     if (engine::AudioEngine* audio = engine::context().audio) {
         audio->preloadEffect(kSoundTivorandel);
@@ -183,6 +186,12 @@ void LoadingLayer::loadingCallback(engine::Texture2D* /*texture*/) {
 void LoadingLayer::isEndanimation(float /*dt*/) {
     if (isLoadFinished_ || loadTotal_ == 0) switchingScenarios();
     isAnimationFinished_ = true;
+}
+
+void LoadingLayer::skipAnimation() {
+    if (isAnimationFinished_) return;
+    unschedule("isEndanimation");
+    isEndanimation(0.0f);
 }
 
 void LoadingLayer::switchingScenarios() {

@@ -6,7 +6,8 @@
 // box sounds play once. Beside it a preloading step loads the images and atlases that
 // the two hooks list (none in this game) and counts the completions. The scene replaces
 // itself with the main menu at the later of the 6-second mark and the last completion,
-// exactly once. It handles no touches and no keys.
+// exactly once. It handles no touches; the Back key skips the rest of the animation
+// (the hand-over then comes at once, or with the last completion), once.
 //
 // From 3 s on (after the paper bursts) the logo warms the pictures of the main menu's
 // scene file ahead (engine::PictureWarmUp: one load at a time, each uploaded as it
@@ -54,6 +55,8 @@ public:
     void isEndanimation(float dt);
     // Replaces the running scene with the main menu, directly.
     void switchingScenarios();
+    // The Back key: the 6-second mark now, unless it has passed.
+    void skipAnimation();
     // Starts loading the main menu's pictures (the 3-second mark).
     void warmMenuPictures(float dt);
 

@@ -1,5 +1,8 @@
 #include "game/boards/BoardCore.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/scene/Scene.h"
@@ -48,21 +51,50 @@ void BoardCore::touchBegan(engine::Vec2 location, float radius) {
     const bool pickedColour = pickAt(location);
     if (!strokes_) return;
     strokes_->beginStroke(colour(), radius_);
+    drawing_ = true;
     downAt_ = penPoint(location);
     dotPending_ = !pickedColour && (!hasPaper_ || paper_.containsPoint(downAt_));
 }
 
+bool BoardCore::paintShows(engine::Vec2 at) const {
+    if (hasPaper_ && (at.x < paper_.minX() - radius_ || at.x > paper_.maxX() + radius_ ||
+                      at.y < paper_.minY() - radius_ || at.y > paper_.maxY() + radius_))
+        return false;
+    return !paintShows_ || paintShows_(at, radius_);
+}
+
+bool BoardCore::anySegmentShows(const std::vector<engine::Segment>& segments) const {
+    // Points along each segment, at most a point apart, so that no part of it is missed.
+    for (const engine::Segment& segment : segments) {
+        const engine::Vec2 step = segment.to - segment.from;
+        const int n = std::max(1, static_cast<int>(std::ceil(step.length())));
+        for (int i = 0; i <= n; ++i)
+            if (paintShows(segment.from + step * (static_cast<float>(i) / static_cast<float>(n)))) return true;
+    }
+    return false;
+}
+
 void BoardCore::touchEnded() {
     colourButtons_.touchEnded();
-    // A tap: its stroke is still the newest and holds nothing.
-    if (dotPending_ && strokes_ && !strokes_->empty() && strokes_->newestSegments().empty())
-        strokes_->addSegment(downAt_, downAt_);
+    if (strokes_ && !strokes_->empty()) {
+        const std::vector<engine::Segment>& drawn = strokes_->newestSegments();
+        if (drawn.empty()) {
+            // A tap: its stroke is still the newest and holds nothing.
+            if (dotPending_ && (!paintShows_ || paintShows_(downAt_, radius_))) strokes_->addSegment(downAt_, downAt_);
+        } else if (drawing_ && !anySegmentShows(drawn)) {
+            // Paint that shows nowhere would be taken by the next Undo with nothing
+            // changing on screen: the touch leaves nothing.
+            strokes_->undoStroke();
+        }
+    }
     dotPending_ = false;
+    drawing_ = false;
 }
 
 void BoardCore::touchCancelled() {
     colourButtons_.touchEnded();
     dotPending_ = false;
+    drawing_ = false;
 }
 
 void BoardCore::touchMoved(engine::Vec2 location, engine::Vec2 delta) {

@@ -8,7 +8,9 @@
 // pen's place less the move to the pen's place in the strokes' coordinates; the end of
 // the touch gives the colour buttons back their size. A touch that ends without having
 // drawn (a tap) leaves a dot of the pen's size and colour where it went down, as its
-// stroke, unless it picked a colour or went down off the paper. What a board does
+// stroke, unless it picked a colour, went down off the paper or where the board says
+// paint would not show (setPaintShows); a stroke whose paint shows nowhere is not kept
+// either, so that Undo always takes something seen. What a board does
 // besides (the free board's pen-size panel) stays in the board, which decides which
 // touches draw.
 //
@@ -28,6 +30,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Segment.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/boards/ColourButtons.h"
 
@@ -54,6 +57,10 @@ public:
     // Where a tap leaves its dot, in the strokes' coordinates (the clipper's picture):
     // a tap elsewhere would leave paint that never shows. Everywhere until set.
     void setPaper(engine::Rect paper) { paper_ = paper; hasPaper_ = true; }
+    // Whether paint of `radius` at `at` (the strokes' coordinates, on the paper) would
+    // show at all: a tap's dot that would not is not left, so that Undo never takes
+    // something unseen. Asked only as a tap ends; everywhere on the paper until set.
+    void setPaintShows(std::function<bool(engine::Vec2 at, float radius)> shows) { paintShows_ = std::move(shows); }
     // A button of the board's own, by name ("Save", "Home", "penSize").
     void onButton(std::string name, ButtonAction action) { actions_.emplace_back(std::move(name), std::move(action)); }
 
@@ -68,8 +75,9 @@ public:
     // The touch moved to `location` by `delta`: the pen follows and a segment is drawn
     // into the newest stroke (a new one, as the touch began, when there is none).
     void touchMoved(engine::Vec2 location, engine::Vec2 delta);
-    // The touch ended: the colour buttons back to scale 1.0, and a drawing touch that
-    // drew nothing leaves its dot.
+    // The touch ended: the colour buttons back to scale 1.0, a drawing touch that drew
+    // nothing leaves its dot, and one whose paint shows nowhere (off the paper, or where
+    // the board says paint would not show) leaves nothing.
     void touchEnded();
     // The touch was cancelled (or was never a drawing touch): the colour buttons back
     // to scale 1.0, no dot.
@@ -98,6 +106,10 @@ private:
     // Takes the pen (when there is one) to `location` (world) and gives its place in
     // the strokes' coordinates.
     engine::Vec2 penPoint(engine::Vec2 location);
+    // Whether paint of the touch's radius at `at` (the strokes' coordinates) would show:
+    // within the radius of the paper, and where the board's paintShows says so.
+    bool paintShows(engine::Vec2 at) const;
+    bool anySegmentShows(const std::vector<engine::Segment>& segments) const;
 
     std::vector<engine::Color4F> palette_;
     ColourButtons colourButtons_;
@@ -109,8 +121,10 @@ private:
     // whether it may leave a dot there.
     engine::Vec2 downAt_;
     bool dotPending_ = false;
+    bool drawing_ = false;  // a drawing touch (not the bucket's) is under way
     engine::Rect paper_;
     bool hasPaper_ = false;
+    std::function<bool(engine::Vec2, float)> paintShows_;
     std::vector<std::pair<std::string, ButtonAction>> actions_;
 };
 

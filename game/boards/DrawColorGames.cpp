@@ -1,5 +1,7 @@
 #include "game/boards/DrawColorGames.h"
 
+#include <cmath>
+
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/assets/FileSystem.h"
@@ -91,7 +93,7 @@ bool DrawColorGames::init() {
     if (sceneRoot_) {
         addChild(sceneRoot_);
         // Left-handed: the controls change sides; the picture stays where it is.
-        corner::mirrorForLeftHand(sceneRoot_, {"Home", "Save", "Return", "remove"}, {"penNode"});
+        corner::mirrorForLeftHand(sceneRoot_, {"Home", "Save", "Return", "remove", "Fill"}, {"penNode"});
         home_ = takeButton(sceneRoot_, "Home");
         save_ = takeButton(sceneRoot_, "Save");
         undo_ = takeButton(sceneRoot_, "Return");
@@ -168,8 +170,10 @@ void DrawColorGames::buildPicture() {
     auto* strokes = engine::StrokeStack::create();
     clipper_->addChild(strokes);
     core_.setStrokes(strokes);
-    // The picture's box, in the strokes' coordinates: a tap outside it leaves no dot.
+    // The picture's box, in the strokes' coordinates: a tap outside it leaves no dot, nor
+    // does one inside it where the area lets no paint through or the outline covers it.
     core_.setPaper(stencil->boundingBox());
+    core_.setPaintShows([this](engine::Vec2 at, float radius) { return paintShowsAt(at, radius); });
 
     // The outline above the paint: the line drawing, else the group pictures that exist.
     auto place = [this](engine::Sprite* part) {
@@ -247,6 +251,19 @@ const boards::FillRegions& DrawColorGames::fillRegions() {
         DL_LOGW(kTag, "fill regions of %s without its line drawing (%s): the area is one region", area.c_str(),
                 error.c_str());
     return regions_;
+}
+
+bool DrawColorGames::paintShowsAt(engine::Vec2 at, float radius) {
+    const boards::FillRegions& regions = fillRegions();
+    if (regions.empty()) return true;
+    const int reach = static_cast<int>(std::ceil(radius));
+    const int cx = static_cast<int>(std::floor(at.x)), cy = static_cast<int>(std::floor(at.y));
+    for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            const engine::Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            if ((centre - at).length() <= radius && regions.labelOf(x, y) != 0) return true;
+        }
+    return false;
 }
 
 bool DrawColorGames::fillAt(engine::Vec2 at, engine::Color4F colour) {

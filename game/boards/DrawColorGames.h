@@ -1,8 +1,8 @@
 // DrawColorGames: the colouring board. The child paints one lesson picture with the
 // 20-colour palette; paint shows only inside the picture's colouring area, because the
 // strokes are drawn through a clipper whose stencil is the area image, and the
-// picture's black outline lies above the paint. Every touch is a stroke (a tap inside
-// the picture's box a dot). "Return" undoes the newest touch that left paint (after
+// picture's black outline lies above the paint. Every touch is a stroke (a tap a dot,
+// where that dot would show: inside the area and not wholly under the outline). "Return" undoes the newest touch that left paint (after
 // "remove", it brings the cleared touches back), "remove" clears every touch, "Save"
 // writes the board as the next numbered picture
 // (SavedPictures), "Home" goes back to the picture selector: in mode "1" when the board
@@ -108,6 +108,10 @@ public:
     bool fillAt(engine::Vec2 at, engine::Color4F colour);
     // The picture's fill regions (worked out on first use).
     const boards::FillRegions& fillRegions();
+    // Whether paint of `radius` at `at` (the strokes' coordinates) shows anywhere: over a
+    // cell the area lets through that no line of the outline covers (the fill regions'
+    // cells). Without regions (no area image) the whole box shows paint.
+    bool paintShowsAt(engine::Vec2 at, float radius);
 
 protected:
     DrawColorGames() = default;

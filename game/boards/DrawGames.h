@@ -70,10 +70,13 @@ public:
     // (feedback::Celebration).
     void celebrateSave(engine::RenderTarget& picture);
 
-    // Open: the panel's scale and place, and where it shrinks to when closed.
-    static constexpr float kOpenScaleX = 1.2715f;
-    static constexpr float kOpenScaleY = 1.9815f;
-    static constexpr engine::Vec2 kOpenPosition{967.96f, 285.92f};
+    // Open: the panel's scale and place, and where it shrinks to when closed. Open, it
+    // stands in the column between the paper's frame (x 904) and the canvas's edge,
+    // 12 points off each (the panel's picture is 181 x 151 points); both axes shrink by
+    // the same factor from the scene file's, so the size dots keep their shape.
+    static constexpr float kOpenScaleX = 1.149f;
+    static constexpr float kOpenScaleY = 1.7906f;
+    static constexpr engine::Vec2 kOpenPosition{1020.0f, 285.92f};
     static constexpr float kClosedScale = 0.001f;
     static constexpr engine::Vec2 kClosedPosition{1098.77f, 210.3f};
     static constexpr float kPanelMoveTime = 0.5f;

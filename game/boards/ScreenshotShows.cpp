@@ -30,6 +30,7 @@
 #include "game/boards/StrokeReplay.h"
 #include "game/boards/StrokesFile.h"
 #include "game/navigation/Routes.h"
+#include "game/settings/LeftHand.h"
 #include "game/voice/Speaker.h"
 #include "lesson-format/VoiceLines.h"
 
@@ -98,10 +99,14 @@ bool ScreenshotShows::init() {
     addChild(pageView_);
 
     const float w = visibleSize_.width, h = visibleSize_.height;
+    // The arrows stand one above the other in the column beside a saved board's paper,
+    // away from its palette: on the right, or on the left in the left-handed layout
+    // (where the boards put their palette on the right).
+    const float arrowX = w - kArrowColumnFromRight;
     next_ = engine::Button::create(kArrow, kArrowPressed);
     engine::Button* next = next_;
     next->setTouchEnabled(true);
-    next->setPosition(w - next->contentSize().width + 30.0f, h / 2.0f - 20.0f);
+    next->setPosition(corner::handed({arrowX, h / 2.0f - kArrowFromMiddle}));
     next->setName("next");
     next->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { nextBtn(sender, type); });
     addChild(next);
@@ -109,7 +114,7 @@ bool ScreenshotShows::init() {
     previous_ = engine::Button::create(kArrow, kArrowPressed);
     engine::Button* previous = previous_;
     previous->setTouchEnabled(true);
-    previous->setPosition(previous->contentSize().width - 30.0f, h / 2.0f - 20.0f);
+    previous->setPosition(corner::handed({arrowX, h / 2.0f + kArrowFromMiddle}));
     previous->setName("previous");
     previous->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { shangBtn(sender, type); });
     previous->setScale(-1.0f);  // mirrored: the arrow points back
@@ -351,6 +356,10 @@ void ScreenshotShows::offerReplay(int number, Slot& slot) {
         DL_LOGW(kTag, "%s is damaged (%s): picture %d has no replay", path.c_str(), error.c_str(), number);
         return;
     }
+    // A blank drawing would play nothing: no button that does nothing.
+    if (std::none_of(strokes->strokes.begin(), strokes->strokes.end(),
+                     [](const engine::StrokeStack::Stroke& stroke) { return !stroke.points.empty(); }))
+        return;
     slot.strokes = std::make_shared<boards::SavedStrokes>(std::move(*strokes));
     auto* menu = dynamic_cast<engine::Menu*>(slot.page->getChildByName("menu"));
     if (!menu) return;

@@ -2,7 +2,9 @@
 //
 // One page per saved picture (SavedPictures::list()), full screen, in the order they
 // were saved; the arrows and a swipe turn the pages (an arrow is hidden where it cannot
-// turn: on the first or last page, in an empty gallery), and the home button (or the
+// turn: on the first or last page, in an empty gallery; both stand beside the saved
+// board's paper, on the side away from its palette, mirrored in the left-handed
+// layout), and the home button (or the
 // Back key) goes to the main menu through a 1-second cross-fade. The delete button on a
 // page first asks (DeleteQuestion, with the picture shown small): only the tick blinks
 // the page once (0.2 s) and then deletes the picture and its page; the cross and Back
@@ -16,7 +18,8 @@
 // message at the top ("exportMessage", its label "exportText") says for 5 seconds where
 // they went (or that they could not go), and so does the log.
 // A page whose picture has its strokes kept beside it ("N.strokes", StrokesFile) gets
-// a play button ("play", centred, 15 points from the bottom) once its
+// a play button ("play", centred, 15 points from the bottom; none for a blank
+// drawing, whose strokes hold no paint) once its
 // picture loads: it draws the drawing again over the page (boards::StrokeReplay),
 // which stays until the page leaves the window. A strokes file that does not read
 // gives no button and one log line; the picture is never changed.
@@ -93,6 +96,12 @@ public:
     // Exports the pictures of these numbers now (no check); returns how many went.
     int exportPictures(const std::vector<int>& numbers);
     static constexpr float kMessageSeconds = 5.0f;
+
+    // The arrows' centres: this far from the canvas's right edge (the middle of the
+    // column right of a saved board's paper, whose frame ends at x 904), this far above
+    // (previous) and below (next) its middle: 20 points between their 120-point boxes.
+    static constexpr float kArrowColumnFromRight = 116.0f;
+    static constexpr float kArrowFromMiddle = 70.0f;
 
     static constexpr float kBlinkTime = 0.2f;
     static constexpr float kFadeTime = 1.0f;

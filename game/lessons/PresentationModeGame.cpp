@@ -56,9 +56,12 @@ bool PresentationModeGame::init() {
         addChild(root);
         showSprite_ = dynamic_cast<engine::Sprite*>(root->getChildByName("Show"));
         nextButton_ = dynamic_cast<engine::Button*>(root->getChildByName("Next"));
-        if (nextButton_)
+        if (nextButton_) {
             nextButton_->setTouchHandler(
                 [this](engine::Button* sender, engine::TouchEventType type) { btnEvent(sender, type); });
+            // It does nothing before the finish: faded until then, so it is no false way on.
+            nextButton_->setOpacity(kNextWaitingOpacity);
+        }
     }
     if (!showSprite_ || !nextButton_) DL_LOGW(kTag, "%s lacks \"Show\" or \"Next\"", kSceneFile);
 
@@ -130,6 +133,7 @@ void PresentationModeGame::showFinish() {
 
     if (nextButton_) {
         nextButton_->stopAllActions();
+        nextButton_->setOpacity(255);
         nextButton_->runAction(engine::RepeatEndlessly::create(engine::InSequence::create(
             engine::ScaleByFactor::create(0.8f, 1.2f), engine::ScaleByFactor::create(0.8f, 1.0f / 1.2f))));
     }

@@ -5,7 +5,8 @@
 // drawing moves (MyMovePoints, MyCardinalSplineTo, MoveOvalBy) draw into the current
 // piece's draw node, so the picture shows exactly where the pen has passed. When the last
 // piece is done the finished line drawing replaces the pieces, the pen rocks and "Next"
-// pulses; "Next" then shows the final picture.
+// pulses; "Next" then shows the final picture. Until the finish "Next" is shown faded
+// (kNextWaitingOpacity), as a press then changes nothing.
 //
 // The drawn picture (pieces, stencils, the finish) is a LessonPicture. Two drivers,
 // chosen once when the layer is built:
@@ -29,6 +30,7 @@
 // the pen still draws; a missing line drawing leaves the pieces shown at the finish.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,9 @@ class StrokeSequencer;
 
 class PresentationModeGame : public engine::Layer {
 public:
+    // "Next"'s opacity (0..255) until the finish.
+    static constexpr std::uint8_t kNextWaitingOpacity = 110;
+
     // Builds the demonstration of `name` in the category stored under "type_" and starts
     // it. Returns the autoreleased layer (the caller adds it to its own layer), or null
     // when the base layer does not initialise.

@@ -99,11 +99,16 @@ void TraceCoach::beginGroup(int group) {
     dot_ = TraceHint::hiddenPicture(lessonformat::startDotImage(group + 1), "startDot", {0.5f, 0.5f}, kGlobalZ, "start");
     if (dot_) addChild(dot_);
     firstCheckpoint_ = checkpoints[0];
-    const engine::Vec2 at = convertToNodeSpace(checkpoints[0]->convertToWorldSpace({0.0f, 0.0f}));
+    // In the trace's own points (the coach lies at its origin): the first group is laid
+    // out before the coach is the trace's child, and the trace may be off the canvas
+    // then (the lesson screen slides it on later).
+    auto place = [this](engine::Node* checkpoint) {
+        return trace_->convertToNodeSpace(checkpoint->convertToWorldSpace({0.0f, 0.0f}));
+    };
+    const engine::Vec2 at = place(checkpoints[0]);
     if (dot_) dot_->setPosition(at);
     // The stuck hint's arrow, laid the same way.
-    if (arrow_ && checkpoints.size() > 1)
-        arrowPlaced_ = TraceHint::placeArrow(arrow_, at, convertToNodeSpace(checkpoints[1]->convertToWorldSpace({0.0f, 0.0f})));
+    if (arrow_ && checkpoints.size() > 1) arrowPlaced_ = TraceHint::placeArrow(arrow_, at, place(checkpoints[1]));
     setStartOpacity(1.0f);
 }
 

@@ -153,6 +153,8 @@ void PresentationModeAndFollowDrawing::replayDemonstration() {
     }
     removeChild(demoLayer_);
     demoLayer_ = fresh;
+    // Its "Next" takes the hand's side, as the first one's did.
+    for (engine::Node* layerRoot : demoLayer_->children()) corner::mirrorForLeftHand(layerRoot, {"Next"});
     addChild(demoLayer_);
     demoLayer_->setPosition(0.0f, 0.0f);
     DL_LOGI(kTag, "the demonstration of \"%s\" starts again", pictureName_.c_str());

@@ -1,5 +1,7 @@
 #include "game/navigation/WayBack.h"
 
+#include <utility>
+
 #include "engine/app/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -17,8 +19,7 @@ constexpr float kBareSide = 100.0f;
 
 }  // namespace
 
-engine::Button* keepWayBack(engine::Node* screen, const char* tag, const std::string& sceneFile, const char* why,
-                            const char* leadsTo, engine::Button::TouchHandler handler) {
+engine::Button* addWayBack(engine::Node* screen, engine::Button::TouchHandler handler) {
     engine::Button* home = engine::Button::create(kHomePicture, kHomePressedPicture);
     home->setName("Home");
     if (home->contentSize().width <= 0.0f || home->contentSize().height <= 0.0f) {
@@ -29,15 +30,23 @@ engine::Button* keepWayBack(engine::Node* screen, const char* tag, const std::st
     home->setTouchHandler(handler);
     // Over everything the screen has, so that no leftover of its scene file takes the touch.
     screen->addChild(home, kFallbackHomeLocalZ);
-
     if (engine::EventDispatcher* events = engine::hasContext() ? engine::context().events : nullptr) {
         auto* keys = engine::KeyboardListener::create();
+        // Only while a finger could tap the button (not once a first press disabled it,
+        // nor while a save hides it).
         keys->onKeyReleased = [home, handler](engine::KeyCode key) {
-            if (key == engine::KeyCode::Back && home->isEnabled() && handler)
+            if (key == engine::KeyCode::Back && home->isEnabled() && home->isTouchEnabled() &&
+                home->isVisibleInTree() && handler)
                 handler(home, engine::TouchEventType::Ended);
         };
         events->addListener(keys, screen);
     }
+    return home;
+}
+
+engine::Button* keepWayBack(engine::Node* screen, const char* tag, const std::string& sceneFile, const char* why,
+                            const char* leadsTo, engine::Button::TouchHandler handler) {
+    engine::Button* home = addWayBack(screen, std::move(handler));
     DL_LOGW(tag, "%s %s: a Home button of the screen's own and the Back key lead to %s", sceneFile.c_str(), why,
             leadsTo);
     return home;

@@ -21,8 +21,14 @@ constexpr float kFallbackHomeX = 70.0f;
 constexpr float kFallbackHomeY = 570.0f;
 constexpr int kFallbackHomeLocalZ = 1000;
 
-// Adds the button and the Back-key listener to `screen` and returns the button (owned
-// by `screen`). `why` says what failed ("could not be built", "has no \"Home\" button"),
+// A Home button named "Home" at the place every screen has it, over everything `screen`
+// holds, with `handler`, and a Back-key listener that presses it (released, as a tap
+// would) while a finger could tap it. Returns the button (owned by `screen`). For a
+// screen that has no Home of its own by design (a review screen); logs nothing.
+engine::Button* addWayBack(engine::Node* screen, engine::Button::TouchHandler handler);
+
+// Adds the button and the Back-key listener to `screen` (addWayBack) and returns the
+// button (owned by `screen`). `why` says what failed ("could not be built", "has no \"Home\" button"),
 // `leadsTo` where Home goes ("the main menu"); `tag` is the screen's log tag.
 engine::Button* keepWayBack(engine::Node* screen, const char* tag, const std::string& sceneFile, const char* why,
                             const char* leadsTo, engine::Button::TouchHandler handler);

@@ -12,6 +12,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "game/app/ReviewScreens.h"
 #include "game/boards/DeleteQuestion.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
@@ -143,6 +144,26 @@ TEST_F(BackKeyTest, BackDoesWhatTheWayBackOfEachScreenAndWindowDoes) {
              expectSelector("2", "2");
              EXPECT_EQ(ads(), 1u);
          }},
+        {"demonstration review screen: Home to the selector on its category",
+         [this] {
+             storeCategory("classification3");
+             run(game::demonstrationReviewScene("1"));
+         },
+         2,
+         [this] {
+             expectSelector("1", "3");
+             EXPECT_EQ(ads(), 1u);
+         }},
+        {"trace review screen: Home to the selector in mode 2",
+         [this] {
+             storeCategory("classification4");
+             run(game::traceReviewScene("2"));
+         },
+         2,
+         [this] {
+             expectSelector("2", "4");
+             EXPECT_EQ(ads(), 1u);
+         }},
         {"free drawing board: Home to the main menu", [this] { run(DrawGames::createScene()); }, 2,
          [this] {
              expectMenuWithoutDialog();
@@ -232,6 +253,33 @@ TEST_F(BackKeyTest, BackDoesWhatTheWayBackOfEachScreenAndWindowDoes) {
         frame();
         back(c.presses);
         c.expect();
+    }
+}
+
+TEST_F(BackKeyTest, TheLessonReviewScreensHaveTheLessonScreensHome) {
+    struct Review {
+        const char* what;
+        engine::Scene* (*create)(const std::string&);
+        const char* mode;
+    };
+    for (const Review& r : {Review{"demonstration", &game::demonstrationReviewScene, "1"},
+                            Review{"trace", &game::traceReviewScene, "2"}}) {
+        SCOPED_TRACE(r.what);
+        reinstall();
+        storeCategory("classification6");
+        run(r.create("2"));
+        frame();
+        auto* home = findAs<engine::Button>("Home");
+        ASSERT_NE(home, nullptr);
+        EXPECT_TRUE(home->isVisible());
+        // Where every screen has it: top left, on the canvas.
+        const engine::Vec2 at = centreOf("Home");
+        EXPECT_LT(at.x, 200.0f);
+        EXPECT_GT(at.y, 440.0f);
+        tap(at);
+        advance(0.5f);
+        expectSelector(r.mode, "6");
+        EXPECT_EQ(ads(), 1u);
     }
 }
 

@@ -77,6 +77,9 @@ TEST_F(DemoPlayerTest, NextBeforeTheFinishOnlyResetsItsScale) {
     engine::Button* button = next(demo);
     ASSERT_NE(button, nullptr);
     lesson_->frame();
+    // Faded while it can do nothing, so that it does not look like a way on.
+    EXPECT_LE(button->opacity(), PresentationModeGame::kNextWaitingOpacity);
+    EXPECT_LT(PresentationModeGame::kNextWaitingOpacity, 160);
     button->setScale(1.1f);
     tap(kNextAt);
     EXPECT_EQ(button->scale(), 1.0f);
@@ -93,6 +96,7 @@ TEST_F(DemoPlayerTest, FinishShowsTheLineDrawingRocksThePenAndPulsesNext) {
     engine::Button* button = next(demo);
     ASSERT_NE(button, nullptr);
     while (!demo->isFinished()) lesson_->frame();
+    EXPECT_EQ(button->opacity(), 255) << "at the finish Next shows in full";
 
     engine::Node* done = demo->getChildByName("done");
     ASSERT_NE(done, nullptr);

@@ -12,6 +12,7 @@
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/PresentationModeGame.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
+#include "game/settings/CornerSettings.h"
 #include "support/GameScreenFixture.h"
 
 namespace {
@@ -101,3 +102,18 @@ TEST_F(DemoReplayTest, BeforeTheFinishAndOnTheWayBackFromTheTraceTheTabKeepsTheD
 }
 
 }  // namespace
+
+TEST_F(DemoReplayTest, LeftHandedTheDemonstrationWatchedAgainKeepsNextOnTheLeftHandsSide) {
+    services().settings->setBool(corner::kLeftHandedKey, true);
+    PresentationModeAndFollowDrawing* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const engine::Vec2 nextAt = centreOf("Next");
+    EXPECT_LT(nextAt.x, 568.0f) << "mirrored to the left half";
+    playToTheFinish(screen);
+    ASSERT_FALSE(HasFatalFailure());
+    tapNode("PresentationMode");
+    ASSERT_FALSE(screen->demoLayer()->isFinished()) << "it starts again";
+    const engine::Vec2 again = centreOf("Next");
+    EXPECT_NEAR(again.x, nextAt.x, 0.01f);
+    EXPECT_NEAR(again.y, nextAt.y, 0.01f);
+}

@@ -261,6 +261,28 @@ TEST_F(DrawGamesTest, UndoAfterAColourTapTakesTheLastStrokeWithPaint) {
     EXPECT_NEAR(board->strokes()->segmentsOf(0).back().to.y, board->clipper()->convertToNodeSpace({450, 200}).y, 1e-3);
 }
 
+// A stroke that never reaches the paper would leave paint nobody sees, which the next
+// Undo would take with nothing changing on screen: it leaves nothing.
+TEST_F(DrawGamesTest, AStrokeWhollyOffThePaperLeavesNothingAndUndoTakesTheLastOneThatShows) {
+    auto* undo = dynamic_cast<engine::Button*>(node("Return"));
+    ASSERT_NE(undo, nullptr);
+    stroke({400, 300}, {450, 300});
+    const std::size_t shown = segmentsDrawn();
+    ASSERT_GT(shown, 0u);
+    // Over the margin above the paper, and along the gap between the palette and the frame.
+    stroke({400, 615}, {800, 620});
+    EXPECT_EQ(segmentsDrawn(), shown) << "above the paper";
+    stroke({282, 450}, {282, 150});
+    EXPECT_EQ(segmentsDrawn(), shown) << "beside the paper";
+    // One that goes onto the paper stays whole.
+    stroke({400, 615}, {400, 500});
+    EXPECT_EQ(segmentsDrawn(), shown + 2);
+    s.tap(centreOf(undo));
+    EXPECT_EQ(segmentsDrawn(), shown);
+    s.tap(centreOf(undo));
+    EXPECT_EQ(segmentsDrawn(), 0u) << "the second Undo takes the first stroke";
+}
+
 TEST_F(DrawGamesTest, ATapOnTheBoardDrawsOneDotOfThePensSizeAndColour) {
     s.tap(centreOf(node("penNode")->getChildByName("12")));
     EXPECT_EQ(board->strokes()->segmentCount(), 0u) << "a colour tap leaves no dot";

@@ -1,16 +1,21 @@
 // The left-handed layout on both boards and the lesson screen: every control mirrored
 // across the canvas's middle, the pictures where they were, and in both layouts no
-// control over another or over the picture, and none off the canvas.
+// control over another or over the picture, and none off the canvas. The gallery's
+// arrows stand beside what a saved board shows (its palette and its paper) in both.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Image.h"
+#include "engine/assets/PngWriter.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
+#include "game/boards/ScreenshotShows.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/settings/CornerSettings.h"
 #include "lesson-format/Placements.h"
@@ -117,13 +122,14 @@ TEST_F(LeftHandedLayoutTest, TheFreeBoardsControlsPaperAndPanelChangeSides) {
         const engine::Rect frame = frames_[left] = worldBox(find("tools"));
         EXPECT_NEAR(worldBox(find("DrawingBoard")).midX(), frame.midX(), 0.01f);
         expectSound(l, {frame}, left ? "left" : "right");
-        // The panel opens beside the paper on its side, over no button.
+        // The panel opens beside the paper on its side, over no button and off the
+        // paper's frame.
         tapNode("penSize");
         advance(0.7f);
         openPanel[left].controls["Panel"] = worldBox(find("Panel"));
         Layout withPanel = l;
         withPanel.controls["Panel"] = openPanel[left].controls["Panel"];
-        expectSound(withPanel, {}, "panel open");
+        expectSound(withPanel, {frame}, "panel open");
     }
     expectMirrored(layouts[0], layouts[1]);
     expectMirrored(openPanel[0], openPanel[1]);
@@ -137,7 +143,7 @@ TEST_F(LeftHandedLayoutTest, TheColouringBoardsControlsChangeSidesAndThePictureS
         setHand(left);
         ASSERT_NO_FATAL_FAILURE(show(DrawColorGames::createScene("1")));
         Layout& l = layouts[left];
-        for (const char* name : {"Save", "Return", "Home", "remove"}) add(l, name);
+        for (const char* name : {"Save", "Return", "Home", "remove", "Fill"}) add(l, name);
         addColours(l);
         auto* board = layer<DrawColorGames>();
         ASSERT_NE(board, nullptr);
@@ -175,4 +181,74 @@ TEST_F(LeftHandedLayoutTest, TheLessonScreensTabsHomeNextAndMarksChangeSidesAndT
     }
     expectMirrored(demo[0], demo[1]);
     expectMirrored(trace[0], trace[1]);
+}
+
+TEST_F(LeftHandedLayoutTest, TheGallerysArrowsKeepOffASavedBoardsPaletteAndPaperInBothHands) {
+    // What a saved picture of either board shows where it was saved in that hand: the
+    // palette's buttons and the paper (the controls are left out of saved pictures).
+    constexpr float kBetweenTargets = 12.0f;
+    auto grown = [](engine::Rect r, float by) {
+        return engine::Rect{r.minX() - by, r.minY() - by, r.size.width + 2 * by, r.size.height + 2 * by};
+    };
+    Layout arrows[2];
+    for (int left = 0; left < 2; ++left) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        setHand(left);
+        std::vector<engine::Rect> saved;
+        ASSERT_NO_FATAL_FAILURE(show(DrawGames::createScene()));
+        for (engine::Node* c : find("penNode")->children()) saved.push_back(worldBox(c));
+        saved.push_back(worldBox(find("tools")));
+        ASSERT_NO_FATAL_FAILURE(show(DrawColorGames::createScene("1")));
+        for (engine::Node* c : find("penNode")->children()) saved.push_back(worldBox(c));
+        saved.push_back(kLessonBox);
+
+        for (int k = 1; k <= 3; ++k) {
+            engine::Image image(1136, 640);
+            std::string error;
+            ASSERT_TRUE(engine::writePngFile((data_ / (std::to_string(k) + ".png")).string(), image, &error)) << error;
+        }
+        services().settings->setInteger("saveDraw", 3);
+        ASSERT_NO_FATAL_FAILURE(show(ScreenshotShows::createScene()));
+        auto* gallery = layer<ScreenshotShows>();
+        ASSERT_NE(gallery, nullptr);
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE(page == 1 ? "middle page" : "last page");
+            tapNode("next");
+            advance(0.6f);
+            ASSERT_EQ(gallery->pageView()->currentPageIndex(), page);
+            Layout shown;
+            for (const char* name : {"previous", "next", "home", "exportPage", "exportAll"}) {
+                engine::Node* node = gallery->getChildByName(name);
+                ASSERT_NE(node, nullptr) << name;
+                if (node->isVisible()) shown.controls[name] = worldBox(node);
+            }
+            ASSERT_EQ(shown.controls.count("previous"), 1u);
+            ASSERT_EQ(shown.controls.count("next"), page == 1 ? 1u : 0u);
+            engine::Node* pageNode = gallery->pageView()->pageAt(static_cast<std::size_t>(page));
+            add(shown, "delete", pageNode);
+            // Big targets, over nothing the saved board shows, 12 points from each other.
+            for (const char* arrow : {"previous", "next"}) {
+                if (!shown.controls.count(arrow)) continue;
+                const engine::Rect box = shown.controls.at(arrow);
+                EXPECT_GE(box.size.width, 100.0f) << arrow;
+                EXPECT_GE(box.size.height, 100.0f) << arrow;
+                for (const engine::Rect& r : saved) {
+                    EXPECT_FALSE(overlaps(box, r)) << arrow << " over the saved board";
+                }
+                for (const auto& [other, otherBox] : shown.controls) {
+                    if (other != arrow) {
+                        EXPECT_FALSE(overlaps(grown(box, kBetweenTargets), otherBox)) << arrow << " near " << other;
+                    }
+                }
+            }
+            expectSound(shown, {}, "gallery");
+            if (page == 1) arrows[left] = shown;
+        }
+    }
+    Layout right, left;
+    for (const char* arrow : {"previous", "next"}) {
+        right.controls[arrow] = arrows[0].controls.at(arrow);
+        left.controls[arrow] = arrows[1].controls.at(arrow);
+    }
+    expectMirrored(right, left);
 }

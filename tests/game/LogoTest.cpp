@@ -1,5 +1,5 @@
 // The logo scene over the built resources: the hand-over to the main menu, the paper
-// bursts, the sounds, the random scraps over many seeds, and a damaged scene file.
+// bursts, the sounds, the random scraps over many seeds, a damaged scene file, and Back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,25 @@ TEST_F(LogoTest, TheMenuReplacesTheLogoOnceAtSixSecondsWhateverFrameTheEventCome
         EXPECT_NE(layer<PlayGameLayer>(), nullptr);
         EXPECT_EQ(logo->handOvers(), 1);  // still once, two seconds on
     }
+}
+
+TEST_F(LogoTest, BackHandsOverToTheMenuAtOnceAndOnlyOnce) {
+    engine::RefPtr<LoadingLayer> held(start());
+    LoadingLayer* logo = held.get();
+    advance(1.0f);
+    ASSERT_NE(dynamic_cast<LoadingLayer*>(running()), nullptr);
+    // Two presses in one frame, as a child's: one hand-over, and the menu's own Back
+    // (its exit dialog) does not run.
+    for (int i = 0; i < 2; ++i) {
+        stage().keyPressed(engine::KeyCode::Back);
+        stage().keyReleased(engine::KeyCode::Back);
+    }
+    frame();
+    ASSERT_NE(layer<PlayGameLayer>(), nullptr);
+    EXPECT_EQ(logo->handOvers(), 1);
+    EXPECT_EQ(layer<PlayGameLayer>()->exitDialog(), nullptr);
+    advance(6.0f);
+    EXPECT_EQ(logo->handOvers(), 1) << "the 6-second mark does not hand over again";
 }
 
 TEST_F(LogoTest, OneEventFiresFourBurstsOfTwentyScrapsAndTheSoundsOnce) {

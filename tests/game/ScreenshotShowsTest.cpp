@@ -524,3 +524,30 @@ TEST_F(ScreenshotShowsTest, PagesWithStrokesPlayTheirDrawingAgainAndADamagedFile
     EXPECT_FALSE(log.contains("3.strokes"));
     EXPECT_EQ(log.count("2.strokes is damaged"), 1u) << "told once";
 }
+
+// A drawing saved with nothing painted would play nothing: a play button there would be
+// a button that does nothing, so a blank page gets none.
+TEST_F(ScreenshotShowsTest, ABlankDrawingGetsNoPlayButton) {
+    savePictures({1, 2}, 2);
+    boards::SavedStrokes blank;
+    blank.page = {1136, 640};
+    blank.board = "draw";
+    { std::ofstream(s.data / "1.strokes") << boards::encodeStrokes(blank); }
+    engine::StrokeStack::Stroke empty;  // a colour tap's stroke, which holds no paint
+    empty.colour = {0.2f, 0.4f, 0.9f, 1.0f};
+    empty.radius = 8.0f;
+    blank.strokes = {empty, empty};
+    { std::ofstream(s.data / "2.strokes") << boards::encodeStrokes(blank); }
+    ASSERT_TRUE(boards::decodeStrokes(boards::encodeStrokes(blank)).has_value());
+
+    engine::ScopedLogCapture log;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(playItem(shownPage()), nullptr) << "no strokes at all";
+    EXPECT_FALSE(gallery->playReplay(1));
+    press("next");
+    s.frames(40);
+    EXPECT_EQ(shownNumber(), 2);
+    EXPECT_EQ(playItem(shownPage()), nullptr) << "strokes without paint";
+    EXPECT_FALSE(gallery->playReplay(2));
+    EXPECT_FALSE(log.contains("damaged")) << "a blank drawing is no damaged file";
+}

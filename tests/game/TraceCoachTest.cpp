@@ -18,6 +18,7 @@
 #include "game/lessons/FollowDrawing.h"
 #include "game/lessons/TraceCoach.h"
 #include "game/lessons/TraceHint.h"
+#include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "lesson-format/TraceHint.h"
 #include "platform/headless/StateFile.h"
 #include "support/GameScreenFixture.h"
@@ -235,4 +236,31 @@ TEST_F(TraceCoachTest, TheTraceIsTheSameWithTheHelpersOnAndOff) {
         EXPECT_NE(helped[i].find("\"TraceCoach\""), std::string::npos);
         EXPECT_EQ(traceOwnState(helped[i]), traceOwnState(plain[i]));
     }
+}
+
+// On the lesson screen the trace is built off the canvas and slides on with its tab: the
+// start dot and its arrow come along, on the first checkpoint of the group.
+TEST_F(TraceCoachTest, OnTheLessonScreenTheStartDotSitsOnTheFirstCheckpointOnceTheTraceIsShown) {
+    services().settings->setString("type_", kCategory);
+    run(PresentationModeAndFollowDrawing::createScene(kPicture));
+    frame();
+    tapNode("FollowDrawing");
+    frames(2);
+    auto* screen = layer<PresentationModeAndFollowDrawing>();
+    ASSERT_NE(screen, nullptr);
+    trace = screen->traceLayer();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(trace->positionX(), 0.0f) << "the trace is shown";
+    auto* dot = findAs<engine::Sprite>("startDot");
+    auto* arrow = findAs<engine::Sprite>("startArrow");
+    ASSERT_NE(dot, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(dot->isVisible());
+    const Vec2 first = groups().front().front();
+    EXPECT_NEAR(worldCentre(dot).x, first.x, 0.5f);
+    EXPECT_NEAR(worldCentre(dot).y, first.y, 0.5f);
+    const Vec2 a = arrow->convertToWorldSpace({0, 0});
+    EXPECT_GT(a.x, 0.0f);
+    EXPECT_LT(a.x, 1136.0f) << "the arrow is on the canvas";
+    EXPECT_LT((a - first).length(), 120.0f) << "beside the dot";
 }

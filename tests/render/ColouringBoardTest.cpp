@@ -277,6 +277,39 @@ TEST_F(ColouringBoardTest, UndoRestoresTheBinTakesTheLastPaintAndATapLeavesADot)
     EXPECT_TRUE(colorNear(pixelAt(shown, at.inside3.x, at.inside3.y), paper, 0)) << "one Undo takes the dot";
 }
 
+// A tap (or a scribble) inside the picture's box where the area lets no paint through
+// leaves nothing (paint nobody sees), so the next Undo still takes the paint that shows.
+TEST_F(ColouringBoardTest, ATapWherePaintCannotShowLeavesNoDotAndUndoTakesTheLastPaint) {
+    DrawColorGames* board = open();
+    ASSERT_NE(board, nullptr);
+    const Points at = pointsOf(kPicture);
+    const Color4B paper = pixelAt(frame(), at.inside.x, at.inside.y);
+    engine::Button* undo = button(board, "Return");
+    ASSERT_NE(undo, nullptr);
+    pickColour(board, "10");
+    scribble(at.inside);
+    const std::size_t segments = board->strokes()->segmentCount();
+    parkPen(board);
+    const engine::Image before = frame();
+    ASSERT_TRUE(colorNear(pixelAt(before, at.inside.x, at.inside.y), kBlue10, 1));
+
+    touch(engine::TouchPhase::Began, at.outside);
+    touch(engine::TouchPhase::Ended, at.outside);
+    parkPen(board);
+    const engine::Image tapped = frame();
+    EXPECT_EQ(board->strokes()->segmentCount(), segments) << "no dot outside the area";
+    EXPECT_TRUE(colorNear(pixelAt(tapped, at.outside.x, at.outside.y), pixelAt(before, at.outside.x, at.outside.y), 0));
+    // Nor does a scribble there, where none of it shows.
+    scribble(at.outside);
+    EXPECT_EQ(board->strokes()->segmentCount(), segments) << "no stroke outside the area";
+
+    press(undo);
+    parkPen(board);
+    const engine::Image undone = frame();
+    EXPECT_TRUE(colorNear(pixelAt(undone, at.inside.x, at.inside.y), paper, 0)) << "Undo took the paint that showed";
+    EXPECT_TRUE(board->strokes()->empty() || board->strokes()->segmentCount() == 0);
+}
+
 TEST_F(ColouringBoardTest, ATouchOnAColourButtonPaintsItsMovesInTheNewColour) {
     DrawColorGames* board = open();
     ASSERT_NE(board, nullptr);
