@@ -21,13 +21,12 @@ run: build-release
 test: build-debug
 	@ctest --preset debug -j $(JOBS)
 
-# The one-tap form (-DPARENTAL_GATE=OFF, in build/ungated): the store page opens without
-# the grown-ups' check. Only the tests of the store paths run there; everything else is
-# the same code that `make test` covers.
-test-ungated: setup
-	@cmake --preset ungated >/dev/null
-	@cmake --build --preset ungated -j $(JOBS)
-	@ctest --preset ungated -j $(JOBS)
+# The one-tap form's store paths (the store page opens without the grown-ups' check): the
+# debug build links its test binaries and a game binary of that form too, label "onetap".
+# `make test` runs them with the rest; this runs only them. (`cmake --preset ungated`
+# configures a build whose game itself is the one-tap form.)
+test-ungated: build-debug
+	@ctest --preset debug -j $(JOBS) -L onetap
 
 build-asan: setup
 	@cmake --preset asan >/dev/null

@@ -41,8 +41,15 @@ bool AutoreleasePool::contains(const Ref* object) const {
 AutoreleasePool& AutoreleasePool::current() {
     auto& stack = poolStack();
     if (stack.empty()) {
-        // The bottom pool lives for the whole process.
-        static AutoreleasePool* bottom = new AutoreleasePool();
+        // The bottom pool lives for the whole process: made in static storage on first use
+        // and never destroyed (objects released at exit still find it), so what it holds
+        // stays reachable for leak checkers at any optimisation level.
+        union Forever {
+            AutoreleasePool pool;
+            Forever() : pool() {}
+            ~Forever() {}
+        };
+        static Forever bottom;
         (void)bottom;
     }
     return *stack.back();

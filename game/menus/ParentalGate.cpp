@@ -25,7 +25,7 @@ constexpr float kHoldSlack = 1e-3f;
 }  // namespace
 
 void ParentalGate::guard(std::function<void()> passed) {
-    if constexpr (!kInThisBuild) {
+    if (!inThisBuild()) {
         if (passed) passed();
         return;
     }

@@ -2,7 +2,9 @@
 // child can reach (the menu's store button, the rating prompt's "rate").
 //
 // Built in by default; a game configured with -DPARENTAL_GATE=OFF is the one-tap form:
-// there `guard` runs its function at once and nothing of the gate is ever shown.
+// there `guard` runs its function at once and nothing of the gate is ever shown. The form
+// is chosen when a binary is linked (ParentalGateForm.cpp), so one build can hold both:
+// the default build's one-tap test binaries share every other object with the gated ones.
 //
 // In a gated build, `guard` lays the gate over the running scene: a dimmed screen
 // that takes every touch, with the panel of "res/ParentalGate/ParentalGate.csb". Its
@@ -32,11 +34,8 @@ class Node;
 
 class ParentalGate : public engine::ColorLayer {
 public:
-#if defined(DL_PARENTAL_GATE) && DL_PARENTAL_GATE
-    static constexpr bool kInThisBuild = true;
-#else
-    static constexpr bool kInThisBuild = false;
-#endif
+    // Whether this binary has the grown-ups' check in front of the store (false: one tap).
+    static bool inThisBuild();
     static constexpr float kHoldSeconds = 3.0f;
     // Above the rating prompt (99), which it may guard.
     static constexpr int kLocalZ = 120;

@@ -3,8 +3,6 @@
 // the ad request and the store page.
 #include "game/menus/ParentalGate.h"
 
-#if DL_PARENTAL_GATE
-
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -14,7 +12,13 @@
 
 namespace {
 
-using GatedRun = dltest::HeadlessGameRun;
+class GatedRun : public dltest::HeadlessGameRun {
+protected:
+    void SetUp() override {
+        if (!ParentalGate::inThisBuild()) GTEST_SKIP() << "the one-tap form has no grown-ups' check";
+        HeadlessGameRun::SetUp();
+    }
+};
 
 bool hasNode(const rapidjson::Value& node, const std::string& name) {
     if (name == node["name"].GetString()) return true;
@@ -52,5 +56,3 @@ TEST_F(GatedRun, TheStorePageOpensOnceAfterAThreeSecondHoldOnTheLock) {
     ASSERT_EQ(passed["host"]["opened"].Size(), 1u);
     EXPECT_NE(std::string(passed["host"]["opened"][0].GetString()).find("/store/apps/developer?id="), std::string::npos);
 }
-
-#endif  // DL_PARENTAL_GATE

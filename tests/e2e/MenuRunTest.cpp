@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // Where the build has the grown-ups' check, the script lines that hold its lock through
 // (25 points below the canvas centre); nothing in the one-tap form.
 std::string throughGate() {
-    return ParentalGate::kInThisBuild ? "down 568 295\nwait 3\nup 568 295\n" : "";
+    return ParentalGate::inThisBuild() ? "down 568 295\nwait 3\nup 568 295\n" : "";
 }
 
 std::string sceneOf(const rapidjson::Document& d) {

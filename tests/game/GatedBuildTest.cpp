@@ -1,10 +1,8 @@
 // The ways out to the store in a gated build (the default, PARENTAL_GATE ON): the menu's
 // store button and the rating prompt's "rate" go on only after a completed 3-second
-// hold; a tap, a 2.9-second hold, cancel and Back change nothing. (The one-tap form,
-// `make test-ungated`, has no such paths and compiles nothing here.)
+// hold; a tap, a 2.9-second hold, cancel and Back change nothing. (A one-tap binary has
+// no such paths and skips these.)
 #include "game/menus/ParentalGate.h"
-
-#if DL_PARENTAL_GATE
 
 #include <gtest/gtest.h>
 
@@ -18,6 +16,9 @@ namespace {
 
 class GatedBuildTest : public dltest::GameScreenFixture {
 protected:
+    void SetUp() override {
+        if (!ParentalGate::inThisBuild()) GTEST_SKIP() << "the one-tap form has no grown-ups' check";
+    }
     ParentalGate* gate() { return layer<ParentalGate>(); }
     void hold(int frameCount) {
         const engine::Vec2 at = centreOf("hold");
@@ -103,5 +104,3 @@ TEST_F(GatedBuildTest, RateGoesOnToTheStoreIsDoneAndTheCallbackOnlyAfterTheHold)
     EXPECT_EQ(gate(), nullptr);
     EXPECT_EQ(ads(), 0u) << "the prompt asks for no ad";
 }
-
-#endif  // DL_PARENTAL_GATE

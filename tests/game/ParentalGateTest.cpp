@@ -125,7 +125,7 @@ TEST_F(ParentalGateTest, GuardRunsAtOnceOnlyInAnUngatedBuild) {
     int runs = 0;
     ParentalGate::guard([&] { ++runs; });
     frame();
-    if constexpr (ParentalGate::kInThisBuild) {
+    if (ParentalGate::inThisBuild()) {
         EXPECT_EQ(runs, 0);
         ASSERT_NE(gate(), nullptr);
         EXPECT_EQ(gate()->localZOrder(), ParentalGate::kLocalZ);

@@ -219,7 +219,7 @@ TEST_F(TouchSoundsTest, EveryControlPlaysItsSoundAtTheEffectsVolume) {
          R::kPickSound},
         {"catalogue close", &T::openCatalogue, node("Return"), R::kNoSound},
     };
-    if constexpr (ParentalGate::kInThisBuild) {
+    if (ParentalGate::inThisBuild()) {
         controls.push_back({"parental gate cancel", &T::openParentalGate, node("cancel"), R::kNoSound});
         controls.push_back({"parental gate held to its end", &T::openParentalGate,
                             [](T& t) {

@@ -28,6 +28,12 @@
 #include "platform/headless/StateFile.h"
 #include "support/ShellRun.h"
 
+// The folder under the test binary folder for each test's files; the one-tap form's test
+// binaries run beside the gated ones and use their own.
+#ifndef DL_TEST_TMP_FOLDER
+#define DL_TEST_TMP_FOLDER "tmp"
+#endif
+
 namespace dltest {
 
 class GameScreenFixture : public ::testing::Test {
@@ -41,7 +47,7 @@ protected:
     // A fresh folder for this test under the test binary folder.
     static std::filesystem::path testFolder(const std::string& suffix) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::path dir = std::filesystem::path(DL_TEST_BINARY_DIR) / "tmp" /
+        std::filesystem::path dir = std::filesystem::path(DL_TEST_BINARY_DIR) / DL_TEST_TMP_FOLDER /
                                     (std::string(info->test_suite_name()) + "." + info->name() + suffix);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -155,7 +161,7 @@ protected:
     // that the tap goes on as the one-tap form's does.
     void tapThroughGate(const std::string& name) {
         tapNode(name);
-        if constexpr (ParentalGate::kInThisBuild) {
+        if (ParentalGate::inThisBuild()) {
             const engine::Vec2 at = centreOf("hold");
             down(at);
             frames(static_cast<int>(ParentalGate::kHoldSeconds * 60.0f));

@@ -15,6 +15,12 @@
 
 #include "support/ShellRun.h"
 
+// The folder under the test binary folder that holds each run's files; the one-tap form's
+// test binaries run beside the gated ones and use their own.
+#ifndef DL_TEST_RUN_FOLDER
+#define DL_TEST_RUN_FOLDER "e2e"
+#endif
+
 namespace dltest {
 
 namespace fs = std::filesystem;
@@ -23,7 +29,7 @@ class HeadlessGameRun : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(DL_TEST_BINARY_DIR) / "e2e" / (std::string(info->test_suite_name()) + "." + info->name());
+        dir_ = fs::path(DL_TEST_BINARY_DIR) / DL_TEST_RUN_FOLDER / (std::string(info->test_suite_name()) + "." + info->name());
         std::error_code ec;  // a failed run may have left a folder read-only
         for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
             fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
