@@ -80,12 +80,14 @@ precision mediump float;
 uniform sampler2D u_texture;
 uniform sampler2D u_mask;
 uniform float u_alphaCut;
+uniform float u_maskRamp;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec2 v_mask;
 void main() {
-    if (texture2D(u_mask, v_mask).a <= u_alphaCut) discard;
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+    float a = texture2D(u_mask, v_mask).a;
+    if (a <= u_alphaCut) discard;
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color * min((a - u_alphaCut) / u_maskRamp, 1.0);
 }
 )";
 
@@ -208,6 +210,7 @@ bool GpuPrograms::init(std::string* error) {
     maskU_ = glGetUniformLocation(masked_.id, "u_maskU");
     maskV_ = glGetUniformLocation(masked_.id, "u_maskV");
     maskSampler_ = glGetUniformLocation(masked_.id, "u_mask");
+    maskRamp_ = glGetUniformLocation(masked_.id, "u_maskRamp");
     if (!build(segment_, kSegmentVertex, kSegmentFragment, {"a_position", "a_local", "a_ends", "a_shape", "a_color"}, error))
         return false;
     glGenBuffers(1, &vertexBuffer_);
@@ -242,6 +245,7 @@ void GpuPrograms::drawMaskedQuads(const QuadVertex* vertices, std::size_t quadCo
     use(masked_, projection, mask.alphaCut);
     glUniform3f(maskU_, mask.u[0], mask.u[1], mask.u[2]);
     glUniform3f(maskV_, mask.v[0], mask.v[1], mask.v[2]);
+    glUniform1f(maskRamp_, std::max(mask.ramp, 1.0f / 255.0f));
     glUniform1i(maskSampler_, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, mask.texture);

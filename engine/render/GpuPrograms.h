@@ -40,13 +40,17 @@ struct SegmentVertex {
 };
 
 // Where content quads sample a mask canvas: mask uv = (u . (x, y, 1), v . (x, y, 1))
-// for a destination position (x, y); fragments whose mask alpha is at or below the
-// cut are discarded.
+// for a destination position (x, y). Fragments whose mask alpha is at or below the
+// cut are discarded; above it the content shows by (alpha - cut) / ramp, at most
+// whole: with the ramp no wider than the mask's strokes rise above the cut, their
+// feathered edges (one pixel) cut the content as softly as they are drawn, and their
+// insides show it whole.
 struct MaskMapping {
     unsigned texture = 0;
     float u[3] = {0, 0, 0};
     float v[3] = {0, 0, 0};
     float alphaCut = 0;
+    float ramp = 1;
 };
 
 // Alpha cut that never discards.
@@ -95,6 +99,7 @@ private:
     GLint maskU_ = -1;
     GLint maskV_ = -1;
     GLint maskSampler_ = -1;
+    GLint maskRamp_ = -1;
     Program segment_;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

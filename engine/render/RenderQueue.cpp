@@ -128,6 +128,12 @@ const CanvasRun* RenderQueue::maskOf(const Group& group) const {
     return &canvasRuns_[stencil.index];
 }
 
+bool RenderQueue::isMask(const CanvasRun& run) const {
+    for (std::size_t g = 1; g < groups_.size(); ++g)
+        if (maskOf(groups_[g]) == &run) return true;
+    return false;
+}
+
 bool RenderQueue::stencilBoundsOf(const Group& group, Rect& out) const {
     bool any = false;
     auto add = [&](const Rect& r) {

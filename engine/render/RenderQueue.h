@@ -129,6 +129,9 @@ public:
     std::size_t commandCount() const { return commands_.size(); }
     // Every canvas in the queue, unsorted (the renderer syncs them before drawing).
     const std::vector<CanvasRun>& canvases() const { return canvasRuns_; }
+    // Whether `run` (one of canvases()) is the stencil of a group that the visitor may
+    // draw through it as a mask (clipBegin's `mask`).
+    bool isMask(const CanvasRun& run) const;
 
     // A hash of everything the queue draws, in order: quads with their textures,
     // segments, canvases with the segment counts of their sources, clip groups. Equal

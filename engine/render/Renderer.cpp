@@ -107,10 +107,12 @@ public:
         flush();
         ++stats_.clipGroups;
         Level level;
-        // A canvas with a live tail is not all in its texture: it draws a real stencil.
+        // A mask canvas keeps no live tail (prepare() bakes it whole); one that has a tail
+        // anyway is not all in its texture and draws a real stencil.
         if (mask && !rectangle && !inStencil() && !(mask->canvas && mask->canvas->tailCount())) {
             // One canvas as the stencil, only quads inside: each quad samples the canvas
-            // as a mask, with no stencil pass at all.
+            // as a mask, with no stencil pass at all, and the canvas's feathered edges
+            // cut the content softly.
             level.kind = Level::Kind::Mask;
             level.threshold = alphaThreshold;
             level.stencilPhase = true;
@@ -126,6 +128,8 @@ public:
                 level.mask.v[1] = inv.d / r.size.height;
                 level.mask.v[2] = (inv.ty - r.origin.y) / r.size.height;
                 level.mask.alphaCut = alphaThreshold >= 1.0f ? 0.0f : alphaThreshold;
+                // Every stroke rises at least this far above the cut inside.
+                level.mask.ramp = std::clamp(mask->canvas->leastAlpha() - level.mask.alphaCut, 0.0f, 1.0f);
             }
             levels_.push_back(level);
             return;
@@ -404,8 +408,8 @@ private:
         quadVertices_.push_back(q.tr);
     }
     static bool sameMask(const MaskMapping& a, const MaskMapping& b) {
-        return a.texture == b.texture && a.alphaCut == b.alphaCut && std::equal(a.u, a.u + 3, b.u) &&
-               std::equal(a.v, a.v + 3, b.v);
+        return a.texture == b.texture && a.alphaCut == b.alphaCut && a.ramp == b.ramp &&
+               std::equal(a.u, a.u + 3, b.u) && std::equal(a.v, a.v + 3, b.v);
     }
 
     void addQuad(const Quad& q, GLuint texture, float cut, bool opaque) {
@@ -475,10 +479,11 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     setDrawState();
     // Opaque runs keep a live tail: the tail over the texture then looks as if baked
-    // (a translucent run would show the tail's overlap with the texture twice).
+    // (a translucent run would show the tail's overlap with the texture twice). A
+    // canvas that masks a clip group is baked whole, so that the mask holds all of it.
     for (const CanvasRun& run : queue.canvases())
-        run.canvas->sync(run.sources, run.density, gpu, canvasStats, liveTails && run.opacity >= 1.0f,
-                         snapshotsKeptOnGrowth);
+        run.canvas->sync(run.sources, run.density, gpu, canvasStats,
+                         liveTails && run.opacity >= 1.0f && !queue.isMask(run), snapshotsKeptOnGrowth);
     foldCanvasStats(stats);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

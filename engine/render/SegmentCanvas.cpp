@@ -308,6 +308,7 @@ void SegmentCanvas::bake(const std::vector<const SegmentBuffer*>& buffers, const
         for (std::size_t k = from; k < to; ++k) {
             if (!finite(segs[k])) continue;
             GpuPrograms::appendSegment(vertices, segs[k], identity, feather, 1.0f);
+            leastAlpha_ = std::min(leastAlpha_, std::clamp(segs[k].color.a, 0.0f, 1.0f));
             ++stats.segmentsBaked;
         }
     };
@@ -403,6 +404,7 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& allSources, Vec2 densi
         return;
     }
     if (!makeRoom(fromScratch, any, bounds, density, sharper, gpu, stats, keepSnapshotsOnGrowth)) return;
+    if (fromScratch) leastAlpha_ = 1.0f;
     bake(buffers, target, base, liveTail, gpu, stats);
     baked_ = target;
     blank_ = false;

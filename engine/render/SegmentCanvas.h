@@ -75,6 +75,11 @@ public:
     std::uint64_t tailSource() const { return tailCount_ ? tailBuffer_->id() : 0; }
     std::size_t tailFirst() const { return tailCount_ ? tailFirst_ : 0; }
 
+    // No more than the smallest colour alpha of the segments the texture holds (those
+    // baked since it was last redrawn from nothing): inside every stroke the texture's
+    // alpha is at least this.
+    float leastAlpha() const { return leastAlpha_; }
+
     // Nothing to show (no segments at the last sync).
     bool blank() const { return blank_ || texture_ == 0; }
     unsigned texture() const { return texture_; }
@@ -139,6 +144,7 @@ private:
     Vec2 density_;
     bool blank_ = true;
     bool nearest_ = false;
+    float leastAlpha_ = 1.0f;
     State baked_;
     std::shared_ptr<const SegmentBuffer> tailBuffer_;
     std::size_t tailFirst_ = 0;

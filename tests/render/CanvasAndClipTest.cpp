@@ -110,45 +110,88 @@ TEST_F(RendererTest, BlackPictureShowsOnlyWhereTheStencilSegmentsWereDrawn) {
     }
 }
 
-TEST_F(RendererTest, CanvasMaskAndStencilRevealTheSamePixels) {
-    // A canvas stencil over quads alone is drawn as a mask; anything else in the
-    // content (here an off-screen segment) sends the group through the stencil.
-    auto stroke = std::make_shared<SegmentBuffer>();
-    for (int i = 0; i < 40; ++i)
-        stroke->add({{200.0f + i * 15, 200.0f + (i % 7) * 20}, {215.0f + i * 15, 200.0f + ((i + 1) % 7) * 20}, 9, {0, 1, 0, 1}});
+// A canvas stencil over quads alone is drawn as a mask; anything else in the content
+// (here an off-screen segment) sends the group through the stencil. Whatever the
+// threshold, the mask hides every pixel the stencil hides and shows the inside as the
+// stencil does; only on the strokes' edges it shows the content less, softly.
+TEST_F(RendererTest, ACanvasMaskHidesWhatItsStencilHidesAndSoftensOnlyTheEdges) {
+    struct Case {
+        float threshold;
+        float inkAlpha;
+        bool shows;
+    } cases[] = {
+        {1.0f, 1.0f, true},
+        {1.0f, 0.3f, true},   // at threshold 1 whatever is drawn counts, however faint
+        {0.5f, 0.8f, true},
+        {0.5f, 0.15f, false},  // strokes below the threshold show nothing, overlaps too
+        {0.0f, 1.0f, true},
+    };
     const Segment offscreen{{-500, -500}, {-500, -500}, 1, {1, 1, 1, 1}};
-    auto canvas = std::make_shared<SegmentCanvas>();
     RefPtr<Texture2D> picture(whitePicture());
     const AffineTransform moved = AffineTransform::translation(30.5f, -12.25f);
-    auto frameWith = [&](bool viaStencil) {
-        RenderQueue queue;
-        queue.beginClip(0, 1.0f, false);
-        CanvasRun run = canvasOf(canvas, {stroke});
-        run.world = moved;
-        queue.addCanvas(0, run);
-        queue.beginClipContent();
-        queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
-        queue.addQuad(0, nullptr, rectQuad({500, 0, 636, 640}, premultipliedColor({0, 0, 255}, 0.5f)));
-        if (viaStencil) queue.addSegments(0, AffineTransform(), &offscreen, 1, 1.0f);
-        queue.endClip();
-        beginFrame();
-        renderer().renderQueue(queue);
-        return renderer().readPixels();
-    };
-    const Image masked = frameWith(false);
-    const Image stenciled = frameWith(true);
-    ASSERT_EQ(masked.byteSize(), stenciled.byteSize());
-    int differing = 0, shown = 0;
-    for (int y = 0; y < masked.height(); ++y)
-        for (int x = 0; x < masked.width(); ++x) {
-            const Color4B a = masked.pixel(x, y), b = stenciled.pixel(x, y);
-            differing += colorNear(a, b, 2) ? 0 : 1;
-            shown += a.r > 0 || a.b > 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "threshold " << c.threshold << ", ink alpha " << c.inkAlpha);
+        auto stroke = std::make_shared<SegmentBuffer>();
+        auto wave = [](int i) { return Vec2(200.0f + static_cast<float>(i) * 15, 300.0f + 80 * std::sin(0.25f * static_cast<float>(i))); };
+        for (int i = 0; i < 40; ++i) stroke->add({wave(i), wave(i + 1), 9, {0, c.inkAlpha, 0, c.inkAlpha}});
+        auto canvas = std::make_shared<SegmentCanvas>();
+        auto frameWith = [&](bool viaStencil) {
+            RenderQueue queue;
+            queue.beginClip(0, c.threshold, false);
+            CanvasRun run = canvasOf(canvas, {stroke});
+            run.world = moved;
+            queue.addCanvas(0, run);
+            queue.beginClipContent();
+            queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+            queue.addQuad(0, nullptr, rectQuad({500, 0, 636, 640}, premultipliedColor({0, 0, 255}, 0.5f)));
+            if (viaStencil) queue.addSegments(0, AffineTransform(), &offscreen, 1, 1.0f);
+            queue.endClip();
+            beginFrame();
+            renderer().renderQueue(queue);
+            return renderer().readPixels();
+        };
+        const Image masked = frameWith(false);
+        // The stencil from the same texture (a live tail would be drawn exactly, not
+        // sampled between texels as the mask is here, half a texel off the pixels).
+        renderer().setLiveTails(false);
+        const Image stenciled = frameWith(true);
+        renderer().setLiveTails(true);
+        ASSERT_EQ(masked.byteSize(), stenciled.byteSize());
+        const int w = masked.width(), h = masked.height();
+        auto hidden = [&](int x, int y) { return colorNear(stenciled.pixel(x, y), kBlack, 0); };
+        // Within two pixels of a pixel the stencil hides.
+        auto nearHidden = [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px >= 0 && py >= 0 && px < w && py < h && hidden(px, py)) return true;
+                }
+            return false;
+        };
+        int shown = 0, softened = 0, wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color4B a = masked.pixel(x, y), b = stenciled.pixel(x, y);
+                if (hidden(x, y)) {
+                    wrong += colorNear(a, kBlack, 2) ? 0 : 1;
+                    continue;
+                }
+                ++shown;
+                if (colorNear(a, b, 2)) continue;
+                ++softened;
+                const bool less = a.r <= b.r + 2 && a.g <= b.g + 2 && a.b <= b.b + 2;
+                wrong += less && nearHidden(x, y) ? 0 : 1;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels the mask shows where the stencil hides, or differently inside";
+        if (!c.shows) {
+            EXPECT_EQ(shown, 0);
+            continue;
         }
-    EXPECT_GT(shown, 10000);
-    EXPECT_LE(differing, shown / 200) << "edge pixels may round differently, nothing more";
-    EXPECT_TRUE(colorNear(pixelAt(masked, 200 + 30.5f, 200 - 12.25f), {255, 0, 0, 255}, 1));
-    EXPECT_TRUE(colorNear(pixelAt(masked, 100, 100), kBlack, 0));
+        EXPECT_GT(shown, 10000);
+        EXPECT_GT(softened, 0) << "the edges are soft";
+        EXPECT_TRUE(colorNear(pixelAt(masked, 200 + 30.5f, 300 - 12.25f), {255, 0, 0, 255}, 1));
+        EXPECT_TRUE(colorNear(pixelAt(masked, 100, 100), kBlack, 0));
+    }
     // An empty mask shows nothing.
     auto empty = std::make_shared<SegmentBuffer>();
     RenderQueue queue;
@@ -162,14 +205,75 @@ TEST_F(RendererTest, CanvasMaskAndStencilRevealTheSamePixels) {
     EXPECT_TRUE(colorNear(pixelAt(renderer().readPixels(), 500, 300), kBlack, 0));
 }
 
+// A lesson's reveal: a black picture shown through the stroke that the pen draws into
+// a canvas. It looks like the stroke drawn in black, antialiased edges and front end
+// included, while the stroke is being drawn (its newest segments short of a whole
+// batch) and once all of it is baked.
+TEST_F(RendererTest, ARevealedPictureHasTheSoftEdgesOfTheStrokeThatRevealsIt) {
+    const std::size_t batch = SegmentCanvas::kBatch;
+    const Color4B kWhite{255, 255, 255, 255};
+    renderer().setClearColor({1, 1, 1, 1});
+    for (const std::size_t count : {batch / 2 + 7, 2 * batch}) {
+        SCOPED_TRACE(::testing::Message() << count << " segments");
+        auto stroke = std::make_shared<SegmentBuffer>();
+        Vec2 p{150.3f, 320.0f};
+        for (std::size_t i = 0; i < count; ++i) {
+            const float t = static_cast<float>(i) * 0.07f;
+            const Vec2 q{p.x + 700.0f / static_cast<float>(count), 320.0f + 120.0f * std::sin(t) + 0.37f};
+            stroke->add({p, q, 7.5f, {0, 1, 0, 1}});
+            p = q;
+        }
+        const Vec2 front = stroke->segments().back().to;
+        auto canvas = std::make_shared<SegmentCanvas>();
+        RenderQueue revealed;
+        revealed.beginClip(0, 1.0f, false);
+        revealed.addCanvas(0, canvasOf(canvas, {stroke}));
+        revealed.beginClipContent();
+        revealed.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, kBlack));
+        revealed.endClip();
+        beginFrame();
+        renderer().resetStats();
+        renderer().renderQueue(revealed);
+        EXPECT_EQ(renderer().stats().clipGroups, 1u);
+        const Image reveal = renderer().readPixels();
+        // The same stroke drawn in black, straight into the frame.
+        std::vector<Segment> ink(stroke->segments());
+        for (Segment& s : ink) s.color = {0, 0, 0, 1};
+        RenderQueue drawn;
+        drawn.addSegments(0, AffineTransform(), ink.data(), ink.size(), 1.0f);
+        beginFrame();
+        renderer().renderQueue(drawn);
+        const Image direct = renderer().readPixels();
+        int worst = 0, softFront = 0, shown = 0;
+        for (int y = 0; y < reveal.height(); ++y)
+            for (int x = 0; x < reveal.width(); ++x) {
+                const Color4B a = reveal.pixel(x, y), b = direct.pixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                shown += a.r < 128;
+                // Across the round front end, beyond the segment before it.
+                const float dx = static_cast<float>(x) + 0.5f - front.x;
+                const float dy = static_cast<float>(reveal.height() - y) - 0.5f - front.y;
+                if (dx > 0 && dx * dx + dy * dy < 12.0f * 12.0f) softFront += a.r > 24 && a.r < 232;
+            }
+        EXPECT_GT(shown, 5000);
+        EXPECT_LE(worst, 3) << "the reveal's edges are the stroke's own";
+        EXPECT_GE(softFront, 4) << "the front end is antialiased, not cut pixel by pixel";
+        EXPECT_TRUE(colorNear(pixelAt(reveal, 150.3f + 350.0f, 600), kWhite, 0));
+    }
+}
+
 // The newest stroke is baked in whole batches and the rest drawn directly: drawn on
 // its own or as a clip's stencil, it looks as when every segment is baked, a frame
-// that adds to the tail bakes nothing, and a full batch is baked once.
+// that adds to the tail bakes nothing, and a full batch is baked once. A canvas that
+// masks its group keeps no tail: every new segment is baked at once.
 TEST_F(RendererTest, ALiveTailShowsAsIfBakedAndBakesOnlyWholeBatches) {
     const std::size_t batch = SegmentCanvas::kBatch;
     RefPtr<Texture2D> picture(whitePicture());
-    for (const bool asStencil : {false, true}) {
-        SCOPED_TRACE(asStencil ? "as a clip's stencil" : "drawn on its own");
+    const Segment offscreen{{-500, -500}, {-500, -500}, 1, {1, 1, 1, 1}};
+    enum class Use { Own, Stencil, Mask };
+    for (const Use use : {Use::Own, Use::Stencil, Use::Mask}) {
+        SCOPED_TRACE(use == Use::Own ? "drawn on its own" : use == Use::Stencil ? "as a clip's stencil" : "as a mask");
+        const bool clipped = use != Use::Own, whole = use == Use::Mask;
         auto stroke = std::make_shared<SegmentBuffer>();
         auto addSegments = [&](std::size_t upTo) {
             for (std::size_t i = stroke->size(); i < upTo; ++i) {
@@ -182,11 +286,13 @@ TEST_F(RendererTest, ALiveTailShowsAsIfBakedAndBakesOnlyWholeBatches) {
             renderer().setLiveTails(liveTails);
             RenderQueue queue;
             queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {40, 40, 90, 255}));
-            if (asStencil) queue.beginClip(0, 1.0f, false);
+            if (clipped) queue.beginClip(0, 1.0f, false);
             queue.addCanvas(0, canvasOf(canvas, {stroke}));
-            if (asStencil) {
+            if (clipped) {
                 queue.beginClipContent();
                 queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+                // Content that is not a quad: the group draws its stencil.
+                if (use == Use::Stencil) queue.addSegments(0, AffineTransform(), &offscreen, 1, 1.0f);
                 queue.endClip();
             }
             beginFrame();
@@ -194,12 +300,13 @@ TEST_F(RendererTest, ALiveTailShowsAsIfBakedAndBakesOnlyWholeBatches) {
             renderer().renderQueue(queue);
             return renderer().readPixels();
         };
+        const std::size_t offscreenSegments = use == Use::Stencil ? 1 : 0;
         const Image baked = frame(std::make_shared<SegmentCanvas>(), false);
-        EXPECT_EQ(renderer().stats().directSegments, 0u);
+        EXPECT_EQ(renderer().stats().directSegments, offscreenSegments);
         auto live = std::make_shared<SegmentCanvas>();
         const Image withTail = frame(live, true);
-        EXPECT_EQ(renderer().stats().segmentsBaked, batch);
-        EXPECT_EQ(renderer().stats().directSegments, 40u);
+        EXPECT_EQ(renderer().stats().segmentsBaked, whole ? batch + 40 : batch);
+        EXPECT_EQ(renderer().stats().directSegments, (whole ? 0u : 40u) + offscreenSegments);
         int differing = 0, shown = 0;
         for (int y = 0; y < baked.height(); ++y)
             for (int x = 0; x < baked.width(); ++x) {
@@ -210,12 +317,12 @@ TEST_F(RendererTest, ALiveTailShowsAsIfBakedAndBakesOnlyWholeBatches) {
         EXPECT_LE(differing, shown / 200) << "edge pixels may round differently, nothing more";
         addSegments(batch + 41);
         frame(live, true);
-        EXPECT_EQ(renderer().stats().segmentsBaked, 0u) << "a frame that only adds to the tail";
-        EXPECT_EQ(renderer().stats().directSegments, 41u);
+        EXPECT_EQ(renderer().stats().segmentsBaked, whole ? 1u : 0u) << "a frame that only adds to the tail";
+        EXPECT_EQ(renderer().stats().directSegments, (whole ? 0u : 41u) + offscreenSegments);
         addSegments(2 * batch);
         frame(live, true);
-        EXPECT_EQ(renderer().stats().segmentsBaked, batch) << "the second batch, once";
-        EXPECT_EQ(renderer().stats().directSegments, 0u);
+        EXPECT_EQ(renderer().stats().segmentsBaked, whole ? batch - 41 : batch) << "the second batch, once";
+        EXPECT_EQ(renderer().stats().directSegments, offscreenSegments);
     }
     renderer().setLiveTails(true);
 }

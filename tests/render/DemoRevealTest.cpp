@@ -73,7 +73,7 @@ TEST_F(DemoRevealTest, AfterTheFirstStrokeOnlyThePartOfPiece1UnderItShowsInBlack
         bool shown;
     } probes[] = {
         {1.5f, 1.5f, true}, {50, 1.5f, true}, {98.5f, 1.5f, true}, {100, 50, true}, {100, 100, true},
-        {50, 3.5f, true}, {50, 7, false}, {50, -2, false},   {50, 50, false}, {0, 20, false},   {106, 50, false},
+        {50, 2.5f, true}, {50, 7, false}, {50, -2, false},   {50, 50, false}, {0, 20, false},   {106, 50, false},
         {300, 200, false}, {500, 400, false}, {600, 440, false},
     };
     for (const auto& p : probes)
