@@ -109,10 +109,9 @@ public:
         Fingerprint h;
         h.add(alphaThreshold);
         h.add(inverted);
+        // The stencil's bounds follow from the stencil, which is compared on its own.
         h.add(rectangle != nullptr);
         if (rectangle) h.add(*rectangle);
-        h.add(stencilBounds != nullptr);
-        if (stencilBounds) h.add(*stencilBounds);
         e.key = h.value();
         Open open;
         open.entry = std::move(e);
@@ -135,24 +134,12 @@ public:
         Open open = std::move(open_.back());
         open_.pop_back();
         FrameRecord::Entry e = std::move(open.entry);
-        Fingerprint h;
-        h.add(e.key);
-        h.add(open.stencil.size());
-        for (const FrameRecord::Entry& s : open.stencil) addWhole(h, s);
-        e.key = h.value();
+        e.stencil = std::move(open.stencil);
         for (const FrameRecord::Entry& c : e.content)
             if (c.hasBounds) grow(e, c.bounds);
         if (e.hasBounds && open.limited) e.bounds = intersection(e.bounds, open.limit);
         push(std::move(e));
     }
-
-private:
-    struct Open {
-        FrameRecord::Entry entry;
-        std::vector<FrameRecord::Entry> stencil;
-        Rect limit;
-        bool limited = false;
-    };
 
     // Everything an entry draws, sources included (for stencils, which have no damage
     // of their own: any change in one changes the whole group).
@@ -164,9 +151,22 @@ private:
             h.add(s.generation);
             h.add(s.count);
         }
+        h.add(e.hasTail);
+        h.add(e.tailSource);
+        h.add(e.tailFirst);
         h.add(e.content.size());
         for (const FrameRecord::Entry& c : e.content) addWhole(h, c);
+        h.add(e.stencil.size());
+        for (const FrameRecord::Entry& s : e.stencil) addWhole(h, s);
     }
+
+private:
+    struct Open {
+        FrameRecord::Entry entry;
+        std::vector<FrameRecord::Entry> stencil;
+        Rect limit;
+        bool limited = false;
+    };
 
     void push(FrameRecord::Entry e) {
         lists_.back()->push_back(std::move(e));
@@ -255,6 +255,28 @@ bool grewOnly(const Entry& a, const Entry& b, Damage& damage) {
     return true;
 }
 
+std::uint64_t wholeKey(const std::vector<Entry>& list) {
+    Fingerprint h;
+    h.add(list.size());
+    for (const Entry& e : list) FrameRecorder::addWhole(h, e);
+    return h.value();
+}
+
+// Whether the stencils of two clip groups clip the same but for `damage`: the same
+// commands, or one canvas that only gained segments (a stroke growing in it).
+bool sameStencil(const Entry& a, const Entry& b, Damage& damage) {
+    if (wholeKey(a.stencil) == wholeKey(b.stencil)) return true;
+    if (a.stencil.size() != 1 || b.stencil.size() != 1) return false;
+    const Entry& x = a.stencil.front();
+    const Entry& y = b.stencil.front();
+    if (x.kind != Entry::Kind::Canvas || y.kind != Entry::Kind::Canvas || x.key != y.key) return false;
+    Damage grown;
+    if (!grewOnly(x, y, grown)) return false;
+    for (const Rect& r : grown.areas) damage.add(r);
+    damage.everything = damage.everything || grown.everything;
+    return true;
+}
+
 // Whether `a` and `b` stand for each other in the line-up; their damage, if any, added.
 bool pair(const Entry& a, const Entry& b, Damage& damage) {
     if (a.kind != b.kind || a.key != b.key) return false;
@@ -269,6 +291,7 @@ bool pair(const Entry& a, const Entry& b, Damage& damage) {
             }
             return true;
         case Entry::Kind::Clip:
+            if (!sameStencil(a, b, damage)) return false;
             diff(a.content, b.content, damage);
             return true;
     }
@@ -306,7 +329,11 @@ void diff(const std::vector<Entry>& a, const std::vector<Entry>& b, Damage& dama
     std::size_t i = 0, j = 0;
     while (i < na && j < nb) {
         if (same(i, j)) {
-            pair(a[front + i], b[front + j], damage);
+            // A clip group may have the same key over a changed stencil.
+            if (!pair(a[front + i], b[front + j], damage)) {
+                damage.add(a[front + i]);
+                damage.add(b[front + j]);
+            }
             ++i;
             ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {

@@ -9,7 +9,9 @@
 // rectangles that cover the damage will do: near ones are joined, far ones kept apart.
 //
 // A canvas whose sources only gained segments since the frame before adds the bounds of
-// the new segments alone: the rest of its texture holds what it held.
+// the new segments alone: the rest of its texture holds what it held. So does a clip
+// group whose stencil is such a canvas (a reveal): outside the new segments it clips
+// as before.
 //
 // Record after the canvases are synced (their rectangles and live tails are those
 // of the frame). Pure CPU: no GL here.
@@ -37,7 +39,7 @@ public:
     struct Entry {
         enum class Kind : std::uint8_t { Quad, Segments, Canvas, Clip } kind = Kind::Quad;
         // Quads and segments: everything they draw. Canvases: the canvas and how it is
-        // drawn, not its sources. Clip groups: the stencil and how it clips.
+        // drawn, not its sources. Clip groups: how they clip, not their stencil.
         std::uint64_t key = 0;
         bool hasBounds = false;
         Rect bounds;
@@ -49,6 +51,7 @@ public:
         bool hasTail = false;
         Rect tailBounds;
         std::vector<Entry> content;   // clip groups
+        std::vector<Entry> stencil;   // clip groups
     };
     const std::vector<Entry>& entries() const { return entries_; }
 

@@ -141,6 +141,55 @@ TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
     EXPECT_LE(boxes[0].height, 2 + 8 + 4 + 1);
 }
 
+// A lesson's reveal: a stroke growing in a clip's stencil over a picture redraws the
+// box of its new segment, not the picture. Drawn as a mask (the content only quads)
+// and through the stencil, with the stroke short of a whole batch and past one. An
+// undo and a moved stencil redraw what they change too.
+TEST_F(FrameDamageRenderTest, ARevealGrowingByASegmentRedrawsThatSegmentsBox) {
+    renderer().setFrameTarget(FrameTarget::Retained);
+    const Segment offscreen{{-500, -500}, {-500, -500}, 1, {1, 1, 1, 1}};
+    for (const bool asMask : {true, false})
+        for (const int count : {100, 300}) {
+            SCOPED_TRACE(::testing::Message() << (asMask ? "mask, " : "stencil, ") << count << " segments");
+            auto canvas = std::make_shared<SegmentCanvas>();
+            auto stroke = std::make_shared<SegmentBuffer>();
+            const Color4F ink{0, 1, 0, 1};
+            for (int i = 0; i < count; ++i)
+                stroke->add({{100.0f + 2 * i, 100.0f + (i % 50) * 8}, {102.0f + 2 * i, 100.0f + ((i + 1) % 50) * 8}, 4, ink});
+            AffineTransform world;
+            auto frame = [&] {
+                RenderQueue queue;
+                queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {255, 255, 255, 255}));
+                queue.beginClip(1, 1.0f, false);
+                CanvasRun run;
+                run.canvas = canvas;
+                run.sources.push_back({stroke, stroke->size()});
+                run.world = world;
+                run.density = {1, 1};
+                queue.addCanvas(1, std::move(run));
+                queue.beginClipContent();
+                queue.addQuad(1, nullptr, rectQuad(Rect(0, 0, 1136, 640), {0, 0, 0, 255}));
+                if (!asMask) queue.addSegments(1, AffineTransform(), &offscreen, 1, 1.0f);
+                queue.endClip();
+                Image partial, whole;
+                int redrawn = 0;
+                drawBothWays(queue, partial, whole, redrawn);
+                EXPECT_TRUE(samePixels(partial, whole));
+                return boxes_;
+            };
+            frame();
+            stroke->add({{900, 500}, {905, 502}, 4, ink});
+            const std::vector<PixelBox> boxes = frame();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_LE(boxes[0].width, 5 + 8 + 4 + 1);
+            EXPECT_LE(boxes[0].height, 2 + 8 + 4 + 1);
+            stroke->truncate(static_cast<std::size_t>(count / 2));
+            frame();
+            world = AffineTransform::translation(40, 12);
+            frame();
+        }
+}
+
 // Two small changes far apart are two small boxes, not one across the frame.
 TEST_F(FrameDamageRenderTest, FarApartChangesAreRedrawnApart) {
     renderer().setFrameTarget(FrameTarget::Retained);

@@ -181,5 +181,36 @@ TEST(FrameDamageTest, AGrowingCanvasAddsOnlyItsNewSegments) {
     EXPECT_EQ(area, Rect(208, 108, 4, 4));  // a new stroke: its dot alone
 }
 
+// A reveal: a canvas that only grew, as the stencil of a clip group over a big picture,
+// adds its new segments alone (other changes of the stencil: FrameDamageRenderTest).
+TEST(FrameDamageTest, AStencilCanvasThatOnlyGrewAddsOnlyItsNewSegments) {
+    auto canvas = std::make_shared<SegmentCanvas>();
+    auto buffer = std::make_shared<SegmentBuffer>();
+    const Color4F green{0, 1, 0, 1};
+    buffer->add({{0, 0}, {100, 0}, 5, green});
+    auto queueOf = [&](std::size_t count) {
+        auto q = std::make_unique<RenderQueue>();
+        background(*q);
+        q->beginClip(1, 1.0f, false);
+        CanvasRun run;
+        run.canvas = canvas;
+        run.sources.push_back({buffer, count});
+        run.world = AffineTransform::translation(200, 100);
+        run.density = {1, 1};
+        q->addCanvas(0, std::move(run));
+        q->beginClipContent();
+        q->addQuad(0, nullptr, box(Rect(0, 0, 1136, 640), 50));
+        q->endClip();
+        return q;
+    };
+    const FrameRecord one = FrameRecord::of(*queueOf(1));
+    buffer->add({{100, 0}, {100, 50}, 5, green});
+    const FrameRecord two = FrameRecord::of(*queueOf(2));
+    Rect area;
+    ASSERT_EQ(changedArea(one, two, area), FrameChange::Area);
+    EXPECT_EQ(area, Rect(295, 95, 10, 60));  // the new segment, its caps, moved by (200, 100)
+    EXPECT_EQ(changedArea(two, FrameRecord::of(*queueOf(2)), area), FrameChange::None);
+}
+
 }  // namespace
 }  // namespace engine
