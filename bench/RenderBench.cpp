@@ -345,10 +345,22 @@ int main(int argc, char** argv) {
                 stencil->drawSegment(s.from, s.to, s.radius, s.color);
             };
             const Summary ours = bench.run(scene.get(), 10, 240, addOne);
+            // Only what changed redrawn, on a kept frame (as the window draws), and the
+            // pixels such a frame redraws.
+            bench.partial = true;
+            renderer->setFrameTarget(FrameTarget::Retained);
+            const Summary damage = bench.run(scene.get(), 10, 240, addOne);
+            renderer->resetStats();
+            bench.run(scene.get(), 0, 60, addOne);
+            const double pixels = static_cast<double>(renderer->stats().pixelsRedrawn) / 60.0;
+            renderer->setFrameTarget(FrameTarget::Window);
+            bench.partial = false;
             renderer->setSegmentBaking(false);
             const Summary base = bench.run(scene.get(), 2, 60, addOne);
             renderer->setSegmentBaking(true);
-            js << "  \"clipping_reveal_fullscreen_10k\": {\"baked\": " << json(ours) << ", \"redraw_everything\": " << json(base)
+            js << "  \"clipping_reveal_fullscreen_10k\": {\"baked\": " << json(ours)
+               << ", \"changed_part_kept_frame\": " << json(damage) << ", \"pixels_redrawn_per_frame\": " << pixels
+               << ", \"redraw_everything\": " << json(base)
                << ", \"speedup\": " << base.median / std::max(ours.median, 1e-6) << "},\n";
         }
 
