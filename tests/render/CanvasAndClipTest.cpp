@@ -422,6 +422,44 @@ TEST_F(RendererTest, NestedClipsIntersectWhicheverWayEachIsDrawn) {
     }
 }
 
+// A canvas mask inside a clip drawn by the scissor or by the stencil: the content shows
+// where both let it through, with the stroke's soft edges inside the outer clip.
+TEST_F(RendererTest, ACanvasMaskInsideAnotherClipShowsOnlyWhereBothLetThrough) {
+    auto stroke = std::make_shared<SegmentBuffer>();
+    stroke->add({{100, 300}, {1000, 300}, 9.7f, {0, 1, 0, 1}});
+    for (const bool outerSplit : {false, true}) {
+        SCOPED_TRACE(outerSplit ? "outer stencil" : "outer scissor");
+        RenderQueue queue;
+        queue.beginClip(0, 1.0f, false);
+        if (outerSplit) {
+            queue.addQuad(0, nullptr, rectQuad({0, 0, 300, 640}, {255, 255, 255, 255}));
+            queue.addQuad(0, nullptr, rectQuad({300, 0, 300, 640}, {255, 255, 255, 255}));
+        } else {
+            queue.addQuad(0, nullptr, rectQuad({0, 0, 600, 640}, {255, 255, 255, 255}));
+        }
+        queue.beginClipContent();
+        queue.beginClip(0, 1.0f, false);
+        queue.addCanvas(0, canvasOf(std::make_shared<SegmentCanvas>(), {stroke}));
+        queue.beginClipContent();
+        queue.addQuad(0, nullptr, rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
+        queue.endClip();
+        queue.endClip();
+        beginFrame();
+        renderer().renderQueue(queue);
+        const Image frame = renderer().readPixels();
+        EXPECT_TRUE(colorNear(pixelAt(frame, 400, 300), {255, 0, 0, 255}, 1));
+        EXPECT_TRUE(colorNear(pixelAt(frame, 800, 300), kBlack, 0)) << "outside the outer clip";
+        EXPECT_TRUE(colorNear(pixelAt(frame, 400, 330), kBlack, 0)) << "outside the stroke";
+        // Across the stroke's upper edge (y 309.7): a soft pixel between red and black.
+        int soft = 0;
+        for (int y = 305; y < 316; ++y) {
+            const Color4B c = pixelAt(frame, 400.5f, static_cast<float>(y) + 0.5f);
+            soft += c.r > 8 && c.r < 247;
+        }
+        EXPECT_GE(soft, 1);
+    }
+}
+
 TEST_F(RendererTest, RectangleClipsMatchTheStencilPixelForPixel) {
     // One axis-aligned quad takes the scissor path; the same rectangle as two quads
     // goes through the stencil. Fractional edges must land on the same pixels, also
