@@ -18,7 +18,9 @@
 // is left to the renderer to draw directly each frame, after the texture. A frame that
 // adds a segment then costs no framebuffer switch at all until a batch is full or a
 // newer source begins. What is baked depends only on the sources, never on which
-// frames were drawn, so skipped frames leave the same pictures.
+// frames were drawn, so skipped frames leave the same pictures. A canvas that masks a
+// clip group (a lesson's reveal) gets no live tail: the mask is sampled from the
+// texture, so all of it is baked, a segment or two a frame.
 //
 // Owned through shared_ptr by a node and by queued commands; the GPU work happens in
 // sync(), which only the renderer calls. GPU objects are released through
