@@ -335,12 +335,15 @@ TEST_F(RendererTest, ALiveTailInAStencilStaysInItsGroup) {
         stroke->add({{100.0f + static_cast<float>(i % 50) * 2, 100}, {102.0f + static_cast<float>(i % 50) * 2, 100}, 6, {1, 1, 1, 1}});
     for (int i = 0; i < 5; ++i) stroke->add({{1000.0f + i * 5, 500}, {1005.0f + i * 5, 500}, 6, {1, 1, 1, 1}});
     const Segment small{{300, 300}, {310, 300}, 6, {1, 1, 1, 1}};
+    const Segment offscreen{{-500, -500}, {-500, -500}, 1, {1, 1, 1, 1}};
     RefPtr<Texture2D> picture(whitePicture());
     RenderQueue queue;
     queue.beginClip(0, 1.0f, false);
     queue.addCanvas(0, canvasOf(std::make_shared<SegmentCanvas>(), {stroke}));
     queue.beginClipContent();
     queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {0, 255, 0, 255}));
+    // Content that is not a quad: the group draws its stencil, tail and all.
+    queue.addSegments(0, AffineTransform(), &offscreen, 1, 1.0f);
     queue.endClip();
     queue.beginClip(0, 1.0f, false);
     queue.addSegments(0, AffineTransform(), &small, 1, 1.0f);
@@ -348,7 +351,9 @@ TEST_F(RendererTest, ALiveTailInAStencilStaysInItsGroup) {
     queue.addQuad(0, picture.get(), rectQuad({0, 0, 1136, 640}, {255, 0, 0, 255}));
     queue.endClip();
     beginFrame();
+    renderer().resetStats();
     renderer().renderQueue(queue);
+    EXPECT_EQ(renderer().stats().directSegments, 5u + 1u + 1u) << "the tail, the off-screen dot, the small stencil";
     const Image frame = renderer().readPixels();
     EXPECT_TRUE(colorNear(pixelAt(frame, 1010, 500), {0, 255, 0, 255}, 1)) << "the tail reveals its own group only";
     EXPECT_TRUE(colorNear(pixelAt(frame, 150, 100), {0, 255, 0, 255}, 1));
