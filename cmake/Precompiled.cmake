@@ -1,0 +1,21 @@
+# Precompiled headers for the desktop builds: the standard headers that nearly every file
+# includes (and GoogleTest's, for the tests) are parsed once a target instead of once a
+# file, which takes about a quarter off a full build. Off for the browser and Android
+# toolchains, and with -DDL_PRECOMPILED_HEADERS=OFF; the Android compile check
+# (tests/android) still compiles every product file on its own, so no file comes to lean
+# on a header it does not include.
+if(EMSCRIPTEN OR ANDROID)
+  set(DL_PCH_DEFAULT OFF)
+else()
+  set(DL_PCH_DEFAULT ON)
+endif()
+option(DL_PRECOMPILED_HEADERS "Precompile the common headers of each target" ${DL_PCH_DEFAULT})
+set(DL_PCH_STANDARD <algorithm> <cstdint> <functional> <map> <memory> <string> <unordered_map> <vector>)
+set(DL_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream>)
+
+# dl_precompile(TARGET [HEADER...]): the standard set and the extra headers for TARGET.
+function(dl_precompile target)
+  if(DL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${DL_PCH_STANDARD} ${ARGN})
+  endif()
+endfunction()
