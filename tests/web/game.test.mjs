@@ -31,7 +31,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
 }
 
-let server, url, requests, browser, context, page, profile;
+let server, url, requests, served, browser, context, page, profile;
 const consoleLines = [];
 let shotNumber = 0;
 
@@ -111,7 +111,7 @@ before(async () => {
   rmSync(kShots, { recursive: true, force: true });
   mkdirSync(kShots, { recursive: true });
   // A plain static host, as most people publish a page: no isolation headers.
-  ({ server, url, requests } = await startServer({ root: kBuild, isolation: false }));
+  ({ server, url, requests, served } = await startServer({ root: kBuild, isolation: false }));
   profile = mkdtempSync(join(tmpdir(), 'dl-web-test-'));
   browser = await chromium.launch({
     executablePath: findChromium(),
@@ -299,13 +299,14 @@ const kPackNames = ['selector', 'screens', ...[1, 2, 3, 4, 5, 6].map((n) => `les
 const packsReady = (p) => p.evaluate((names) => typeof Module !== 'undefined' && !!Module.dlPacks &&
   names.every((n) => Module.dlPacks.ready(n)), kPackNames).catch(() => false);
 
-test('a later visit downloads none of the game\'s files again', async () => {
+test('a later visit downloads none of the game\'s files again', async (t) => {
   const game = ['/drawing-lessons.html', '/drawing-lessons.js', '/drawing-lessons.wasm', '/drawing-lessons.data',
     '/drawing-lessons.worker.js', ...kPackFiles];
   assert.ok(kPackFiles.length >= 16, `the packs: ${kPackFiles.join(' ')}`);
   // Every file has been fetched once, by the first visit.
   for (const f of game) assert.ok(requests.includes(f), `${f} was fetched on the first visit`);
-  const before = requests.length;
+  t.diagnostic(`the first visit: ${served.reduce((sum, f) => sum + f.bytes, 0)} bytes from the server (every pack in)`);
+  const before = requests.length, servedBefore = served.length;
   const later = await context.newPage();
   later.on('console', (m) => consoleLines.push(m.text()));
   await later.goto(url + 'drawing-lessons.html');
@@ -315,6 +316,8 @@ test('a later visit downloads none of the game\'s files again', async () => {
   const asked = requests.slice(before).map((p) => p.replace(/\?.*/, ''));
   const again = asked.filter((p) => game.includes(p));
   assert.deepEqual(again, [], `fetched again: ${asked.join(' ')}`);
+  const second = served.slice(servedBefore);
+  t.diagnostic(`the later visit: ${second.reduce((sum, f) => sum + f.bytes, 0)} bytes from the server (${second.map((f) => f.path).join(' ')})`);
   await later.close();
 });
 
