@@ -374,3 +374,10 @@ test('behind a host that sends the isolation headers the game starts at once', a
     isolating.server.close();
   }
 });
+
+test('no screen of the whole visit missed a file (each screen opened once its pack was in)', () => {
+  const missing = consoleLines.filter((l) =>
+    /picture not found|sound not found|atlas not found|does not exist|cannot be loaded|cannot (read|load) line/.test(l));
+  assert.deepEqual(missing, []);
+  assert.ok(consoleLines.some((l) => /^web: the pack "lesson-classification1" is in/.test(l)), 'the packs came in');
+});
