@@ -43,12 +43,8 @@ std::string storedCategory() {
     return settings ? settings->getString("type_") : std::string();
 }
 
-void toMainMenu() {
-    if (engine::Scene* menu = navigation::mainMenuScene()) engine::context().stage->replaceScene(menu);
-}
-
-// The wait screen: the page's dark blue, the wait picture rocking in the middle, Home in
-// its corner. Polls its packs and opens its screen once they are in.
+// The wait screen: the page's dark blue, the wait picture (an hourglass) turning over and
+// over in the middle, Home in its corner. Polls its packs and opens its screen once they are in.
 class PackWait : public engine::Scene {
 public:
     static PackWait* create(std::vector<std::string> packs, std::function<engine::Scene*()> build) {
@@ -70,14 +66,14 @@ public:
         if (engine::Button* home = engine::Button::create(kHomePicture, kHomePressedPicture)) {
             home->setName("Home");
             home->setPosition(70.0f, size.height - 70.0f);
-            home->setTouchHandler([](engine::Button* button, engine::TouchEventType type) {
+            home->setTouchHandler([this](engine::Button* button, engine::TouchEventType type) {
                 if (type != engine::TouchEventType::Ended) return;
                 button->setEnabled(false);
                 toMainMenu();
             });
             addChild(home, 1);
         }
-        kit::onBackKey(this, [] { toMainMenu(); });
+        kit::onBackKey(this, [this] { toMainMenu(); });
         wantPacks(packs_, true);
         schedule([this](float) { poll(); }, kPollSeconds, "packs");
         return true;
@@ -87,12 +83,22 @@ private:
     PackWait(std::vector<std::string> packs, std::function<engine::Scene*()> build)
         : packs_(std::move(packs)), build_(std::move(build)) {}
 
+    // Once: a second tap or Back before the menu takes over changes nothing.
+    void toMainMenu() {
+        if (leaving_) return;
+        leaving_ = true;
+        unschedule("packs");
+        if (engine::Scene* menu = navigation::mainMenuScene()) engine::context().stage->replaceScene(menu);
+    }
+
     void poll() {
-        if (!packsReady(packs_)) return;
+        if (leaving_ || !packsReady(packs_)) return;
+        leaving_ = true;
         unschedule("packs");
         engine::Scene* next = build_();
         if (!next) {
             DL_LOGW(kTag, "the screen waited for could not be built (see above): back to the main menu");
+            leaving_ = false;
             toMainMenu();
             return;
         }
@@ -101,6 +107,7 @@ private:
 
     std::vector<std::string> packs_;
     std::function<engine::Scene*()> build_;
+    bool leaving_ = false;
 };
 
 // The screen `build` makes, now when its packs are in, else the wait screen for it.
