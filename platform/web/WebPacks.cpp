@@ -127,7 +127,7 @@ navigation::Routes gInner;
 const std::vector<std::string>& downloadPacks() {
     static const std::vector<std::string> packs = {
         "selector", "screens", "lesson-classification1", "lesson-classification2", "lesson-classification3",
-        "lesson-classification4", "lesson-classification5", "lesson-classification6"};
+        "lesson-classification4", "lesson-classification5", "lesson-classification6", "font"};
     return packs;
 }
 
@@ -156,7 +156,8 @@ void gateRoutesOnPacks() {
         };
     if (gInner.freeDrawing)
         gatedRoutes.freeDrawing = [] { return gated({"screens"}, [] { return gInner.freeDrawing(); }); };
-    if (gInner.gallery) gatedRoutes.gallery = [] { return gated({"screens"}, [] { return gInner.gallery(); }); };
+    if (gInner.gallery)
+        gatedRoutes.gallery = [] { return gated({"screens", "font"}, [] { return gInner.gallery(); }); };
     if (gInner.grownUpsCorner)
         gatedRoutes.grownUpsCorner = [] { return gated({"screens"}, [] { return gInner.grownUpsCorner(); }); };
     if (gInner.lesson)

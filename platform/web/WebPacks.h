@@ -8,6 +8,7 @@
 //   "selector"                the picture selector (every category's cards), the rating prompt
 //   "screens"                 the lesson screen's, boards', gallery's and corner's pictures
 //   "lesson-classificationN"  one category's lessons: stroke data, pictures, checkpoints, lines
+//   "font"                    the labels' font (the gallery's message)
 //
 // Main thread only.
 #pragma once

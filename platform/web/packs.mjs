@@ -35,7 +35,9 @@ const kRules = [
   ...kCategories.map((c) => [`lesson-${c}`, (p) =>
     p.startsWith(`res/DrawDemo/${c}/`) || p.startsWith(`res/FollowDrawing/${c}/`) ||
     new RegExp(`^voice/[^/]+/(trace|colour)\\.${c}\\.`).test(p)]),
-  // The rest: the lesson screen's and the two boards' pictures, the gallery and its font,
+  // The labels' font, which only the gallery's message shows (the largest single file).
+  ['font', (p) => p.startsWith('fonts/')],
+  // The rest: the lesson screen's and the two boards' pictures, the gallery,
   // the grown-ups' corner, the rewards and the other sounds and lines.
   ['screens', () => true],
 ];

@@ -295,14 +295,14 @@ test('behind the grown-ups\' check, the gallery\'s export downloads the drawing 
 
 // Every download pack beyond the first (build/web/packs), as the page asks for them.
 const kPackFiles = readdirSync(join(kBuild, 'packs')).map((f) => `/packs/${f}`);
-const kPackNames = ['selector', 'screens', ...[1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`)];
+const kPackNames = ['selector', 'screens', ...[1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`), 'font'];
 const packsReady = (p) => p.evaluate((names) => typeof Module !== 'undefined' && !!Module.dlPacks &&
   names.every((n) => Module.dlPacks.ready(n)), kPackNames).catch(() => false);
 
 test('a later visit downloads none of the game\'s files again', async (t) => {
   const game = ['/drawing-lessons.html', '/drawing-lessons.js', '/drawing-lessons.wasm', '/drawing-lessons.data',
     '/drawing-lessons.worker.js', ...kPackFiles];
-  assert.ok(kPackFiles.length >= 16, `the packs: ${kPackFiles.join(' ')}`);
+  assert.equal(kPackFiles.length, 2 * kPackNames.length, `the packs: ${kPackFiles.join(' ')}`);
   // Every file has been fetched once, by the first visit.
   for (const f of game) assert.ok(requests.includes(f), `${f} was fetched on the first visit`);
   t.diagnostic(`the first visit: ${served.reduce((sum, f) => sum + f.bytes, 0)} bytes from the server (every pack in)`);

@@ -23,7 +23,7 @@ const kWindow = { width: 1280, height: 800 };
 const kThrottle = { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 };
 const kFirstVisitLimit = 3e6;  // bytes before the menu can be touched
 const kLessonPacks = [1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`);
-const kPacks = ['selector', 'screens', ...kLessonPacks];
+const kPacks = ['selector', 'screens', ...kLessonPacks, 'font'];
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
