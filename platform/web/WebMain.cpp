@@ -113,23 +113,22 @@ int main(int argc, char** argv) {
     const bool firstPackOnly = !start || start->kind == game::StartScreen::Kind::Logo ||
                                start->kind == game::StartScreen::Kind::Menu;
     static AppDelegate* launched = app;
+    // The page's questions have answers while the start waits (no scene yet).
+    platform::setInspectedEngine(&engine, &hostCalls.log());
     auto launch = [] {
         if (!launched->onLaunch() || !engine.view()) {
             std::fprintf(stderr, "web: the launch failed (see the log above)\n");
-            return;
+            return false;
         }
         // Screens open once their packs are in; the rest download behind the first screen.
         platform::gateRoutesOnPacks();
         platform::prefetchPacksAfterLogo(engine);
         static platform::WebFiles files(kDataFolder);
-        platform::setInspectedEngine(&engine, &hostCalls.log());
         platform::runWebLoop(engine, *launched, files);
+        return true;  // not reached: the browser owns the loop from here
     };
-    if (firstPackOnly) {
-        launch();
-    } else {
-        std::printf("web: the start screen waits for every pack\n");
-        platform::whenAllPacksReady(launch);
-    }
+    if (firstPackOnly) return launch() ? 0 : 1;
+    std::printf("web: the start screen waits for every pack\n");
+    platform::whenAllPacksReady([launch] { launch(); });
     return 0;
 }
