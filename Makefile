@@ -69,7 +69,7 @@ web-serve: web
 # The browser test: Debian's Chromium driven by playwright-core plays the page; screenshots
 # of every step go to build/web-test.
 web-test: web
-	@cd tests/web && DL_WEB_BUILD="$(CURDIR)/build/web" DL_WEB_SHOTS="$(CURDIR)/build/web-test" node --test
+	@cd tests/web && DL_WEB_BUILD="$(CURDIR)/build/web" DL_WEB_SHOTS="$(CURDIR)/build/web-test" node --test --test-concurrency=1
 
 clean:
 	rm -rf build

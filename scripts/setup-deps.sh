@@ -36,7 +36,8 @@ if [ "${1:-}" = web ]; then
   WEB=1
   # The browser build and its test: emscripten, Chromium for playwright-core (and npm to
   # install that, where node came without it).
-  PACKAGES+=(emscripten chromium)
+  # optipng recompresses the browser packs' pictures, losslessly (the desktop's stay as made).
+  PACKAGES+=(emscripten chromium optipng)
   command -v npm >/dev/null || PACKAGES+=(npm)
 fi
 

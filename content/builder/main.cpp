@@ -11,7 +11,10 @@
 //   dl_content_builder --icons DIR
 // writes only the icon theme of the installed desktop entry (hicolor layout, AppIcon.h).
 //   dl_content_builder --web-art DIR
-// writes only the browser page's pictures (its icons and the "turn your device" picture).
+// writes only the browser's pictures (the page's icons and "turn your device" picture, the
+// game's wait picture).
+//   dl_content_builder --web-music DIR
+// writes only the music, at the browser build's bit rate, under its path in DIR.
 //   dl_content_builder --android-icons DIR
 // writes only the Android launcher icons, DIR/mipmap-<density>/ic_launcher.png.
 #include <cstdio>
@@ -36,7 +39,7 @@
 #include "content/builder/voice/VoiceBuilder.h"
 
 int main(int argc, char** argv) {
-    std::string sources, out, stamp, sheets, font, icon, icons, voiceCache, webArt, androidIcons;
+    std::string sources, out, stamp, sheets, font, icon, icons, voiceCache, webArt, webMusic, androidIcons;
     int threads = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& v) {
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--icons")) ok = value(icons);
         else if (!std::strcmp(argv[i], "--voice-cache")) ok = value(voiceCache);
         else if (!std::strcmp(argv[i], "--web-art")) ok = value(webArt);
+        else if (!std::strcmp(argv[i], "--web-music")) ok = value(webMusic);
         else if (!std::strcmp(argv[i], "--android-icons")) ok = value(androidIcons);
         else if (!std::strcmp(argv[i], "--threads")) { ok = value(t); if (ok) threads = std::atoi(t.c_str()); }
         else ok = false;
@@ -65,6 +69,11 @@ int main(int argc, char** argv) {
     }
     if (!webArt.empty()) {
         const std::string e = content::writeWebArt(webArt);
+        if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
+        return e.empty() ? 0 : 1;
+    }
+    if (!webMusic.empty()) {
+        const std::string e = content::buildWebMusic(webMusic);
         if (!e.empty()) std::fprintf(stderr, "error: %s\n", e.c_str());
         return e.empty() ? 0 : 1;
     }

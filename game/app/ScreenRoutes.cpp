@@ -6,6 +6,7 @@
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
+#include "game/menus/GrownUpsCorner.h"
 #include "game/menus/ParentalGate.h"
 #include "game/menus/PlayGameLayer.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
@@ -34,6 +35,7 @@ void installScreenRoutes() {
     routes.selectorOnStoredCategory = &selectorOnStoredCategory;
     routes.freeDrawing = [] { return DrawGames::createScene(); };
     routes.gallery = [] { return ScreenshotShows::createScene(); };
+    routes.grownUpsCorner = [] { return GrownUpsCorner::createScene(); };
     routes.grownUpsCheck = [](std::function<void()> passed) { ParentalGate::require(std::move(passed)); };
     routes.lesson = [](const std::string& picture, navigation::LessonStart start) {
         return PresentationModeAndFollowDrawing::createScene(

@@ -18,7 +18,6 @@
 #include "game/host/StoreAddress.h"
 #include "game/kit/NodeLookup.h"
 #include "game/menus/ChildLock.h"
-#include "game/menus/GrownUpsCorner.h"
 #include "game/menus/ParentalGate.h"
 #include "game/navigation/Routes.h"
 #include "game/settings/CornerSettings.h"
@@ -144,7 +143,7 @@ void PlayGameLayer::playTouchEvent(engine::Ref* sender, engine::TouchEventType t
     } else if (name == kCornerButton) {
         // The grown-ups' corner, behind the grown-ups' check (in every build).
         ParentalGate::require([] {
-            if (engine::Scene* corner = GrownUpsCorner::createScene()) engine::context().stage->replaceScene(corner);
+            if (engine::Scene* corner = navigation::grownUpsCornerScene()) engine::context().stage->replaceScene(corner);
         });
     } else if (name == "OpenSavePng") {
         if (engine::Scene* next = navigation::galleryScene()) {

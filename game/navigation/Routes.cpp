@@ -43,6 +43,8 @@ engine::Scene* freeDrawingScene() { return follow(table().freeDrawing, "free dra
 
 engine::Scene* galleryScene() { return follow(table().gallery, "gallery"); }
 
+engine::Scene* grownUpsCornerScene() { return follow(table().grownUpsCorner, "grown-ups' corner"); }
+
 engine::Scene* lessonScene(const std::string& picture, LessonStart start) {
     return follow(table().lesson, "lesson screen", picture, start);
 }

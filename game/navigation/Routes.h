@@ -31,6 +31,8 @@ struct Routes {
     engine::Scene* (*freeDrawing)() = nullptr;
     // The gallery of saved drawings.
     engine::Scene* (*gallery)() = nullptr;
+    // The grown-ups' corner (its settings), once the grown-ups' check is passed.
+    engine::Scene* (*grownUpsCorner)() = nullptr;
     // The lesson screen for a picture of the category stored under "type_".
     engine::Scene* (*lesson)(const std::string& picture, LessonStart start) = nullptr;
     // The colouring board for a picture of the category stored under "type_";
@@ -50,6 +52,7 @@ engine::Scene* selectorScene(const std::string& mode);
 engine::Scene* selectorSceneOnStoredCategory(const std::string& mode);
 engine::Scene* freeDrawingScene();
 engine::Scene* galleryScene();
+engine::Scene* grownUpsCornerScene();
 engine::Scene* lessonScene(const std::string& picture, LessonStart start);
 engine::Scene* colouringScene(const std::string& picture, bool openedFromTrace);
 // Runs `passed` behind the grown-ups' check; without that route nothing runs (logged).

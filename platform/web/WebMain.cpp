@@ -1,7 +1,8 @@
 // The game in a browser (emscripten). The page (shell.html) passes its address's query as
 // the command line (?open=menu gives --open menu; only --open and --seed mean anything
-// here), the resource root is preloaded at /resources and the writable folder is the
-// browser-stored /data (WebFiles). Then the engine runs as on the desktop, its frames
+// here), the resource root's first pack is preloaded at /resources and the others come
+// while the game runs (WebPacks), and the writable folder is the browser-stored /data
+// (WebFiles). Then the engine runs as on the desktop, its frames
 // driven by the browser (WebLoop).
 #include <SDL.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebQueries.h"
 #include "platform/web/WebLoop.h"
+#include "platform/web/WebPacks.h"
 
 namespace {
 
@@ -105,11 +107,28 @@ int main(int argc, char** argv) {
     });
     app->attachEngine(&engine);
     engine.setSurfaceAttributes(app->surfaceAttributes());
-    if (!app->onLaunch() || !engine.view()) {
-        std::fprintf(stderr, "web: the launch failed (see the log above)\n");
-        return 1;
-    }
-    static platform::WebFiles files(kDataFolder);
+    // The logo and the menu are in the first pack; a start screen asked for on the address
+    // waits for every pack before the launch builds it.
+    const std::optional<game::StartScreen>& start = game::launchOverrides().startScreen;
+    const bool firstPackOnly = !start || start->kind == game::StartScreen::Kind::Logo ||
+                               start->kind == game::StartScreen::Kind::Menu;
+    static AppDelegate* launched = app;
+    // The page's questions have answers while the start waits (no scene yet).
     platform::setInspectedEngine(&engine, &hostCalls.log());
-    return platform::runWebLoop(engine, *app, files);
+    auto launch = [] {
+        if (!launched->onLaunch() || !engine.view()) {
+            std::fprintf(stderr, "web: the launch failed (see the log above)\n");
+            return false;
+        }
+        // Screens open once their packs are in; the rest download behind the first screen.
+        platform::gateRoutesOnPacks();
+        platform::prefetchPacksAfterLogo(engine);
+        static platform::WebFiles files(kDataFolder);
+        platform::runWebLoop(engine, *launched, files);
+        return true;  // not reached: the browser owns the loop from here
+    };
+    if (firstPackOnly) return launch() ? 0 : 1;
+    std::printf("web: the start screen waits for every pack\n");
+    platform::whenAllPacksReady([launch] { launch(); });
+    return 0;
 }

@@ -3,7 +3,8 @@
 // share memory with the page, which browsers allow only to cross-origin-isolated pages:
 // every answer carries the two headers that make it so, unless `isolation` is false (a
 // plain static host, where the page's service worker adds them). `requests` lists the
-// paths asked for, in order.
+// paths asked for, in order, and `served` the files sent whole ({path, bytes}; a file
+// unchanged since the browser's copy is answered 304 without it, as static hosts do).
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -24,6 +25,7 @@ const kPage = 'drawing-lessons.html';
 export async function startServer({ root, port = 0, host = '127.0.0.1', isolation = true }) {
   const base = resolve(root);
   const requests = [];
+  const served = [];
   const server = createServer(async (request, response) => {
     const headers = isolation
       ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp', 'Cache-Control': 'no-cache' }
@@ -43,10 +45,18 @@ export async function startServer({ root, port = 0, host = '127.0.0.1', isolatio
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      // As a static host does: a revalidation of an unchanged file is answered without it.
+      headers.ETag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      if (request.headers['if-none-match'] === headers.ETag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
       const body = await readFile(file);
       headers['Content-Type'] = kTypes[extname(file)] || 'application/octet-stream';
       response.writeHead(200, headers).end(body);
+      served.push({ path, bytes: body.length });
     } catch {
       response.writeHead(404, headers).end('not found\n');
     }
@@ -56,7 +66,7 @@ export async function startServer({ root, port = 0, host = '127.0.0.1', isolatio
     server.listen(port, host, ok);
   });
   const address = server.address();
-  return { server, url: `http://${host}:${address.port}/`, requests };
+  return { server, url: `http://${host}:${address.port}/`, requests, served };
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {

@@ -54,6 +54,94 @@ Module['preRun'].push(function () {
   });
 });
 
+// The download packs beyond the first (packs/NAME.data and NAME.js, emscripten's file
+// packager's, made by platform/web/packs.mjs), asked for by the game (WebPacks.cpp): in the
+// background one at a time, in the order asked; an urgent one (a screen waits for it) at
+// once. The page fetches the data itself, so that a failed download is tried again, and
+// hands it to the packager's script through getPreloadedPackage; the script writes the files
+// under /resources. dlPacks.log keeps what happened, for the page's test.
+Module['dlPacks'] = {
+  state: {},   // name: 'loading', 'ready' or 'failed' (waiting to be tried again)
+  urgent: {},
+  tries: {},
+  queue: [],
+  active: 0,
+  data: {},    // 'NAME.data': the downloaded bytes, until the packager's script takes them
+  log: [],
+  kPackSeconds: 120,
+  ready: function (name) { return this.state[name] === 'ready'; },
+  want: function (name, urgent) {
+    var state = this.state[name];
+    if (urgent) this.urgent[name] = true;
+    if (state === 'ready' || state === 'loading') return;
+    if (state !== 'failed' && urgent) {
+      this.queue = this.queue.filter(function (n) { return n !== name; });
+      this.load(name);
+      return;
+    }
+    if (this.queue.indexOf(name) < 0) this.queue.push(name);
+    this.pump();
+  },
+  pump: function () {
+    while (this.active === 0 && this.queue.length) {
+      var name = this.queue.shift();
+      if (!this.state[name]) this.load(name);
+    }
+  },
+  load: function (name) {
+    var packs = this;
+    packs.state[name] = 'loading';
+    packs.active++;
+    packs.log.push('start ' + name);
+    // A download that stalls is given up after kPackSeconds and tried again.
+    var abort = typeof AbortController === 'function' ? new AbortController() : null;
+    var timer = abort && setTimeout(function () { abort.abort(); }, packs.kPackSeconds * 1000);
+    fetch('packs/' + name + '.data', abort ? { signal: abort.signal } : {}).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).finally(function () { clearTimeout(timer); }).then(function (bytes) {
+      packs.data[name + '.data'] = bytes;
+      return new Promise(function (done, failed) {
+        var script = document.createElement('script');
+        script.src = 'packs/' + name + '.js';
+        script.onload = function () {
+          script.remove();
+          // The script takes the bytes as it runs; left over, it did not run its files in.
+          if (packs.data[name + '.data']) failed(new Error('its file list did not run'));
+          else done(bytes.byteLength);
+        };
+        script.onerror = function () { script.remove(); failed(new Error('its file list could not be loaded')); };
+        document.head.appendChild(script);
+      });
+    }).then(function (size) {
+      packs.state[name] = 'ready';
+      packs.log.push('ready ' + name);
+      console.log('web: the pack "' + name + '" is in (' + size + ' bytes)');
+    }, function (error) {
+      delete packs.data[name + '.data'];
+      var tries = packs.tries[name] = (packs.tries[name] || 0) + 1;
+      var seconds = Math.min(30, Math.pow(2, tries - 1));
+      packs.state[name] = 'failed';
+      packs.log.push('failed ' + name);
+      console.warn('web: the pack "' + name + '" could not be downloaded (' + (error && error.message || error) +
+                   '); trying again in ' + seconds + ' s');
+      setTimeout(function () {
+        delete packs.state[name];
+        packs.want(name, !!packs.urgent[name]);
+      }, seconds * 1000);
+    }).then(function () {
+      packs.active--;
+      packs.pump();
+    });
+  },
+};
+Module['getPreloadedPackage'] = function (remoteName) {
+  var packs = Module['dlPacks'];
+  var bytes = packs.data[remoteName];
+  delete packs.data[remoteName];
+  return bytes || null;
+};
+
 // SDL 2.26 asks emscripten for this helper, which emscripten 3.1.6 lacks. Browsers start
 // an AudioContext suspended; it may start only after the first tap, click or key.
 function autoResumeAudioContext(ctx, elements) {

@@ -34,6 +34,7 @@ const Destination kDestinations[] = {
     {"picture selector", [] { return navigation::selectorSceneOnStoredCategory("3"); }},
     {"free drawing board", [] { return navigation::freeDrawingScene(); }},
     {"gallery", [] { return navigation::galleryScene(); }},
+    {"grown-ups' corner", [] { return navigation::grownUpsCornerScene(); }},
     {"lesson screen", [] { return navigation::lessonScene("4", navigation::LessonStart::Trace); }},
     {"colouring board", [] { return navigation::colouringScene("5", true); }},
 };
@@ -65,6 +66,7 @@ TEST_F(NavigationRoutesTest, EachRouteGetsTheCallersArgumentsAndHandsBackItsScen
     fakes.selectorOnStoredCategory = [](const std::string& mode) { return named("stored " + mode); };
     fakes.freeDrawing = [] { return named("free"); };
     fakes.gallery = [] { return named("gallery"); };
+    fakes.grownUpsCorner = [] { return named("corner"); };
     fakes.lesson = [](const std::string& picture, navigation::LessonStart start) {
         return named("lesson " + picture + (start == navigation::LessonStart::Trace ? " trace" : " demo"));
     };
@@ -73,7 +75,8 @@ TEST_F(NavigationRoutesTest, EachRouteGetsTheCallersArgumentsAndHandsBackItsScen
     };
     navigation::setRoutes(fakes);
     const char* expected[] = {"menu",    "selector 2",     "stored 3",
-                              "free",    "gallery",        "lesson 4 trace", "colouring 5 from trace"};
+                              "free",    "gallery",        "corner",
+                              "lesson 4 trace",            "colouring 5 from trace"};
     static_assert(std::size(expected) == std::size(kDestinations));
     for (std::size_t k = 0; k < std::size(kDestinations); ++k) {
         engine::Scene* scene = kDestinations[k].follow();

@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -31,7 +31,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
 }
 
-let server, url, requests, browser, context, page, profile;
+let server, url, requests, served, browser, context, page, profile;
 const consoleLines = [];
 let shotNumber = 0;
 
@@ -111,7 +111,7 @@ before(async () => {
   rmSync(kShots, { recursive: true, force: true });
   mkdirSync(kShots, { recursive: true });
   // A plain static host, as most people publish a page: no isolation headers.
-  ({ server, url, requests } = await startServer({ root: kBuild, isolation: false }));
+  ({ server, url, requests, served } = await startServer({ root: kBuild, isolation: false }));
   profile = mkdtempSync(join(tmpdir(), 'dl-web-test-'));
   browser = await chromium.launch({
     executablePath: findChromium(),
@@ -293,19 +293,31 @@ test('behind the grown-ups\' check, the gallery\'s export downloads the drawing 
   await shot('gallery-exported');
 });
 
-test('a later visit downloads none of the game\'s files again', async () => {
+// Every download pack beyond the first (build/web/packs), as the page asks for them.
+const kPackFiles = readdirSync(join(kBuild, 'packs')).map((f) => `/packs/${f}`);
+const kPackNames = ['selector', 'screens', ...[1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`), 'font'];
+const packsReady = (p) => p.evaluate((names) => typeof Module !== 'undefined' && !!Module.dlPacks &&
+  names.every((n) => Module.dlPacks.ready(n)), kPackNames).catch(() => false);
+
+test('a later visit downloads none of the game\'s files again', async (t) => {
   const game = ['/drawing-lessons.html', '/drawing-lessons.js', '/drawing-lessons.wasm', '/drawing-lessons.data',
-    '/drawing-lessons.worker.js'];
+    '/drawing-lessons.worker.js', ...kPackFiles];
+  assert.equal(kPackFiles.length, 2 * kPackNames.length, `the packs: ${kPackFiles.join(' ')}`);
   // Every file has been fetched once, by the first visit.
   for (const f of game) assert.ok(requests.includes(f), `${f} was fetched on the first visit`);
-  const before = requests.length;
+  t.diagnostic(`the first visit: ${served.reduce((sum, f) => sum + f.bytes, 0)} bytes from the server (every pack in)`);
+  const before = requests.length, servedBefore = served.length;
   const later = await context.newPage();
   later.on('console', (m) => consoleLines.push(m.text()));
   await later.goto(url + 'drawing-lessons.html');
   await until('the first frames of the later visit', async () => (await framesOf(later)) > 5, 60000);
+  // The logo hands over to the menu, behind which every pack comes again, from the cache.
+  await until('every pack on the later visit', () => packsReady(later), 30000);
   const asked = requests.slice(before).map((p) => p.replace(/\?.*/, ''));
   const again = asked.filter((p) => game.includes(p));
   assert.deepEqual(again, [], `fetched again: ${asked.join(' ')}`);
+  const second = served.slice(servedBefore);
+  t.diagnostic(`the later visit: ${second.reduce((sum, f) => sum + f.bytes, 0)} bytes from the server (${second.map((f) => f.path).join(' ')})`);
   await later.close();
 });
 
@@ -316,6 +328,16 @@ test('offline, a reload still starts the game', async () => {
     await until('the first frames offline', async () => (await frames()) > 5, 60000);
     await until('the main menu offline', async () => (await sceneLayers()).includes('PlayGameLayer'), 30000);
     await shot('offline-menu');
+    // Every pack was kept by the first visit: all of them come in offline too, and a
+    // category opens on its lesson.
+    await until('every pack offline', () => packsReady(page), 30000);
+    assert.deepEqual(await page.evaluate(() => Module.dlPacks.log.filter((l) => l.startsWith('failed'))), []);
+    await tapNode('1');
+    await until('the picture selector offline', async () => (await sceneLayers()).includes('SwitchDemoGames'));
+    await page.waitForTimeout(500);
+    const p = await toPage(210, 415);
+    await page.touchscreen.tap(p.x, p.y);
+    await until('the lesson screen offline', async () => (await sceneLayers()).includes('PresentationModeAndFollowDrawing'), 10000);
   } finally {
     await context.setOffline(false);
   }
@@ -351,4 +373,11 @@ test('behind a host that sends the isolation headers the game starts at once', a
     await fresh.close();
     isolating.server.close();
   }
+});
+
+test('no screen of the whole visit missed a file (each screen opened once its pack was in)', () => {
+  const missing = consoleLines.filter((l) =>
+    /picture not found|sound not found|atlas not found|does not exist|cannot be loaded|cannot (read|load) line/.test(l));
+  assert.deepEqual(missing, []);
+  assert.ok(consoleLines.some((l) => /^web: the pack "lesson-classification1" is in/.test(l)), 'the packs came in');
 });

@@ -218,16 +218,29 @@ std::vector<SoundJob> jobs() {
     };
 }
 
-std::string buildOne(const std::string& root, const SoundJob& job) {
+// The music's bit rate in the browser build: half the desktop's, for a menu that has to
+// download before it plays (a soft synthesized tune, mono: 48 kbps keeps it clean).
+constexpr int kWebMusicKbps = 48;
+
+std::string buildOne(const std::string& root, const SoundJob& job, bool forBrowser = false) {
     Samples s = job.make();
     evenOut(s, job.loudness, !job.music);
     const bool wav = job.path.size() > 4 && job.path.compare(job.path.size() - 4, 4, ".wav") == 0;
-    std::vector<std::uint8_t> bytes = wav ? encodeWav(s) : encodeMp3(s, job.music ? 96 : 128);
+    const int kbps = job.music ? (forBrowser ? kWebMusicKbps : 96) : 128;
+    std::vector<std::uint8_t> bytes = wav ? encodeWav(s) : encodeMp3(s, kbps);
     if (bytes.empty()) return job.path + ": encoding failed";
     return writeOutput(root, job.path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
+
+std::string buildWebMusic(const std::string& root) {
+    for (const SoundJob& j : jobs())
+        if (j.music) {
+            if (std::string e = buildOne(root, j, true); !e.empty()) return e;
+        }
+    return {};
+}
 
 std::vector<std::string> soundPaths() {
     std::vector<std::string> out;

@@ -10,6 +10,10 @@ namespace content {
 // Writes every sound under `root`. Returns the errors (empty on success).
 std::vector<std::string> buildSounds(const std::string& root, int threads);
 
+// Writes the music again under `root`, at the same path, at the browser build's lower bit
+// rate. Empty, or what failed.
+std::string buildWebMusic(const std::string& root);
+
 // The sounds' paths, relative to the resource root.
 std::vector<std::string> soundPaths();
 
