@@ -37,7 +37,7 @@ Texture2D* Texture2D::createFromGpuCopy(int width, int height, std::unique_ptr<T
 }
 
 Texture2D::Texture2D(int width, int height, std::unique_ptr<TextureUpload> gpuCopy)
-    : width_(width), height_(height), serial_(gNextSerial++), upload_(std::move(gpuCopy)) {}
+    : width_(width), height_(height), serial_(gNextSerial++), drawnElsewhere_(true), upload_(std::move(gpuCopy)) {}
 
 Texture2D::~Texture2D() = default;
 

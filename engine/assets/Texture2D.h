@@ -48,6 +48,9 @@ public:
     // Every pixel fully opaque (found once, from the pixels it was made of): the renderer
     // may then draw it without blending, which gives the same pixels for less work.
     bool opaque() const { return opaque_; }
+    // Made from a GPU copy drawn elsewhere (a render target's colour): its pixels may
+    // change while it stays the same texture.
+    bool drawnElsewhere() const { return drawnElsewhere_; }
 
     // Renderer use only: the GPU name (0 until uploaded), the pixels still to upload
     // (null once uploaded) and the hand-over after the upload.
@@ -69,6 +72,7 @@ private:
     int height_ = 0;
     std::uint64_t serial_;
     bool opaque_ = false;
+    bool drawnElsewhere_ = false;
     std::unique_ptr<TextureUpload> upload_;
 };
 

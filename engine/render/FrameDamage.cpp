@@ -1,5 +1,6 @@
 #include "engine/render/FrameDamage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <type_traits>
@@ -47,6 +48,7 @@ public:
             grow(e, Rect(v->position, Size()));
         }
         e.key = h.value();
+        e.drawnElsewhere = texture && texture->drawnElsewhere();
         push(std::move(e));
     }
 
@@ -135,8 +137,11 @@ public:
         open_.pop_back();
         FrameRecord::Entry e = std::move(open.entry);
         e.stencil = std::move(open.stencil);
-        for (const FrameRecord::Entry& c : e.content)
+        for (const FrameRecord::Entry& c : e.content) {
             if (c.hasBounds) grow(e, c.bounds);
+            e.drawnElsewhere = e.drawnElsewhere || c.drawnElsewhere;
+        }
+        for (const FrameRecord::Entry& s : e.stencil) e.drawnElsewhere = e.drawnElsewhere || s.drawnElsewhere;
         if (e.hasBounds && open.limited) e.bounds = intersection(e.bounds, open.limit);
         push(std::move(e));
     }
@@ -182,6 +187,12 @@ FrameRecord FrameRecord::of(const RenderQueue& queue) {
     FrameRecord record;
     FrameRecorder recorder(record.entries_);
     queue.walk(recorder);
+    return record;
+}
+
+FrameRecord FrameRecord::leading(std::size_t count) const {
+    FrameRecord record;
+    record.entries_.assign(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(std::min(count, entries_.size())));
     return record;
 }
 

@@ -52,8 +52,13 @@ public:
         Rect tailBounds;
         std::vector<Entry> content;   // clip groups
         std::vector<Entry> stencil;   // clip groups
+        // It shows a picture drawn elsewhere (a render target's), whose pixels may
+        // change under the same key.
+        bool drawnElsewhere = false;
     };
     const std::vector<Entry>& entries() const { return entries_; }
+    // The record of the first `count` root entries alone.
+    FrameRecord leading(std::size_t count) const;
 
 private:
     friend class FrameRecorder;

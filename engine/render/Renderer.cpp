@@ -490,20 +490,74 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
 }
 
 void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width,
-                             int height, RenderStats& stats, const Color4F* pendingClear, const PixelBox* frameBox) {
+                             int height, RenderStats& stats, const Color4F* pendingClear, const PixelBox* frameBox,
+                             std::size_t firstEntry, std::size_t endEntry) {
     setDrawState();
     const std::size_t callsBefore = gpu.drawCalls();
     Executor executor(gpu, projection, pixelScale, width, height, stats, opaqueCompositing,
                       opaqueCompositing ? pendingClear : nullptr, frameBox);
     executor.applyScissor();  // the clears too keep to the frame's box
     if (pendingClear && !opaqueCompositing) clearFrame(*pendingClear);
-    queue.walk(executor);
+    if (firstEntry == 0 && endEntry == std::numeric_limits<std::size_t>::max()) {
+        queue.walk(executor);
+    } else {
+        RootEntryRange range(executor, firstEntry, endEntry);
+        queue.walk(range);
+    }
     executor.clearBefore(nullptr);  // a queue that drew nothing still clears the frame
     executor.flush();
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     stats.drawCalls += gpu.drawCalls() - callsBefore;
+}
+
+bool Renderer::Impl::ensureLayerTexture(int width, int height) {
+    if (layerTexture && layerWidth == width && layerHeight == height) return true;
+    if (layerTexture) discardGpuTexture(layerTexture);
+    layerTexture = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Copied texel on pixel both ways.
+    const GLuint name = createTexture(width, height, nullptr, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        DL_LOGW("render", "no %dx%d texture for the static layers; they are drawn directly", width, height);
+        discardGpuTexture(name);
+        layers.disable();
+        return false;
+    }
+    layerTexture = name;
+    layerWidth = width;
+    layerHeight = height;
+    return true;
+}
+
+void Renderer::Impl::keepLayers(const PixelBox& box) {
+    glBindTexture(GL_TEXTURE_2D, layerTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.x, box.y, box.width, box.height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Renderer::Impl::composeLayers(const PixelBox* box, int width, int height, RenderStats& stats) {
+    setDrawState();
+    if (box) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box->x, box->y, box->width, box->height);
+    }
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Color4B white{255, 255, 255, 255};
+    const QuadVertex corners[4] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
+                                   {{0, h}, {0, 1}, white}, {{w, h}, {1, 1}, white}};
+    gpu.drawQuads(corners, 1, layerTexture, Projection::ofRect(Rect(0, 0, w, h)), kNoAlphaCut);
+    glEnable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats.drawCalls;
+    ++stats.quads;
+    ++stats.opaqueQuads;
 }
 
 Image Renderer::Impl::readBound(int width, int height, bool topFirst) {
@@ -534,6 +588,7 @@ Renderer::~Renderer() {
     // Saves already asked for are drawn, read back and written before the renderer goes.
     while (hasOffscreenWork()) runOffscreenWork();
     impl_->saver.reset();  // finishes the writes
+    if (impl_->layerTexture) discardGpuTexture(impl_->layerTexture);
     deleteDiscardedGpuObjects();
 }
 
@@ -558,6 +613,12 @@ void Renderer::setOpaqueCompositing(bool on) { impl_->opaqueCompositing = on; }
 bool Renderer::opaqueCompositing() const { return impl_->opaqueCompositing; }
 bool Renderer::liveTails() const { return impl_->liveTails; }
 void Renderer::setSnapshotsKeptOnGrowth(bool on) { impl_->snapshotsKeptOnGrowth = on; }
+void Renderer::setStaticLayerCache(bool on) {
+    impl_->layersOn = on;
+    impl_->layers.drop();
+    impl_->layers.interrupt();
+}
+bool Renderer::staticLayerCache() const { return impl_->layersOn && !impl_->layers.disabled(); }
 
 void Renderer::waitForGpu() { glFinish(); }
 
@@ -599,11 +660,28 @@ unsigned Renderer::frameFramebuffer() {
     return retained->framebuffer();
 }
 
-bool Renderer::redrawBoxes(const RenderQueue& queue, bool firstDrawing, std::vector<PixelBox>& boxes) {
+std::vector<PixelBox> Renderer::pixelBoxes(const std::vector<Rect>& areas) const {
+    // Two pixels round each: segments feather and pictures filter past their edges.
+    constexpr int kMargin = 2;
+    std::vector<PixelBox> found;
+    for (const Rect& area : areas) {
+        auto clampTo = [](float v, int most) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most))); };
+        const int x0 = clampTo(std::floor(area.minX() * pixelScale_.x) - kMargin, width_);
+        const int y0 = clampTo(std::floor(area.minY() * pixelScale_.y) - kMargin, height_);
+        const int x1 = clampTo(std::ceil(area.maxX() * pixelScale_.x) + kMargin, width_);
+        const int y1 = clampTo(std::ceil(area.maxY() * pixelScale_.y) + kMargin, height_);
+        if (x1 <= x0 || y1 <= y0) continue;
+        found.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return found;
+}
+
+bool Renderer::redrawBoxes(const RenderQueue& queue, FrameRecord* given, bool firstDrawing,
+                           std::vector<PixelBox>& boxes) {
     boxes.assign(1, PixelBox{0, 0, width_, height_});
     Impl& impl = *impl_;
     if (frameTarget_ == FrameTarget::Window) return true;
-    FrameRecord record = FrameRecord::of(queue);
+    FrameRecord record = given ? std::move(*given) : FrameRecord::of(queue);
     const bool comparable = firstDrawing && partial_ && impl.haveLastFrame && impl.lastWidth == width_ &&
                             impl.lastHeight == height_ && impl.lastClear == clearColor_;
     // Only a frame drawn by one queue from its clear on is known well enough to compare.
@@ -624,24 +702,13 @@ bool Renderer::redrawBoxes(const RenderQueue& queue, bool firstDrawing, std::vec
         case FrameChange::Area:
             break;
     }
-    // Two pixels round each: segments feather and pictures filter past their edges.
-    constexpr int kMargin = 2;
-    std::vector<PixelBox> found;
-    double pixels = 0;
-    for (const Rect& area : areas) {
-        auto clampTo = [](float v, int most) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most))); };
-        const int x0 = clampTo(std::floor(area.minX() * pixelScale_.x) - kMargin, width_);
-        const int y0 = clampTo(std::floor(area.minY() * pixelScale_.y) - kMargin, height_);
-        const int x1 = clampTo(std::ceil(area.maxX() * pixelScale_.x) + kMargin, width_);
-        const int y1 = clampTo(std::ceil(area.maxY() * pixelScale_.y) + kMargin, height_);
-        if (x1 <= x0 || y1 <= y0) continue;
-        found.push_back({x0, y0, x1 - x0, y1 - y0});
-        pixels += static_cast<double>(x1 - x0) * (y1 - y0);
-    }
+    std::vector<PixelBox> found = pixelBoxes(areas);
     if (found.empty()) {
         boxes.clear();
         return false;
     }
+    double pixels = 0;
+    for (const PixelBox& b : found) pixels += static_cast<double>(b.width) * b.height;
     // Most of the screen (a scene change, a scroll): the whole frame, as a plain frame.
     if (pixels > kWholeFrameShare * static_cast<double>(width_) * height_) return true;
     boxes = std::move(found);
@@ -669,6 +736,7 @@ void Renderer::bindFrame() {
     if (!clearPending_) return;
     clearPending_ = false;
     impl_->haveLastFrame = false;  // a frame with no queue drawn: the clear colour alone
+    impl_->layers.interrupt();
     setDrawState();
     clearFrame(clearColor_);
 }
@@ -684,27 +752,72 @@ void Renderer::render(Drawable* scene) {
 }
 
 void Renderer::renderQueue(const RenderQueue& queue) {
-    impl_->prepare(queue, stats_);
+    Impl& impl = *impl_;
+    impl.prepare(queue, stats_);
     // The frame's clear, if still due, goes with the first drawing: the executor leaves
     // the colour out when an opaque quad covers the whole frame first.
     const bool clear = clearPending_;
     clearPending_ = false;
     bindFrame();
+    const bool layersOn = impl.layersOn && !impl.layers.disabled();
+    std::unique_ptr<FrameRecord> record;
+    if (layersOn || frameTarget_ != FrameTarget::Window) record = std::make_unique<FrameRecord>(FrameRecord::of(queue));
+    StaticLayerCache::Use layers;
+    if (layersOn && clear) {
+        layers = impl.layers.plan(*record, designSize_, {width_, height_}, clearColor_);
+    } else if (layersOn) {
+        impl.layers.interrupt();  // a second queue in the frame: not one frame to compare
+    }
     std::vector<PixelBox> boxes;
-    const bool changed = redrawBoxes(queue, clear, boxes);
+    const bool changed = redrawBoxes(queue, record.get(), clear, boxes);
+    const bool whole = changed && boxes.size() == 1 && boxes[0].x == 0 && boxes[0].y == 0 &&
+                       boxes[0].width == width_ && boxes[0].height == height_;
+    // A frame redrawn in small boxes uses the texture only when it is up to date: else
+    // it is drawn directly and the texture's work waits for a whole frame.
+    if (layers.entries && (!changed || ((layers.build || !layers.update.empty()) && !whole) ||
+                           !impl.ensureLayerTexture(width_, height_)))
+        layers = StaticLayerCache::Use{};
+    stats_.layerEntriesCached = layers.entries;
     lastRedrawn_.clear();
     if (!changed) {
         ++stats_.unchangedFrames;
         return;
     }
-    const bool whole = boxes.size() == 1 && boxes[0].x == 0 && boxes[0].y == 0 && boxes[0].width == width_ &&
-                       boxes[0].height == height_;
     if (!whole) ++stats_.partialFrames;
-    // Each box is drawn from its clear on, alone: a pixel in two boxes gets the same value twice.
-    for (const PixelBox& box : boxes) {
+    const Projection projection = Projection::ofRect(Rect(Vec2(), designSize_));
+    for (const PixelBox& box : boxes)
         stats_.pixelsRedrawn += static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
-        impl_->execute(queue, Projection::ofRect(Rect(Vec2(), designSize_)), pixelScale_, width_, height_, stats_,
-                       clear ? &clearColor_ : nullptr, whole ? nullptr : &box);
+    if (layers.entries && layers.build) {
+        // The static layers drawn onto the frame as always, and what they leave there kept
+        // in the texture (a copy of the frame's own pixels, so exactly what they draw);
+        // then the rest over them.
+        ++stats_.layerCacheBuilds;
+        DL_LOGD("render", "the first %zu layers kept in one texture (%.2f screens of drawing)", layers.entries,
+                layers.overdraw);
+        impl.execute(queue, projection, pixelScale_, width_, height_, stats_, &clearColor_, nullptr, 0, layers.entries);
+        impl.keepLayers(PixelBox{0, 0, width_, height_});
+        impl.execute(queue, projection, pixelScale_, width_, height_, stats_, nullptr, nullptr, layers.entries);
+        impl.layers.drawn();
+    } else if (layers.entries) {
+        // The texture stands for the clear and the static layers; what changed among them
+        // is drawn anew there and kept again; the rest goes over them.
+        ++stats_.framesOnLayerCache;
+        for (const PixelBox& box : boxes) impl.composeLayers(whole ? nullptr : &box, width_, height_, stats_);
+        const std::vector<PixelBox> update = pixelBoxes(layers.update);
+        if (!update.empty()) ++stats_.layerCacheUpdates;
+        for (const PixelBox& box : update) {
+            impl.execute(queue, projection, pixelScale_, width_, height_, stats_, &clearColor_, &box, 0, layers.entries);
+            impl.keepLayers(box);
+        }
+        impl.layers.drawn();
+        for (const PixelBox& box : boxes)
+            impl.execute(queue, projection, pixelScale_, width_, height_, stats_, nullptr, whole ? nullptr : &box,
+                         layers.entries);
+    } else {
+        // Each box is drawn from its clear on, alone: a pixel in two boxes gets the same value twice.
+        for (const PixelBox& box : boxes)
+            impl.execute(queue, projection, pixelScale_, width_, height_, stats_, clear ? &clearColor_ : nullptr,
+                         whole ? nullptr : &box);
     }
     lastRedrawn_ = std::move(boxes);
 }

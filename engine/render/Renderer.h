@@ -35,6 +35,7 @@
 
 namespace engine {
 
+class FrameRecord;
 class MainThreadQueue;
 class Texture2D;
 
@@ -55,6 +56,10 @@ struct RenderStats {
     std::size_t partialFrames = 0;    // frames that redrew only what changed
     std::size_t unchangedFrames = 0;  // frames drawn with nothing to redraw
     std::size_t pixelsRedrawn = 0;    // frame pixels inside the redrawn boxes (whole frames too)
+    std::size_t layerCacheBuilds = 0;     // the static layers drawn whole into their texture
+    std::size_t layerCacheUpdates = 0;    // ... redrawn into it only where they changed
+    std::size_t framesOnLayerCache = 0;   // frames drawn as that texture plus what moves
+    std::size_t layerEntriesCached = 0;   // root entries the texture stood for, last frame
 };
 
 // A box of framebuffer pixels, origin bottom-left as GL counts them.
@@ -141,6 +146,13 @@ public:
     // the way to compare against, for benchmarks.
     void setOpaqueCompositing(bool on);
     bool opaqueCompositing() const;
+    // On (the default): the layers at the bottom of a frame that stay as they are and
+    // cover the frame several times over are drawn once into a texture of the frame's
+    // size, and a frame is that texture copied plus what moves (StaticLayerCache.h).
+    // The same pixels either way; off draws every layer every frame (for benchmarks).
+    // Falls back to drawing directly (logged) where the texture cannot be made.
+    void setStaticLayerCache(bool on);
+    bool staticLayerCache() const;
 
     // Window by default. Retained falls back to Window (logged) when the target cannot
     // be made.
@@ -178,7 +190,10 @@ private:
     unsigned frameFramebuffer();
     // The boxes of the frame to redraw for `queue` (the whole frame when it cannot
     // tell); false when nothing changed. Keeps the queue's record for the next frame.
-    bool redrawBoxes(const RenderQueue& queue, bool firstDrawing, std::vector<PixelBox>& boxes);
+    // `record` is the queue's (FrameDamage.h), null when not made.
+    bool redrawBoxes(const RenderQueue& queue, FrameRecord* record, bool firstDrawing, std::vector<PixelBox>& boxes);
+    // Pixel boxes of the frame that cover `areas` (design points).
+    std::vector<PixelBox> pixelBoxes(const std::vector<Rect>& areas) const;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     Color4F clearColor_{0, 0, 0, 1};

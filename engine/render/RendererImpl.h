@@ -1,6 +1,8 @@
 // Renderer internals shared by Renderer.cpp and RenderTarget.cpp. Includes GL.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SegmentCanvas.h"
+#include "engine/render/StaticLayerCache.h"
 
 namespace engine {
 
@@ -52,18 +55,37 @@ struct Renderer::Impl {
     int lastHeight = 0;
     Color4F lastClear;
 
+    // The frame's static layers, flattened into one texture of the frame's size.
+    bool layersOn = true;
+    StaticLayerCache layers;
+    // A copy of what the static layers leave on the frame, taken from the frame itself:
+    // drawn into a texture of its own instead, a software rasteriser may round soft
+    // edges differently (it lays the window's pixels out the other way up).
+    GLuint layerTexture = 0;
+    int layerWidth = 0;
+    int layerHeight = 0;
+
     // Brings every canvas of the queue up to date (before any drawing of the pass).
     void prepare(const RenderQueue& queue, RenderStats& stats);
     // Draws the queue into the bound framebuffer (viewport already set); prepare() must
     // have run for it. With `pendingClear`, the framebuffer is cleared to that colour
     // (and depth and stencil) before the first drawing.
     // With `frameBox`, only the pixels inside it are touched (the rest of the frame is
-    // kept from the frame before).
+    // kept from the frame before). Only the root entries [firstEntry, endEntry) are drawn.
     void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
-                 RenderStats& stats, const Color4F* pendingClear = nullptr, const PixelBox* frameBox = nullptr);
+                 RenderStats& stats, const Color4F* pendingClear = nullptr, const PixelBox* frameBox = nullptr,
+                 std::size_t firstEntry = 0, std::size_t endEntry = std::numeric_limits<std::size_t>::max());
     // Reads the bound framebuffer, premultiplied: top row first, or as GL gives it
     // (bottom row first) when `topFirst` is false.
     static Image readBound(int width, int height, bool topFirst = true);
+    // The static layers' texture at the frame's size; false (the cache disabled, logged)
+    // when it cannot be made.
+    bool ensureLayerTexture(int width, int height);
+    // The bound frame's pixels in `box` into the static layers' texture.
+    void keepLayers(const PixelBox& box);
+    // The static layers' texture copied onto the bound frame (in `box`, or whole), with
+    // depth and stencil cleared there: what drawing those layers from the clear leaves.
+    void composeLayers(const PixelBox* box, int width, int height, RenderStats& stats);
     Job& jobFor(const std::shared_ptr<OffscreenSurface>& surface, bool newPass);
     void foldCanvasStats(RenderStats& stats);
 };

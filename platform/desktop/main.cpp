@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "engine/base/RegularFile.h"
 #include "engine/host/DesktopHostCalls.h"
 #include "engine/host/HostCall.h"
+#include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/StartScreen.h"
 #include "game/menus/ChildLock.h"
@@ -251,6 +253,11 @@ int main(int argc, char** argv) {
             engine.viewResized();
         }
     }
+
+    // DL_STATIC_LAYERS=0 draws every layer of every frame instead of the static ones
+    // from their texture (Renderer::setStaticLayerCache): the way to compare against.
+    if (const char* layers = std::getenv("DL_STATIC_LAYERS"); layers && std::strcmp(layers, "0") == 0)
+        if (engine::Renderer* renderer = engine.services().renderer) renderer->setStaticLayerCache(false);
 
     int rc = 0;
     if (o.headless) {

@@ -1,0 +1,164 @@
+// StaticLayerCache: the layers at the bottom of a frame that stay as they are from frame
+// to frame (a background, frames, the paper, buttons at rest), drawn once into a
+// texture of the frame's size, so that a frame is one opaque copy of that texture plus
+// what moves above it instead of every layer over every other.
+//
+// The cache stands for the first `entries` root entries of a frame's record (its
+// commands in drawing order, clip groups as one entry each). It decides, frame by
+// frame, from the records alone:
+//   - a run of leading entries that has kept its commands (kind and key, FrameDamage.h)
+//     for kSteadyFrames frames in a row, and whose pixels cover the frame at least
+//     kWorthCovering times over, is drawn into the texture (a build);
+//   - while the frame's leading entries keep the cached ones' commands, the texture is
+//     used, and what changed among them (a canvas that gained segments, a live tail)
+//     is redrawn into the texture first, only where it changed; a frame may also leave
+//     the texture as it is and draw directly (a small redrawn box, where bringing the
+//     texture up to date would cost more than it saves): what changed then waits for
+//     the next frame that uses it;
+//   - when one of them changes into another command (a picture moved, tinted or
+//     swapped; a scene change), the cache is dropped at once and the frame is drawn
+//     directly; a new run is cached once it has been steady again.
+// The texture holds the cached entries drawn from the frame's clear, exactly as the
+// frame would have drawn them, and is copied texel on pixel: the frame's pixels are the
+// same either way.
+//
+// Pure CPU (the plan); the renderer owns the texture and draws it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/FrameDamage.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+// Fragments that the root entries [begin, end) of `record` draw, as a share of the
+// `screen` rectangle's area (1: the screen once over), estimated from their bounds
+// clipped to the screen (a clip group counts its content inside its clip).
+double estimatedOverdraw(const FrameRecord& record, const Rect& screen, std::size_t begin = 0,
+                         std::size_t end = std::numeric_limits<std::size_t>::max());
+
+class StaticLayerCache {
+public:
+    // Frames a leading run must keep its commands before it is cached.
+    static constexpr std::size_t kSteadyFrames = 3;
+    // The cached run must cover the frame this many times over: its copy is one opaque
+    // fill, so a run worth less than about one and a half fills costs more than it saves.
+    static constexpr double kWorthCovering = 1.5;
+    // A longer steady run replaces the cached one when it adds this much (screens).
+    static constexpr double kWorthExtending = 0.1;
+    // Changes over more of the frame than this redraw the whole texture.
+    static constexpr double kWholeShare = 0.5;
+    // More parts waiting than this redraw the whole texture.
+    static constexpr std::size_t kMostPending = 64;
+
+    // What a frame does with the cache.
+    struct Use {
+        std::size_t entries = 0;   // leading root entries drawn from the texture (0: none)
+        bool build = false;        // the texture is drawn whole first
+        std::vector<Rect> update;  // else the parts of it to redraw first (design points)
+        double overdraw = 0;       // what the cached entries cover (screens)
+    };
+
+    // The plan for a frame drawn from its clear by one queue, with `record` its
+    // commands, on a frame of `pixels` (width, height) over a design canvas of
+    // `design` cleared to `clear`: what the texture needs before it can stand for
+    // `entries` (a build or the parts to update). Until drawn() is called that work
+    // stays due, and the next plan asks for it again (with whatever changed since).
+    Use plan(const FrameRecord& record, Size design, std::pair<int, int> pixels, Color4F clear);
+    // The work of the last plan was drawn into the texture.
+    void drawn();
+    // A frame not planned (drawn by more than one queue, or not from its clear): the
+    // run of steady frames starts again; the texture still holds what it held.
+    void interrupt() {
+        steadyRuns_.clear();
+        lastKeys_.clear();
+        haveLast_ = false;
+    }
+    // The texture could not be drawn: forget it (the next build draws it whole).
+    void drop();
+    // Never plan a use again (the texture cannot be made here); drawn directly from then on.
+    void disable() {
+        drop();
+        disabled_ = true;
+    }
+    bool disabled() const { return disabled_; }
+    bool holding() const { return holding_; }
+    std::size_t entries() const { return entries_; }
+
+private:
+    struct Key {
+        FrameRecord::Entry::Kind kind;
+        std::uint64_t key;
+        bool operator==(const Key& o) const { return kind == o.kind && key == o.key; }
+    };
+    static std::vector<Key> keysOf(const FrameRecord& record);
+
+    bool disabled_ = false;
+    bool holding_ = false;        // the texture shows `cached_`
+    std::size_t entries_ = 0;
+    FrameRecord cached_;          // the entries the texture shows, as drawn
+    std::vector<Key> cachedKeys_;
+    Size design_;
+    std::pair<int, int> pixels_{0, 0};
+    Color4F clear_;
+    std::vector<Key> lastKeys_;   // the frame before's root entries
+    bool haveLast_ = false;
+    bool buildDue_ = false;       // the texture is to be drawn whole before its next use
+    std::vector<Rect> pending_;   // parts of it to redraw before its next use
+    std::deque<std::size_t> steadyRuns_;  // leading entries equal to the frame before's, newest last
+};
+
+// Passes on to `inner` only the root entries [begin, end) of a walk (a clip group with
+// everything in it is one entry), so that one queue can be drawn in two parts.
+class RootEntryRange : public RenderQueueVisitor {
+public:
+    RootEntryRange(RenderQueueVisitor& inner, std::size_t begin, std::size_t end)
+        : inner_(inner), begin_(begin), end_(end) {}
+    void quad(const Quad& quad, Texture2D* texture) override {
+        if (take()) inner_.quad(quad, texture);
+    }
+    void segments(const SegmentRun& run, const Segment* segments) override {
+        if (take()) inner_.segments(run, segments);
+    }
+    void canvas(const CanvasRun& run) override {
+        if (take()) inner_.canvas(run);
+    }
+    void clipBegin(float alphaThreshold, bool inverted, const Rect* rectangle, const Rect* stencilBounds,
+                   const CanvasRun* mask) override {
+        const bool in = take();
+        ++depth_;
+        if (in) inner_.clipBegin(alphaThreshold, inverted, rectangle, stencilBounds, mask);
+    }
+    void clipContent() override {
+        if (inside()) inner_.clipContent();
+    }
+    void clipEnd() override {
+        const bool in = inside();
+        if (depth_ > 0) --depth_;
+        if (in) inner_.clipEnd();
+    }
+
+private:
+    // Counts a root entry when one starts; whether the command belongs to the range.
+    bool take() {
+        if (depth_ == 0) current_ = next_++;
+        return inside();
+    }
+    bool inside() const { return current_ >= begin_ && current_ < end_; }
+
+    RenderQueueVisitor& inner_;
+    std::size_t begin_, end_;
+    std::size_t depth_ = 0;
+    std::size_t next_ = 0;
+    std::size_t current_ = std::numeric_limits<std::size_t>::max();
+};
+
+}  // namespace engine
