@@ -98,6 +98,9 @@ public:
         const char* target = std::getenv("DL_FRAME_TARGET");
         retained_ = target && !std::strcmp(target, "retained");
         if (ok_ && retained_) engine_.services().renderer->setFrameTarget(engine::FrameTarget::Retained);
+        // DL_STATIC_LAYERS=0: every layer drawn every frame (before the static-layer cache).
+        const char* layers = std::getenv("DL_STATIC_LAYERS");
+        if (ok_ && layers && !std::strcmp(layers, "0")) engine_.services().renderer->setStaticLayerCache(false);
         engine_.stage().setRenderHook([this](engine::Node* scene) {
             if (!render_) return;
             if (retained_) engine_.drawIfChanged(scene);
@@ -390,7 +393,9 @@ int main(int argc, char** argv) {
     std::ostringstream js;
     const char* target = std::getenv("DL_FRAME_TARGET");
     js << "{\n  \"load_average_at_start\": " << load << ",\n  \"frame_target\": \""
-       << (target && !std::strcmp(target, "retained") ? "retained" : "whole") << "\",\n  \"gallery_5\": " << g5 << ",\n  \"gallery_500\": " << g500 << ",\n  \"board_50\": " << b50
+       << (target && !std::strcmp(target, "retained") ? "retained" : "whole") << "\",\n  \"static_layers\": \""
+       << (std::getenv("DL_STATIC_LAYERS") && !std::strcmp(std::getenv("DL_STATIC_LAYERS"), "0") ? "drawn each frame" : "cached")
+       << "\",\n  \"gallery_5\": " << g5 << ",\n  \"gallery_500\": " << g500 << ",\n  \"board_50\": " << b50
        << ",\n  \"board_5000\": " << b5000 << ",\n  \"goals\": {\"gallery_500_open_ms\": " << open500
        << ", \"open_under_200ms\": " << (open500 >= 0 && open500 < 200 ? "true" : "false")
        << ", \"resident_500_over_5_mb\": " << memory << ", \"within_30mb\": " << (memory <= 30 ? "true" : "false")

@@ -5,7 +5,9 @@
 // Frame time: from beginFrame to glFinish after the frame (what a swap waits for).
 // "baked" is the way the game draws (live tails: SegmentCanvas.h); "bake_every_frame"
 // the way before them, measured in the same run; "blending_everything" the baked way with
-// every quad blended over a cleared frame (before opaque compositing, Renderer.h).
+// every quad blended over a cleared frame (before opaque compositing, Renderer.h);
+// "layers_drawn_each_frame" the baked way with every layer drawn every frame (before the
+// static-layer cache: the picture and the canvas over it are then two fills, not one).
 #include <SDL.h>
 #include <GLES2/gl2.h>
 
@@ -209,6 +211,7 @@ int main(int argc, char** argv) {
         double emptyEachFrame = 0, eachFrame100k = 0, emptyEachFrameOnPicture = 0, eachFrame100kOnPicture = 0;
         double emptyBlendingOnPicture = 0, blending100kOnPicture = 0;
         double emptyDamage = 0, damage100k = 0, emptyDamageOnPicture = 0, damage100kOnPicture = 0;
+        double emptyLayered = 0, layered100k = 0, emptyLayeredOnPicture = 0, layered100kOnPicture = 0;
         for (int onPicture = 0; onPicture < (fillOnly ? 0 : 2); ++onPicture) {
         js << (onPicture ? "  \"draw_node_over_picture\": {\n" : "  \"draw_node\": {\n");
         const std::size_t counts[] = {0, 10000, 100000};
@@ -233,6 +236,12 @@ int main(int argc, char** argv) {
                 }
             };
             const Summary ours = bench.run(scene.get(), 10, 240, addOne);
+            // Every layer drawn every frame, as before the static-layer cache.
+            renderer->setStaticLayerCache(false);
+            const Summary layered = bench.run(scene.get(), 10, 240, addOne);
+            renderer->setStaticLayerCache(true);
+            if (count == 0) (onPicture ? emptyLayeredOnPicture : emptyLayered) = layered.median;
+            if (count == 100000) (onPicture ? layered100kOnPicture : layered100k) = layered.median;
             // The way before live tails: the newest segment baked in the frame that shows it.
             renderer->setLiveTails(false);
             const Summary eachFrame = bench.run(scene.get(), 10, 240, addOne);
@@ -270,7 +279,8 @@ int main(int argc, char** argv) {
                 baked100k = ours.median;
                 baseline100k = base.median;
             }
-            js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"bake_every_frame\": " << json(eachFrame)
+            js << "    \"" << count << "\": {\"baked\": " << json(ours) << ", \"layers_drawn_each_frame\": " << json(layered)
+               << ", \"bake_every_frame\": " << json(eachFrame)
                << ", \"blending_everything\": " << json(blending)
                << ", \"changed_part_kept_frame\": " << json(damage) << ", \"changed_part_in_place\": " << json(damageInPlace)
                << ", \"redraw_everything\": " << json(base)
@@ -287,7 +297,10 @@ int main(int argc, char** argv) {
                << ", \"redraw_everything_100k_over_changed_part\": " << baseline100k / std::max(damage100k, 1e-6)
                << ", \"draw_node_100k_over_empty\": " << baked100k / std::max(empty, 1e-6)
                << ", \"over_picture_100k_over_empty\": " << baked100kOnPicture / std::max(emptyOnPicture, 1e-6)
-               << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6) << "}\n}\n";
+               << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6) << ", \"layers_drawn_each_frame_100k_over_empty\": " << layered100k / std::max(emptyLayered, 1e-6)
+               << ", \"layers_drawn_each_frame_over_picture_100k_over_empty\": "
+               << layered100kOnPicture / std::max(emptyLayeredOnPicture, 1e-6)
+               << ", \"redraw_everything_100k_over_baked_layers_drawn_each_frame\": " << baseline100k / std::max(layered100k, 1e-6) << "}\n}\n";
             std::fputs(js.str().c_str(), stdout);
             if (!out.empty()) std::ofstream(out) << js.str();
             return 0;
@@ -468,6 +481,9 @@ int main(int argc, char** argv) {
            << ", \"draw_node_100k_over_empty\": " << ratio << ", \"draw_node_100k_within_1_3x\": "
            << (ratio <= 1.3 ? "true" : "false") << ", \"over_picture_100k_over_empty\": " << ratioOnPicture
            << ", \"over_picture_within_1_3x\": " << (ratioOnPicture <= 1.3 ? "true" : "false") << ", \"redraw_everything_100k_over_baked\": " << baseline100k / std::max(baked100k, 1e-6)
+           << ", \"layers_drawn_each_frame_100k_over_empty\": " << layered100k / std::max(emptyLayered, 1e-6)
+           << ", \"layers_drawn_each_frame_over_picture_100k_over_empty\": " << layered100kOnPicture / std::max(emptyLayeredOnPicture, 1e-6)
+           << ", \"redraw_everything_100k_over_baked_layers_drawn_each_frame\": " << baseline100k / std::max(layered100k, 1e-6)
            << ", \"bake_every_frame_100k_over_empty\": " << eachFrame100k / std::max(emptyEachFrame, 1e-6)
            << ", \"bake_every_frame_over_picture_100k_over_empty\": " << eachFrame100kOnPicture / std::max(emptyEachFrameOnPicture, 1e-6)
            << ", \"blending_everything_over_picture_100k_over_empty\": " << blending100kOnPicture / std::max(emptyBlendingOnPicture, 1e-6)

@@ -534,9 +534,21 @@ bool Renderer::Impl::ensureLayerTexture(int width, int height) {
 }
 
 void Renderer::Impl::keepLayers(const PixelBox& box) {
+    if (!layerTexture) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindTexture(GL_TEXTURE_2D, layerTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.x, box.y, box.width, box.height);
     glBindTexture(GL_TEXTURE_2D, 0);
+    // A frame without alpha cannot be copied into an RGBA texture on ES 2: the frame is
+    // right (the layers are on it), and every later one is drawn directly.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        DL_LOGW("render", "the frame's pixels cannot be copied into the static layers' texture (GL error 0x%x); "
+                "they are drawn directly", error);
+        layers.disable();
+        discardGpuTexture(layerTexture);
+        layerTexture = 0;
+    }
 }
 
 void Renderer::Impl::composeLayers(const PixelBox* box, int width, int height, RenderStats& stats) {

@@ -81,7 +81,8 @@ struct Renderer::Impl {
     // The static layers' texture at the frame's size; false (the cache disabled, logged)
     // when it cannot be made.
     bool ensureLayerTexture(int width, int height);
-    // The bound frame's pixels in `box` into the static layers' texture.
+    // The bound frame's pixels in `box` into the static layers' texture; the cache is
+    // disabled (logged) when the driver refuses the copy.
     void keepLayers(const PixelBox& box);
     // The static layers' texture copied onto the bound frame (in `box`, or whole), with
     // depth and stencil cleared there: what drawing those layers from the clear leaves.

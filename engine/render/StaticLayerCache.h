@@ -18,11 +18,13 @@
 //   - when one of them changes into another command (a picture moved, tinted or
 //     swapped; a scene change), the cache is dropped at once and the frame is drawn
 //     directly; a new run is cached once it has been steady again.
-// The texture holds the cached entries drawn from the frame's clear, exactly as the
-// frame would have drawn them, and is copied texel on pixel: the frame's pixels are the
-// same either way.
+// The texture is a copy of the frame's own pixels where the cached entries are drawn
+// (from the frame's clear) and nothing above them yet, taken in the frame that builds
+// or updates it, and is copied back texel on pixel: every frame shows the same pixels
+// either way (drawn into a texture of its own instead, a software rasteriser may round
+// soft edges differently).
 //
-// Pure CPU (the plan); the renderer owns the texture and draws it.
+// Pure CPU (the plan); the renderer owns the texture and draws it (Renderer.cpp).
 #pragma once
 
 #include <cstddef>
