@@ -8,7 +8,7 @@
 // frame, from the records alone:
 //   - a run of leading entries that has kept its commands (kind and key, FrameDamage.h)
 //     for kSteadyFrames frames in a row, and whose pixels cover the frame at least
-//     kWorthCovering times over, is drawn into the texture (a build);
+//     kWorthCovering times over, is kept in the texture (a build);
 //   - while the frame's leading entries keep the cached ones' commands, the texture is
 //     used, and what changed among them (a canvas that gained segments, a live tail)
 //     is redrawn into the texture first, only where it changed; a frame may also leave
@@ -52,8 +52,9 @@ public:
     // Frames a leading run must keep its commands before it is cached.
     static constexpr std::size_t kSteadyFrames = 3;
     // The cached run must cover the frame this many times over: its copy is one opaque
-    // fill, so a run worth less than about one and a half fills costs more than it saves.
-    static constexpr double kWorthCovering = 1.5;
+    // fill of nearest texels without blending, cheaper than a picture's fill, but a run
+    // of little more than one screen (a background and a few buttons) saves nothing.
+    static constexpr double kWorthCovering = 1.2;
     // A longer steady run replaces the cached one when it adds this much (screens).
     static constexpr double kWorthExtending = 0.1;
     // Changes over more of the frame than this redraw the whole texture.
