@@ -190,9 +190,10 @@ FrameRecord FrameRecord::of(const RenderQueue& queue) {
     return record;
 }
 
-FrameRecord FrameRecord::leading(std::size_t count) const {
+FrameRecord FrameRecord::only(const std::vector<bool>& set) const {
     FrameRecord record;
-    record.entries_.assign(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(std::min(count, entries_.size())));
+    for (std::size_t i = 0; i < entries_.size() && i < set.size(); ++i)
+        if (set[i]) record.entries_.push_back(entries_[i]);
     return record;
 }
 

@@ -57,8 +57,8 @@ public:
         bool drawnElsewhere = false;
     };
     const std::vector<Entry>& entries() const { return entries_; }
-    // The record of the first `count` root entries alone.
-    FrameRecord leading(std::size_t count) const;
+    // The record of the root entries marked in `set` alone (by index).
+    FrameRecord only(const std::vector<bool>& set) const;
 
 private:
     friend class FrameRecorder;

@@ -491,18 +491,18 @@ void Renderer::Impl::prepare(const RenderQueue& queue, RenderStats& stats) {
 
 void Renderer::Impl::execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width,
                              int height, RenderStats& stats, const Color4F* pendingClear, const PixelBox* frameBox,
-                             std::size_t firstEntry, std::size_t endEntry) {
+                             const std::vector<bool>* entries, bool inEntries) {
     setDrawState();
     const std::size_t callsBefore = gpu.drawCalls();
     Executor executor(gpu, projection, pixelScale, width, height, stats, opaqueCompositing,
                       opaqueCompositing ? pendingClear : nullptr, frameBox);
     executor.applyScissor();  // the clears too keep to the frame's box
     if (pendingClear && !opaqueCompositing) clearFrame(*pendingClear);
-    if (firstEntry == 0 && endEntry == std::numeric_limits<std::size_t>::max()) {
+    if (!entries) {
         queue.walk(executor);
     } else {
-        RootEntryRange range(executor, firstEntry, endEntry);
-        queue.walk(range);
+        RootEntrySet part(executor, *entries, inEntries);
+        queue.walk(part);
     }
     executor.clearBefore(nullptr);  // a queue that drew nothing still clears the frame
     executor.flush();
@@ -800,15 +800,15 @@ void Renderer::renderQueue(const RenderQueue& queue) {
     for (const PixelBox& box : boxes)
         stats_.pixelsRedrawn += static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
     if (layers.entries && layers.build) {
-        // The static layers drawn onto the frame as always, and what they leave there kept
-        // in the texture (a copy of the frame's own pixels, so exactly what they draw);
-        // then the rest over them.
+        // The static layers drawn onto the frame first, and what they leave there kept in
+        // the texture (a copy of the frame's own pixels, so exactly what they draw); then
+        // the rest over them (nothing of it lies under one of them: the same pixels).
         ++stats_.layerCacheBuilds;
-        DL_LOGD("render", "the first %zu layers kept in one texture (%.2f screens of drawing)", layers.entries,
+        DL_LOGD("render", "%zu static layers kept in one texture (%.2f screens of drawing)", layers.entries,
                 layers.overdraw);
-        impl.execute(queue, projection, pixelScale_, width_, height_, stats_, &clearColor_, nullptr, 0, layers.entries);
+        impl.execute(queue, projection, pixelScale_, width_, height_, stats_, &clearColor_, nullptr, &layers.layers, true);
         impl.keepLayers(PixelBox{0, 0, width_, height_});
-        impl.execute(queue, projection, pixelScale_, width_, height_, stats_, nullptr, nullptr, layers.entries);
+        impl.execute(queue, projection, pixelScale_, width_, height_, stats_, nullptr, nullptr, &layers.layers, false);
         impl.layers.drawn();
     } else if (layers.entries) {
         // The texture stands for the clear and the static layers; what changed among them
@@ -818,13 +818,13 @@ void Renderer::renderQueue(const RenderQueue& queue) {
         const std::vector<PixelBox> update = pixelBoxes(layers.update);
         if (!update.empty()) ++stats_.layerCacheUpdates;
         for (const PixelBox& box : update) {
-            impl.execute(queue, projection, pixelScale_, width_, height_, stats_, &clearColor_, &box, 0, layers.entries);
+            impl.execute(queue, projection, pixelScale_, width_, height_, stats_, &clearColor_, &box, &layers.layers, true);
             impl.keepLayers(box);
         }
         impl.layers.drawn();
         for (const PixelBox& box : boxes)
             impl.execute(queue, projection, pixelScale_, width_, height_, stats_, nullptr, whole ? nullptr : &box,
-                         layers.entries);
+                         &layers.layers, false);
     } else {
         // Each box is drawn from its clear on, alone: a pixel in two boxes gets the same value twice.
         for (const PixelBox& box : boxes)

@@ -1,8 +1,6 @@
 // Renderer internals shared by Renderer.cpp and RenderTarget.cpp. Includes GL.
 #pragma once
 
-#include <cstddef>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +69,11 @@ struct Renderer::Impl {
     // have run for it. With `pendingClear`, the framebuffer is cleared to that colour
     // (and depth and stencil) before the first drawing.
     // With `frameBox`, only the pixels inside it are touched (the rest of the frame is
-    // kept from the frame before). Only the root entries [firstEntry, endEntry) are drawn.
+    // kept from the frame before). With `entries`, only the root entries whose place in
+    // it is `inEntries` are drawn (RootEntrySet).
     void execute(const RenderQueue& queue, const Projection& projection, Vec2 pixelScale, int width, int height,
                  RenderStats& stats, const Color4F* pendingClear = nullptr, const PixelBox* frameBox = nullptr,
-                 std::size_t firstEntry = 0, std::size_t endEntry = std::numeric_limits<std::size_t>::max());
+                 const std::vector<bool>* entries = nullptr, bool inEntries = true);
     // Reads the bound framebuffer, premultiplied: top row first, or as GL gives it
     // (bottom row first) when `topFirst` is false.
     static Image readBound(int width, int height, bool topFirst = true);

@@ -8,6 +8,11 @@ namespace {
 
 using Entry = FrameRecord::Entry;
 
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
 double areaOf(const Rect& r) {
     if (!std::isfinite(r.size.width) || !std::isfinite(r.size.height)) return 0;
     return static_cast<double>(std::max(0.0f, r.size.width)) * static_cast<double>(std::max(0.0f, r.size.height));
@@ -49,11 +54,49 @@ std::vector<StaticLayerCache::Key> StaticLayerCache::keysOf(const FrameRecord& r
 
 void StaticLayerCache::drop() {
     holding_ = false;
-    entries_ = 0;
     cached_ = FrameRecord();
     cachedKeys_.clear();
+    cachedSet_.clear();
     buildDue_ = false;
     pending_.clear();
+}
+
+std::vector<bool> StaticLayerCache::chooseLayers(const FrameRecord& record, const std::vector<bool>& candidates,
+                                                float margin) {
+    const std::vector<Entry>& entries = record.entries();
+    std::vector<bool> chosen(entries.size(), false);
+    std::vector<Rect> moving;  // the bounds of the entries drawn over the texture so far
+    bool everywhere = false;   // one of them has no finite bounds
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        bool take = i < candidates.size() && candidates[i] && !everywhere;
+        if (take && e.hasBounds) {
+            if (!finite(e.bounds)) {
+                take = moving.empty();
+            } else {
+                const Rect grown(e.bounds.minX() - margin, e.bounds.minY() - margin, e.bounds.size.width + 2 * margin,
+                                 e.bounds.size.height + 2 * margin);
+                for (const Rect& m : moving)
+                    if (!(grown.maxX() <= m.minX() || m.maxX() <= grown.minX() || grown.maxY() <= m.minY() ||
+                          m.maxY() <= grown.minY()))
+                        take = false;
+            }
+        }
+        if (take) {
+            chosen[i] = true;
+        } else if (e.hasBounds) {
+            if (finite(e.bounds)) moving.push_back(e.bounds);
+            else everywhere = true;
+        }
+    }
+    return chosen;
+}
+
+double StaticLayerCache::overdrawOf(const FrameRecord& record, const Rect& screen, const std::vector<bool>& set) {
+    double sum = 0;
+    for (std::size_t i = 0; i < set.size() && i < record.entries().size(); ++i)
+        if (set[i]) sum += estimatedOverdraw(record, screen, i, i + 1);
+    return sum;
 }
 
 StaticLayerCache::Use StaticLayerCache::plan(const FrameRecord& record, Size design, std::pair<int, int> pixels,
@@ -61,52 +104,66 @@ StaticLayerCache::Use StaticLayerCache::plan(const FrameRecord& record, Size des
     Use use;
     if (disabled_) return use;
     std::vector<Key> keys = keysOf(record);
-    if (haveLast_) {
-        std::size_t steady = 0;
-        // A picture drawn elsewhere may change under the same key: never cached.
-        while (steady < keys.size() && steady < lastKeys_.size() && keys[steady] == lastKeys_[steady] &&
-               !record.entries()[steady].drawnElsewhere)
-            ++steady;
-        steadyRuns_.push_back(steady);
-        while (steadyRuns_.size() > kSteadyFrames) steadyRuns_.pop_front();
-    }
+    // How many frames in a row each entry has kept its command (a picture drawn
+    // elsewhere may change under the same key: never).
+    std::vector<std::uint32_t> ages(keys.size(), 0);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (haveLast_ && i < lastKeys_.size() && keys[i] == lastKeys_[i] && !record.entries()[i].drawnElsewhere)
+            ages[i] = (i < ages_.size() ? ages_[i] : 0) + 1;
+    ages_ = std::move(ages);
     const Rect screen(0, 0, design.width, design.height);
     const bool sameFrame = pixels == pixels_ && design.width == design_.width && design.height == design_.height &&
                            clear == clear_;
+    // Two pixels round every entry: segments feather and pictures filter past their bounds.
+    const float scale = std::min(static_cast<float>(pixels.first) / std::max(design.width, 1.0f),
+                                 static_cast<float>(pixels.second) / std::max(design.height, 1.0f));
+    const float margin = 2.0f / std::max(scale, 1e-3f);
     if (holding_) {
-        bool same = sameFrame && keys.size() >= entries_;
-        for (std::size_t i = 0; same && i < entries_; ++i) same = keys[i] == cachedKeys_[i];
+        // The cached entries keep their commands, and nothing drawn over the texture
+        // has come under one of them.
+        bool same = sameFrame && keys.size() == cachedSet_.size();
+        for (std::size_t i = 0; same && i < cachedSet_.size(); ++i) same = !cachedSet_[i] || keys[i] == cachedKeys_[i];
+        if (same) same = chooseLayers(record, cachedSet_, margin) == cachedSet_;
         if (!same) drop();
     }
     lastKeys_ = std::move(keys);
     haveLast_ = true;
-    const std::size_t run = steadyRuns_.size() == kSteadyFrames
-                                ? *std::min_element(steadyRuns_.begin(), steadyRuns_.end())
-                                : 0;
-    // A longer run has settled above the cached one (buttons that came to rest): cached
-    // too when what it adds is worth a redraw of the whole texture.
-    const bool longer = holding_ && run > entries_ &&
-                        estimatedOverdraw(record, screen, entries_, run) >= kWorthExtending;
+    std::vector<bool> steady(ages_.size(), false);
+    for (std::size_t i = 0; i < ages_.size(); ++i) steady[i] = ages_[i] >= kSteadyFrames;
+    const std::vector<bool> candidate = chooseLayers(record, steady, margin);
+    // More entries have settled beside the cached ones (buttons that came to rest):
+    // cached too when what they add is worth a redraw of the whole texture.
+    bool longer = false;
+    if (holding_) {
+        std::vector<bool> added(candidate.size(), false);
+        bool superset = candidate.size() == cachedSet_.size();
+        for (std::size_t i = 0; superset && i < candidate.size(); ++i) {
+            if (cachedSet_[i] && !candidate[i]) superset = false;
+            added[i] = candidate[i] && !cachedSet_[i];
+        }
+        longer = superset && overdrawOf(record, screen, added) >= kWorthExtending;
+    }
     if (!holding_ || longer) {
-        if (run == 0) return use;
-        const double overdraw = estimatedOverdraw(record, screen, 0, run);
+        const double overdraw = overdrawOf(record, screen, candidate);
         if (overdraw < kWorthCovering && !holding_) return use;
         holding_ = true;
-        entries_ = run;
-        cached_ = record.leading(run);
-        cachedKeys_.assign(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(run));
+        cachedSet_ = candidate;
+        cachedKeys_ = lastKeys_;
+        cached_ = record.only(cachedSet_);
         design_ = design;
         pixels_ = pixels;
         clear_ = clear;
         buildDue_ = true;
         pending_.clear();
-        use.entries = run;
+        use.layers = cachedSet_;
+        use.entries = static_cast<std::size_t>(std::count(cachedSet_.begin(), cachedSet_.end(), true));
         use.build = true;
         use.overdraw = overdraw;
         return use;
     }
-    FrameRecord now = record.leading(entries_);
-    use.entries = entries_;
+    FrameRecord now = record.only(cachedSet_);
+    use.layers = cachedSet_;
+    use.entries = static_cast<std::size_t>(std::count(cachedSet_.begin(), cachedSet_.end(), true));
     use.overdraw = estimatedOverdraw(now, screen);
     std::vector<Rect> areas;
     switch (changedAreas(cached_, now, areas)) {

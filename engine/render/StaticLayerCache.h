@@ -3,23 +3,28 @@
 // texture of the frame's size, so that a frame is one opaque copy of that texture plus
 // what moves above it instead of every layer over every other.
 //
-// The cache stands for the first `entries` root entries of a frame's record (its
-// commands in drawing order, clip groups as one entry each). It decides, frame by
-// frame, from the records alone:
-//   - a run of leading entries that has kept its commands (kind and key, FrameDamage.h)
-//     for kSteadyFrames frames in a row, and whose pixels cover the frame at least
-//     kWorthCovering times over, is kept in the texture (a build);
-//   - while the frame's leading entries keep the cached ones' commands, the texture is
-//     used, and what changed among them (a canvas that gained segments, a live tail)
+// The cache stands for a set of root entries of a frame's record (its commands in
+// drawing order, clip groups as one entry each): the entries that have kept their
+// commands (kind and key, FrameDamage.h) for kSteadyFrames frames in a row and that
+// nothing drawn before them and left out of the set overlaps. Drawing the set first
+// and the rest over it then changes no pixel: an entry moved under another only
+// changes the pixels they share, and they share none. So a pulsing button drawn under
+// a still picture beside it does not keep the picture out. It decides, frame by frame,
+// from the records alone:
+//   - a set whose pixels cover the frame at least kWorthCovering times over is kept
+//     in the texture (a build);
+//   - while the cached entries keep their commands, and nothing left out comes under
+//     one of them, the texture is used, and what changed among them (a canvas that gained segments, a live tail)
 //     is redrawn into the texture first, only where it changed; a frame may also leave
 //     the texture as it is and draw directly (a small redrawn box, where bringing the
 //     texture up to date would cost more than it saves): what changed then waits for
 //     the next frame that uses it;
 //   - when one of them changes into another command (a picture moved, tinted or
-//     swapped; a scene change), the cache is dropped at once and the frame is drawn
-//     directly; a new run is cached once it has been steady again.
-// The texture is a copy of the frame's own pixels where the cached entries are drawn
-// (from the frame's clear) and nothing above them yet, taken in the frame that builds
+//     swapped; a scene change), or something moves under one of them, the cache is
+//     dropped at once and the frame is drawn directly; a new set is cached once it
+//     has been steady again.
+// The texture is a copy of the frame's own pixels once the cached entries are drawn
+// (from the frame's clear) and nothing else yet, taken in the frame that builds
 // or updates it, and is copied back texel on pixel: every frame shows the same pixels
 // either way (drawn into a texture of its own instead, a software rasteriser may round
 // soft edges differently).
@@ -29,7 +34,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -49,13 +53,13 @@ double estimatedOverdraw(const FrameRecord& record, const Rect& screen, std::siz
 
 class StaticLayerCache {
 public:
-    // Frames a leading run must keep its commands before it is cached.
+    // Frames an entry must keep its command before it is cached.
     static constexpr std::size_t kSteadyFrames = 3;
     // The cached run must cover the frame this many times over: its copy is one opaque
     // fill of nearest texels without blending, cheaper than a picture's fill, but a run
     // of little more than one screen (a background and a few buttons) saves nothing.
     static constexpr double kWorthCovering = 1.2;
-    // A longer steady run replaces the cached one when it adds this much (screens).
+    // A larger steady set replaces the cached one when it adds this much (screens).
     static constexpr double kWorthExtending = 0.1;
     // Changes over more of the frame than this redraw the whole texture.
     static constexpr double kWholeShare = 0.5;
@@ -64,7 +68,8 @@ public:
 
     // What a frame does with the cache.
     struct Use {
-        std::size_t entries = 0;   // leading root entries drawn from the texture (0: none)
+        std::vector<bool> layers;  // the root entries drawn from the texture, by index
+        std::size_t entries = 0;   // how many (0: none, the frame is drawn directly)
         bool build = false;        // the texture is drawn whole first
         std::vector<Rect> update;  // else the parts of it to redraw first (design points)
         double overdraw = 0;       // what the cached entries cover (screens)
@@ -81,7 +86,7 @@ public:
     // A frame not planned (drawn by more than one queue, or not from its clear): the
     // run of steady frames starts again; the texture still holds what it held.
     void interrupt() {
-        steadyRuns_.clear();
+        ages_.clear();
         lastKeys_.clear();
         haveLast_ = false;
     }
@@ -94,7 +99,6 @@ public:
     }
     bool disabled() const { return disabled_; }
     bool holding() const { return holding_; }
-    std::size_t entries() const { return entries_; }
 
 private:
     struct Key {
@@ -103,10 +107,15 @@ private:
         bool operator==(const Key& o) const { return kind == o.kind && key == o.key; }
     };
     static std::vector<Key> keysOf(const FrameRecord& record);
+    // Of the `candidates`, those that no entry left out and drawn before overlaps
+    // (their bounds grown by `margin` design points).
+    static std::vector<bool> chooseLayers(const FrameRecord& record, const std::vector<bool>& candidates,
+                                          float margin);
+    static double overdrawOf(const FrameRecord& record, const Rect& screen, const std::vector<bool>& set);
 
     bool disabled_ = false;
     bool holding_ = false;        // the texture shows `cached_`
-    std::size_t entries_ = 0;
+    std::vector<bool> cachedSet_;  // the entries it stands for, by index in the frame
     FrameRecord cached_;          // the entries the texture shows, as drawn
     std::vector<Key> cachedKeys_;
     Size design_;
@@ -116,15 +125,16 @@ private:
     bool haveLast_ = false;
     bool buildDue_ = false;       // the texture is to be drawn whole before its next use
     std::vector<Rect> pending_;   // parts of it to redraw before its next use
-    std::deque<std::size_t> steadyRuns_;  // leading entries equal to the frame before's, newest last
+    std::vector<std::uint32_t> ages_;  // frames each entry has kept its command
 };
 
-// Passes on to `inner` only the root entries [begin, end) of a walk (a clip group with
-// everything in it is one entry), so that one queue can be drawn in two parts.
-class RootEntryRange : public RenderQueueVisitor {
+// Passes on to `inner` only the root entries of a walk (a clip group with everything in
+// it is one entry) whose place in `set` is `inSet` (entries past its end count as not in
+// it), so that one queue can be drawn in two parts.
+class RootEntrySet : public RenderQueueVisitor {
 public:
-    RootEntryRange(RenderQueueVisitor& inner, std::size_t begin, std::size_t end)
-        : inner_(inner), begin_(begin), end_(end) {}
+    RootEntrySet(RenderQueueVisitor& inner, const std::vector<bool>& set, bool inSet)
+        : inner_(inner), set_(set), inSet_(inSet) {}
     void quad(const Quad& quad, Texture2D* texture) override {
         if (take()) inner_.quad(quad, texture);
     }
@@ -141,27 +151,30 @@ public:
         if (in) inner_.clipBegin(alphaThreshold, inverted, rectangle, stencilBounds, mask);
     }
     void clipContent() override {
-        if (inside()) inner_.clipContent();
+        if (inside_) inner_.clipContent();
     }
     void clipEnd() override {
-        const bool in = inside();
+        const bool in = inside_;
         if (depth_ > 0) --depth_;
         if (in) inner_.clipEnd();
     }
 
 private:
-    // Counts a root entry when one starts; whether the command belongs to the range.
+    // Counts a root entry when one starts; whether the command belongs to the set asked for.
     bool take() {
-        if (depth_ == 0) current_ = next_++;
-        return inside();
+        if (depth_ == 0) {
+            const std::size_t i = next_++;
+            inside_ = (i < set_.size() && set_[i]) == inSet_;
+        }
+        return inside_;
     }
-    bool inside() const { return current_ >= begin_ && current_ < end_; }
 
     RenderQueueVisitor& inner_;
-    std::size_t begin_, end_;
+    const std::vector<bool>& set_;
+    bool inSet_;
     std::size_t depth_ = 0;
     std::size_t next_ = 0;
-    std::size_t current_ = std::numeric_limits<std::size_t>::max();
+    bool inside_ = false;
 };
 
 }  // namespace engine

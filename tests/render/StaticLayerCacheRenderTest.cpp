@@ -176,6 +176,32 @@ TEST_F(StaticLayerCacheRenderTest, AFrameAfterASceneChangeShowsNothingOfTheScene
     }
 }
 
+// A button that pulses drawn before a still translucent picture beside it; then it
+// moves under the picture and away again.
+TEST_F(StaticLayerCacheRenderTest, AStillPictureAfterAMovingButtonShowsWhatItShowsDrawnInOrder) {
+    for (const FrameTarget target : {FrameTarget::Window, FrameTarget::Retained}) {
+        SCOPED_TRACE(target == FrameTarget::Window ? "whole frames" : "kept frame");
+        useTarget(target);
+        RefPtr<Texture2D> background(patternPicture(1136, 640, 5));
+        RefPtr<Texture2D> drawing(patternPicture(618, 463, 70, 160));
+        std::size_t cachedFrames = 0;
+        for (int i = 0; i < 24; ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const float grow = static_cast<float>(i % 5);
+            const float buttonX = i >= 12 && i < 16 ? 700 : 900;  // under the picture for a while
+            RenderQueue q;
+            q.addQuad(0, background.get(), pictureQuad(Rect(0, 0, 1136, 640)));
+            q.addQuad(1, nullptr, rectQuad(Rect(buttonX - grow, 50 - grow, 150 + 2 * grow, 150 + 2 * grow), {200, 90, 30, 200}));
+            q.addQuad(2, drawing.get(), pictureQuad(Rect(268, 81, 618, 463)));
+            Image cached, layered;
+            drawBoth(q, cached, layered, i % 3 == 1);
+            EXPECT_TRUE(samePixels(cached, layered));
+            if (renderer().stats().layerEntriesCached == 2u) ++cachedFrames;
+        }
+        EXPECT_GT(cachedFrames, 4u);
+    }
+}
+
 // A board: the paper (a picture), then the strokes' canvas over it, then a pen.
 TEST_F(StaticLayerCacheRenderTest, ThePaperWithItsStrokesInOneTextureEqualsPaperAndStrokesDrawnApart) {
     for (const FrameTarget target : {FrameTarget::Window, FrameTarget::Retained}) {

@@ -141,6 +141,38 @@ TEST(StaticLayerCacheTest, WorkNotDrawnStaysDueForTheNextFrame) {
     EXPECT_FALSE(cache.plan(screen(520), kDesign, kPixels, kClear).build);
 }
 
+// A background, a button that pulses (drawn first), a still picture beside it, and a
+// pen over the picture: the picture is cached with the background, the button is not.
+FrameRecord finish(int frame, float buttonX = 900) {
+    RenderQueue q;
+    q.addQuad(0, nullptr, box(Rect(0, 0, 1136, 640), 10));
+    const float grow = static_cast<float>(frame % 7);
+    q.addQuad(1, nullptr, box(Rect(buttonX - grow, 50 - grow, 150 + 2 * grow, 150 + 2 * grow), 120));
+    q.addQuad(2, nullptr, box(Rect(268, 81, 618, 463), 40, 200));
+    q.addQuad(3, nullptr, box(Rect(500 + grow, 300, 40, 40), 250));
+    return FrameRecord::of(q);
+}
+
+TEST(StaticLayerCacheTest, AStillPictureDrawnAfterAMovingButtonBesideItIsCachedAndDroppedWhenTheButtonComesUnderIt) {
+    StaticLayerCache cache;
+    int frame = 0;
+    StaticLayerCache::Use use;
+    for (std::size_t i = 0; i <= StaticLayerCache::kSteadyFrames; ++i) use = cache.plan(finish(++frame), kDesign, kPixels, kClear);
+    ASSERT_EQ(use.entries, 2u);
+    EXPECT_EQ(use.layers, (std::vector<bool>{true, false, true, false}));
+    cache.drawn();
+    for (int i = 0; i < 10; ++i) {
+        use = cache.plan(finish(++frame), kDesign, kPixels, kClear);
+        EXPECT_EQ(use.entries, 2u);
+        EXPECT_FALSE(use.build);
+        cache.drawn();
+    }
+    // The button moves under the picture: drawn after it, it would now cover part of it.
+    use = cache.plan(finish(++frame, 800), kDesign, kPixels, kClear);
+    EXPECT_EQ(use.entries, 0u);
+    EXPECT_FALSE(cache.holding());
+}
+
 TEST(StaticLayerCacheTest, APictureDrawnElsewhereEndsTheRun) {
     AutoreleasePool pool;
     // A render target's colour: its pixels may change under the same texture.
