@@ -1,10 +1,10 @@
-# Precompiled headers for the desktop builds: the standard headers that nearly every file
-# includes (and GoogleTest's, for the tests) are parsed once a target instead of once a
-# file, which takes about a quarter off a full build. Off for the browser and Android
-# toolchains, and with -DDL_PRECOMPILED_HEADERS=OFF; the Android compile check
-# (tests/android) still compiles every product file on its own, so no file comes to lean
-# on a header it does not include.
-if(EMSCRIPTEN OR ANDROID)
+# Precompiled headers: the standard headers that nearly every file includes (and
+# GoogleTest's, for the tests) are parsed once a target instead of once a file, which takes
+# a quarter to a third off a full build (desktop and browser). Off for the Android
+# toolchain, which this machine cannot build with, and with -DDL_PRECOMPILED_HEADERS=OFF.
+# The Android compile check (tests/android) still compiles every product file on its own,
+# so no file comes to lean on a header it does not include.
+if(ANDROID)
   set(DL_PCH_DEFAULT OFF)
 else()
   set(DL_PCH_DEFAULT ON)
