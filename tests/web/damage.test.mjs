@@ -7,24 +7,19 @@
 // and in a larger one, where the canvas's pixels are not the design's points.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
+import { kDesign, findChromium, designToPage, nodeCentreOf } from './browser-support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
 const kShots = join(resolve(process.env.DL_WEB_SHOTS || join(here, '../../build/web-test')), 'damage');
-const kDesign = { width: 1136, height: 640 };
 // The window (the page fits the canvas into it, keeping the design's shape).
 const kWindows = [['design size', kDesign], ['larger', { width: 1280, height: 800 }]];
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
 
 let server, url, browser, context, page;
 const consoleLines = [];
@@ -44,17 +39,9 @@ const drawing = async () => JSON.parse(await call('dl_frame_drawing', 'string'))
 const drawnFrames = () => call('dl_drawn_frames');
 const sceneLayers = async () => (JSON.parse(await call('dl_state', 'string')).scene || []).join(' ');
 
-async function toPage(x, y) {
-  const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + (x / kDesign.width) * box.width, y: box.y + (1 - y / kDesign.height) * box.height };
-}
+const toPage = (x, y) => designToPage(page, x, y);
 
-async function nodeCentre(name) {
-  const text = await page.evaluate((n) => Module.ccall('dl_node_centre', 'string', ['string'], [n]), name);
-  if (!text) return null;
-  const [x, y] = text.split(' ').map(Number);
-  return { x, y };
-}
+const nodeCentre = (name) => nodeCentreOf(page, name);
 
 async function clickAt(x, y) {
   const p = await toPage(x, y);

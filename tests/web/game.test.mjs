@@ -6,30 +6,20 @@
 // canvas-point centre of a named node, which the test turns into page coordinates.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
+import { kDesign, findChromium, designToPage, nodeCentreOf } from './browser-support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
 const kShots = resolve(process.env.DL_WEB_SHOTS || join(here, '../../build/web-test'));
-const kDesign = { width: 1136, height: 640 };
 // A window of another shape than the design: the canvas must be scaled to fit it.
 const kWindow = { width: 1280, height: 800 };
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* next name */ }
-  }
-  throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
-}
 
 let server, url, requests, served, browser, context, page, profile;
 const consoleLines = [];
@@ -62,18 +52,9 @@ const frames = () => framesOf(page);
 const drawnFrames = () => page.evaluate(() => Module.ccall('dl_drawn_frames', 'number', [], []));
 const sceneLayers = async () => ((await gameState()).scene || []).join(' ');
 
-// Design points (origin bottom-left, y up) to page pixels through the canvas's shown box.
-async function toPage(x, y) {
-  const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + (x / kDesign.width) * box.width, y: box.y + (1 - y / kDesign.height) * box.height };
-}
+const toPage = (x, y) => designToPage(page, x, y);
 
-async function nodeCentre(name) {
-  const text = await page.evaluate((n) => Module.ccall('dl_node_centre', 'string', ['string'], [n]), name);
-  if (!text) return null;
-  const [x, y] = text.split(' ').map(Number);
-  return { x, y };
-}
+const nodeCentre = (name) => nodeCentreOf(page, name);
 
 // Taps with a finger (touch events), held for a few frames like a child's tap.
 async function tapNode(name) {

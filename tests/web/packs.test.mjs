@@ -7,17 +7,16 @@
 // worker's cache is tested in game.test.mjs. Screenshots go to DL_WEB_SHOTS as packs-*.png.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
+import { findChromium, designToPage, nodeCentreOf } from './browser-support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
 const kShots = resolve(process.env.DL_WEB_SHOTS || join(here, '../../build/web-test'));
-const kDesign = { width: 1136, height: 640 };
 const kWindow = { width: 1280, height: 800 };
 // 20 Mbit/s down and up, 40 ms of latency.
 const kThrottle = { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 };
@@ -25,15 +24,6 @@ const kFirstVisitLimit = 3e6;  // bytes before the menu can be touched
 const kLessonPacks = [1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`);
 const kPacks = ['selector', 'screens', ...kLessonPacks, 'font'];
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* next name */ }
-  }
-  throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
-}
 
 let browser, server;
 
@@ -84,15 +74,10 @@ const sceneLayers = (page) => page.evaluate(() => {
   return state && state.scene ? state.scene.join(' ') : '';
 }).catch(() => '');
 const packState = (page) => page.evaluate(() => Object.assign({}, Module.dlPacks.state));
-const nodeCentre = async (page, name) => {
-  const text = await page.evaluate((n) => Module.ccall('dl_node_centre', 'string', ['string'], [n]), name);
-  if (!text) return null;
-  const [x, y] = text.split(' ').map(Number);
-  return { x, y };
-};
+const nodeCentre = nodeCentreOf;
 async function tapAt(page, x, y) {
-  const box = await page.locator('#canvas').boundingBox();
-  await page.touchscreen.tap(box.x + (x / kDesign.width) * box.width, box.y + (1 - y / kDesign.height) * box.height);
+  const p = await designToPage(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
 }
 async function tapNode(page, name, lines) {
   const at = await until(`the node "${name}"`, () => nodeCentre(page, name), lines);
