@@ -81,9 +81,14 @@ public:
         h.add(run.density);
         e.key = h.value();
         e.world = run.world;
-        for (const CanvasSource& s : run.sources) {
+        e.sourcesKey = run.sourcesKey;
+        e.sources.reserve(run.sources.size());
+        const std::size_t withBuffer =
+            run.sources.size() - std::min(run.sources.size(), FrameRecord::kSourcesWithBuffer);
+        for (std::size_t i = 0; i < run.sources.size(); ++i) {
+            const CanvasSource& s = run.sources[i];
             FrameRecord::Source source;
-            source.buffer = s.buffer;
+            if (i >= withBuffer) source.buffer = s.buffer;
             source.id = s.buffer ? s.buffer->id() : 0;
             source.generation = s.buffer ? s.buffer->generation() : 0;
             source.count = s.count;
@@ -151,10 +156,14 @@ public:
     static void addWhole(Fingerprint& h, const FrameRecord::Entry& e) {
         h.add(e.kind);
         h.add(e.key);
-        for (const FrameRecord::Source& s : e.sources) {
-            h.add(s.id);
-            h.add(s.generation);
-            h.add(s.count);
+        h.add(e.sources.size());
+        h.add(e.sourcesKey);
+        if (!e.sourcesKey) {
+            for (const FrameRecord::Source& s : e.sources) {
+                h.add(s.id);
+                h.add(s.generation);
+                h.add(s.count);
+            }
         }
         h.add(e.hasTail);
         h.add(e.tailSource);
@@ -246,6 +255,8 @@ void diff(const std::vector<Entry>& a, const std::vector<Entry>& b, Damage& dama
 
 // Canvases: the segments added since `a`, when `b` only added some.
 bool grewOnly(const Entry& a, const Entry& b, Damage& damage) {
+    // The same key: the same sources, so the same texture and tail.
+    if (a.sourcesKey && a.sourcesKey == b.sourcesKey && a.sources.size() == b.sources.size()) return true;
     if (a.sources.size() > b.sources.size()) return false;
     // A tail that was drawn beside the texture and is baked into it now: the same
     // segments, but not to the last bit the same pixels.

@@ -29,8 +29,12 @@ namespace engine {
 class FrameRecord {
 public:
     static FrameRecord of(const RenderQueue& queue);
+    // How many of a canvas's newest sources keep their buffer.
+    static constexpr std::size_t kSourcesWithBuffer = 4;
 
     struct Source {
+        // Kept for the newest few sources alone (kSourcesWithBuffer): the ones that grow
+        // as a stroke is drawn. Without it a source that grew damages its whole canvas.
         std::shared_ptr<const SegmentBuffer> buffer;
         std::uint64_t id = 0;
         std::uint32_t generation = 0;
@@ -45,6 +49,7 @@ public:
         Rect bounds;
         AffineTransform world;        // canvases
         std::vector<Source> sources;  // canvases
+        std::uint64_t sourcesKey = 0; // canvases: CanvasRun::sourcesKey
         // Canvases: the live tail (drawn beside the texture), where it starts and its bounds.
         std::uint64_t tailSource = 0;
         std::size_t tailFirst = 0;

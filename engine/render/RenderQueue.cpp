@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 
@@ -10,6 +11,11 @@
 #include "engine/render/SegmentCanvas.h"
 
 namespace engine {
+
+std::uint64_t newSourcesKey() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 Vec2 bakeDensity(const AffineTransform& world, Vec2 pixelScale) {
     const float sx = std::sqrt(world.a * world.a + world.b * world.b);
@@ -241,10 +247,13 @@ std::uint64_t RenderQueue::fingerprint() const {
     for (const CanvasRun& r : canvasRuns_) {
         f.add(reinterpret_cast<std::uintptr_t>(r.canvas.get()));
         f.add(r.sources.size());
-        for (const CanvasSource& source : r.sources) {
-            f.add(source.buffer ? source.buffer->id() : std::uint64_t{0});
-            f.add(source.buffer ? source.buffer->generation() : std::uint32_t{0});
-            f.add(source.count);
+        f.add(r.sourcesKey);
+        if (!r.sourcesKey) {
+            for (const CanvasSource& source : r.sources) {
+                f.add(source.buffer ? source.buffer->id() : std::uint64_t{0});
+                f.add(source.buffer ? source.buffer->generation() : std::uint32_t{0});
+                f.add(source.count);
+            }
         }
         f.add(r.world);
         f.add(r.opacity);

@@ -65,10 +65,17 @@ struct SegmentRun {
 struct CanvasRun {
     std::shared_ptr<SegmentCanvas> canvas;
     std::vector<CanvasSource> sources;
+    // When nonzero, stands for `sources` as a whole (every buffer's id, generation and
+    // count): a node that knows when its sources change gives each of their states a
+    // key of its own (newSourcesKey()), so that fingerprints need not walk them.
+    std::uint64_t sourcesKey = 0;
     AffineTransform world;
     float opacity = 1.0f;
     Vec2 density;  // framebuffer pixels per local point the canvas should offer
 };
+
+// A key no earlier call returned (never 0), for CanvasRun::sourcesKey.
+std::uint64_t newSourcesKey();
 
 // Pixels per local point that drawing through `world` needs on a destination with
 // `pixelScale` pixels per design point (canvases bake at it, segments feather by it).

@@ -72,17 +72,6 @@ void SegmentCanvas::setNearestSampling(bool nearest) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
-SegmentCanvas::State SegmentCanvas::stateOf(const std::vector<CanvasSource>& sources) {
-    State state;
-    for (const CanvasSource& s : sources) {
-        if (!s.buffer) continue;
-        const std::size_t count = std::min(s.count, s.buffer->size());
-        if (count == 0) continue;  // an empty source contributes nothing
-        state.push_back({s.buffer->id(), s.buffer->generation(), count});
-    }
-    return state;
-}
-
 bool SegmentCanvas::canGrowInto(const State& base, const State& target) {
     if (base.size() > target.size()) return false;
     for (std::size_t i = 0; i < base.size(); ++i) {
@@ -218,13 +207,6 @@ void SegmentCanvas::restore(const Snapshot& snapshot, GpuPrograms& gpu) {
     gpu.drawQuads(quad, 1, snapshot.texture, Projection::ofRect(rect_), kNoAlphaCut);
 }
 
-std::vector<const SegmentBuffer*> SegmentCanvas::buffersOf(const std::vector<CanvasSource>& sources) {
-    std::vector<const SegmentBuffer*> buffers;
-    for (const CanvasSource& s : sources)
-        if (s.buffer && std::min(s.count, s.buffer->size()) > 0) buffers.push_back(s.buffer.get());
-    return buffers;
-}
-
 SegmentCanvas::State SegmentCanvas::startingPoint(const State& target, bool sharper, GpuPrograms& gpu,
                                                   CanvasStats& stats, bool& fromScratch) {
     fromScratch = true;
@@ -350,35 +332,40 @@ void SegmentCanvas::sync(const std::vector<CanvasSource>& allSources, Vec2 densi
                          CanvasStats& stats, bool liveTail, bool keepSnapshotsOnGrowth) {
     tailBuffer_.reset();
     tailFirst_ = tailCount_ = 0;
-    const std::vector<CanvasSource>* chosen = &allSources;
-    std::vector<CanvasSource> batched;
-    if (liveTail && !allSources.empty()) {
-        // The newest source that contributes keeps its segments past the last whole batch.
-        std::size_t newest = allSources.size();
-        while (newest > 0) {
-            const CanvasSource& s = allSources[newest - 1];
+    // The sources that contribute, in order, beside their baked form. With a live tail
+    // the newest one that contributes keeps its segments past the last whole batch
+    // (it counts only its whole batches here, and none of the sources after it).
+    std::size_t end = allSources.size();
+    std::size_t lastCount = 0;
+    if (liveTail) {
+        while (end > 0) {
+            const CanvasSource& s = allSources[end - 1];
             if (s.buffer && std::min(s.count, s.buffer->size()) > 0) break;
-            --newest;
+            --end;
         }
-        if (newest > 0) {
-            batched.reserve(newest);
-            for (std::size_t i = 0; i < newest; ++i) batched.push_back(allSources[i]);
-            CanvasSource& last = batched.back();
+        if (end > 0) {
+            const CanvasSource& last = allSources[end - 1];
             const std::size_t count = std::min(last.count, last.buffer->size());
-            const std::size_t whole = count / kBatch * kBatch;
-            if (whole < count) {
+            lastCount = count / kBatch * kBatch;
+            if (lastCount < count) {
                 tailBuffer_ = last.buffer;
-                tailFirst_ = whole;
-                tailCount_ = count - whole;
+                tailFirst_ = lastCount;
+                tailCount_ = count - lastCount;
             }
-            last.count = whole;
-            chosen = &batched;
         }
     }
-    const std::vector<CanvasSource>& sources = *chosen;
-    // The sources that contribute, in order, beside their baked form.
-    const std::vector<const SegmentBuffer*> buffers = buffersOf(sources);
-    const State target = stateOf(sources);
+    std::vector<const SegmentBuffer*> buffers;
+    State target;
+    buffers.reserve(end);
+    target.reserve(end);
+    for (std::size_t i = 0; i < end; ++i) {
+        const CanvasSource& s = allSources[i];
+        if (!s.buffer) continue;
+        const std::size_t count = liveTail && i + 1 == end ? lastCount : std::min(s.count, s.buffer->size());
+        if (count == 0) continue;  // an empty source contributes nothing
+        buffers.push_back(s.buffer.get());
+        target.push_back({s.buffer->id(), s.buffer->generation(), count});
+    }
     density.x = std::max(density.x, 1e-3f);
     density.y = std::max(density.y, 1e-3f);
     // A finer destination than the texture was made for (a bigger window): redraw.

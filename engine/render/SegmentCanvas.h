@@ -112,8 +112,6 @@ private:
     };
 
     // The steps of sync(), in order.
-    static std::vector<const SegmentBuffer*> buffersOf(const std::vector<CanvasSource>& sources);
-    static State stateOf(const std::vector<CanvasSource>& sources);
     // What the texture can be brought to hold without redrawing: what it holds, or a
     // snapshot (restored into it); empty with `fromScratch` when it must be redrawn.
     State startingPoint(const State& target, bool sharper, GpuPrograms& gpu, CanvasStats& stats, bool& fromScratch);

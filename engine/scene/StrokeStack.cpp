@@ -22,7 +22,7 @@ const std::vector<Segment>& noSegments() {
 
 }  // namespace
 
-StrokeStack::StrokeStack() = default;
+StrokeStack::StrokeStack() : sourcesKey_(newSourcesKey()) {}
 StrokeStack::~StrokeStack() = default;
 
 StrokeStack* StrokeStack::create() {
@@ -32,22 +32,26 @@ StrokeStack* StrokeStack::create() {
 
 void StrokeStack::beginStroke(Color4F colour, float radius) {
     entries_.push_back(Entry{colour, std::max(radius, 0.0f), std::make_shared<SegmentBuffer>()});
+    sourcesKey_ = newSourcesKey();
 }
 
 bool StrokeStack::addSegment(Vec2 from, Vec2 to) {
     if (empty()) return false;
     Entry& stroke = entries_.back();
     stroke.buffer->add(Segment{from, to, stroke.radius, stroke.colour});
+    sourcesKey_ = newSourcesKey();
     return true;
 }
 
 bool StrokeStack::addSegment(const Segment& segment) {
     if (empty()) return false;
     entries_.back().buffer->add(segment);
+    sourcesKey_ = newSourcesKey();
     return true;
 }
 
 bool StrokeStack::undoStroke() {
+    sourcesKey_ = newSourcesKey();
     // Strokes without segments (a tap on a colour button) show nothing: they go along.
     while (!empty() && entries_.back().buffer->size() == 0) entries_.pop_back();
     if (empty()) return false;
@@ -64,6 +68,7 @@ bool StrokeStack::anyPaintShown() const {
 }
 
 void StrokeStack::clear() {
+    sourcesKey_ = newSourcesKey();
     if (!anyPaintShown()) {
         // Nothing to bring back: the empty strokes simply go.
         entries_.resize(firstShown_);
@@ -78,6 +83,7 @@ void StrokeStack::clear() {
 
 bool StrokeStack::restoreCleared() {
     if (clears_.empty()) return false;
+    sourcesKey_ = newSourcesKey();
     Cleared cleared = std::move(clears_.back());
     clears_.pop_back();
     firstShown_ = cleared.first;
@@ -138,6 +144,7 @@ void StrokeStack::draw(RenderQueue& queue, const AffineTransform& world, float o
     run.sources.reserve(shown());
     for (std::size_t i = firstShown_; i < entries_.size(); ++i)
         run.sources.push_back({entries_[i].buffer, entries_[i].buffer->size()});
+    run.sourcesKey = sourcesKey_;
     run.world = world;
     run.opacity = opacity;
     run.density = bakeDensity(world, queue.pixelScale());

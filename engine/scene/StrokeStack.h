@@ -123,6 +123,8 @@ private:
     std::size_t firstShown_ = 0;
     std::vector<Cleared> clears_;
     std::shared_ptr<SegmentCanvas> canvas_;
+    // Stands for the shown strokes and their segment counts: a new one at every change.
+    std::uint64_t sourcesKey_;
 };
 
 }  // namespace engine

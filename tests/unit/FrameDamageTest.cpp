@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SegmentCanvas.h"
+#include "engine/scene/StrokeStack.h"
 
 namespace engine {
 namespace {
@@ -212,5 +214,31 @@ TEST(FrameDamageTest, AStencilCanvasThatOnlyGrewAddsOnlyItsNewSegments) {
     EXPECT_EQ(changedArea(two, FrameRecord::of(*queueOf(2)), area), FrameChange::None);
 }
 
+
+// A board of many strokes, as its stack queues them: the stroke under the finger that
+// gains a segment adds that segment alone, and the same strokes again add nothing.
+TEST(FrameDamageTest, ABoardsNewestStrokeGrowingAddsOnlyItsNewSegment) {
+    AutoreleasePool pool;
+    RefPtr<StrokeStack> strokes(StrokeStack::create());
+    const Color4F red{1, 0, 0, 1};
+    for (int i = 0; i < 3 * static_cast<int>(FrameRecord::kSourcesWithBuffer); ++i) {
+        strokes->beginStroke(red, 5);
+        strokes->addSegment({0, 20.0f * i}, {100, 20.0f * i});
+    }
+    auto record = [&] {
+        RenderQueue q;
+        background(q);
+        strokes->visit(q, AffineTransform::translation(200, 100), 1.0f);
+        return FrameRecord::of(q);
+    };
+    const FrameRecord one = record();
+    Rect area;
+    EXPECT_EQ(changedArea(one, record(), area), FrameChange::None);
+    strokes->addSegment({100, 220}, {100, 270});
+    const FrameRecord two = record();
+    ASSERT_EQ(changedArea(one, two, area), FrameChange::Area);
+    EXPECT_EQ(area, Rect(295, 315, 10, 60));  // the new segment, its caps, moved by (200, 100)
+    EXPECT_EQ(changedArea(two, record(), area), FrameChange::None);
+}
 }  // namespace
 }  // namespace engine

@@ -238,5 +238,47 @@ TEST_F(NodeQueueTest, FingerprintMovesWithEveryVisibleChangeAndOnlyThen) {
     }
 }
 
+
+// A board's strokes are fingerprinted by a key the stack renews at every change, not by
+// walking them: each change below must still move the fingerprint, and only a change.
+TEST_F(NodeQueueTest, AStrokeStacksFingerprintMovesWithEachOfItsChangesAndOnlyThen) {
+    RefPtr<Node> scene(Node::create());
+    StrokeStack* strokes = StrokeStack::create();
+    scene->addChild(strokes);
+    const Color4F red{1, 0, 0, 1};
+    for (int i = 0; i < 20; ++i) {
+        strokes->beginStroke(red, 3);
+        strokes->addSegment({0, 10.0f * i}, {50, 10.0f * i});
+    }
+    auto print = [&] {
+        RenderQueue queue;
+        scene->visit(queue, AffineTransform::identity(), 1.0f);
+        return queue.fingerprint();
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a segment more in the newest stroke", [&] { strokes->addSegment({50, 190}, {60, 200}); }},
+        {"a new stroke with a dot", [&] {
+             strokes->beginStroke(red, 3);
+             strokes->addSegment(Segment{{5, 5}, {5, 5}, 3, red});
+         }},
+        {"an undo", [&] { strokes->undo(); }},
+        {"a clear", [&] { strokes->clear(); }},
+        {"the clear undone", [&] { strokes->undo(); }},
+        {"moved", [&] { strokes->setPosition(1, 0); }},
+    };
+    std::uint64_t before = print();
+    EXPECT_EQ(print(), before) << "the same strokes visited again";
+    for (const Change& c : changes) {
+        c.apply();
+        const std::uint64_t after = print();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(print(), after) << c.what << ", visited again";
+        before = after;
+    }
+}
 }  // namespace
 }  // namespace engine
