@@ -18,7 +18,9 @@
 // as one quad plus the live tail of the newest; an undo returns to the snapshot the
 // canvas took as that stroke began; a clear draws nothing; and the canvas of the
 // newest clear is kept aside, so that restoring it costs no redraw (one spare canvas
-// at most; the strokes of older clears are redrawn when they come back). Without
+// at most; the strokes of older clears are redrawn when they come back). The canvas's
+// queued run carries a key renewed at every change (CanvasRun::sourcesKey), so that
+// a frame's fingerprint does not walk the strokes. Without
 // segment baking (the reference path) each stroke's segments are drawn directly.
 //
 // The node itself has no size and draws at its origin; put it where the strokes'
