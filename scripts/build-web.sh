@@ -6,7 +6,7 @@
 # with emscripten into build/web-build, and the page's files copied into build/web:
 #   drawing-lessons.html  the page        drawing-lessons.wasm       the game
 #   drawing-lessons.js    its loader      drawing-lessons.worker.js  the worker threads' loader
-#   drawing-lessons.data  the first pack (the logo, the menu), preloaded at /resources
+#   drawing-lessons.data  the first pack (the logo), preloaded at /resources
 #   packs/NAME.data, packs/NAME.js  the other packs (emscripten's file packager), which the
 #                         game downloads while it runs (platform/web/WebPacks.h)
 #   drawing-lessons.webmanifest, icon-192.png, icon-512.png, turn.png  the installable page's
@@ -37,7 +37,7 @@ build/debug/content/dl_content_builder --web-music "$ART/music"
 STAGE="$ROOT/build/web-packs"
 echo "web packs (before the pictures' recompression):"
 node platform/web/packs.mjs build/debug/resources "$STAGE" "$ART/page/wait.png"
-cp "$ART/music/sounds/GB.mp3" "$STAGE/first/sounds/GB.mp3"
+cp "$ART/music/sounds/GB.mp3" "$STAGE/menu/sounds/GB.mp3"
 # Lossless: the same pixels in fewer bytes (and no text chunks).
 find "$STAGE" -name '*.png' -print0 | xargs -0 -r -P "$JOBS" -n 16 optipng -quiet -o2 -strip all
 # Every pack but the first through emscripten's file packager, into packs/NAME.data and

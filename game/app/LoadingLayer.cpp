@@ -15,6 +15,7 @@
 #include "game/kit/BackKey.h"
 #include "game/kit/NodeLookup.h"
 #include "game/menus/PlayGameLayer.h"
+#include "game/navigation/Routes.h"
 
 namespace {
 
@@ -196,7 +197,9 @@ void LoadingLayer::skipAnimation() {
 
 void LoadingLayer::switchingScenarios() {
     ++handOvers_;
-    engine::Scene* menu = PlayGameLayer::createScene();
+    // Through the route table where it is set: the browser build waits there for the
+    // menu's files if they are not in yet.
+    engine::Scene* menu = navigation::routes().mainMenu ? navigation::mainMenuScene() : PlayGameLayer::createScene();
     // The menu holds its pictures now; the cache need not keep them beyond its scene.
     warmUp_.end();
     if (engine::Stage* stage = engine::context().stage) stage->replaceScene(menu);

@@ -107,11 +107,13 @@ int main(int argc, char** argv) {
     });
     app->attachEngine(&engine);
     engine.setSurfaceAttributes(app->surfaceAttributes());
-    // The logo and the menu are in the first pack; a start screen asked for on the address
-    // waits for every pack before the launch builds it.
+    // The logo is in the first pack, and the menu's pack downloads while it plays (the logo
+    // hands over to the menu through the gated route); a start screen asked for on the
+    // address waits for its packs (the menu's, or every pack) before the launch builds it.
     const std::optional<game::StartScreen>& start = game::launchOverrides().startScreen;
-    const bool firstPackOnly = !start || start->kind == game::StartScreen::Kind::Logo ||
-                               start->kind == game::StartScreen::Kind::Menu;
+    const bool firstPackOnly = !start || start->kind == game::StartScreen::Kind::Logo;
+    const bool menuFirst = start && start->kind == game::StartScreen::Kind::Menu;
+    platform::wantPacks({"menu"}, true);
     static AppDelegate* launched = app;
     // The page's questions have answers while the start waits (no scene yet).
     platform::setInspectedEngine(&engine, &hostCalls.log());
@@ -128,7 +130,11 @@ int main(int argc, char** argv) {
         return true;  // not reached: the browser owns the loop from here
     };
     if (firstPackOnly) return launch() ? 0 : 1;
+    if (menuFirst) {
+        platform::whenPacksReady({"menu"}, [launch] { launch(); });
+        return 0;
+    }
     std::printf("web: the start screen waits for every pack\n");
-    platform::whenAllPacksReady([launch] { launch(); });
+    platform::whenPacksReady(platform::downloadPacks(), [launch] { launch(); });
     return 0;
 }

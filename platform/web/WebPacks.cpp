@@ -126,7 +126,7 @@ navigation::Routes gInner;
 
 const std::vector<std::string>& downloadPacks() {
     static const std::vector<std::string> packs = {
-        "selector", "screens", "lesson-classification1", "lesson-classification2", "lesson-classification3",
+        "menu", "selector", "screens", "lesson-classification1", "lesson-classification2", "lesson-classification3",
         "lesson-classification4", "lesson-classification5", "lesson-classification6", "font"};
     return packs;
 }
@@ -146,6 +146,7 @@ void wantPacks(const std::vector<std::string>& packs, bool urgent) {
 void gateRoutesOnPacks() {
     gInner = navigation::routes();
     navigation::Routes gatedRoutes = gInner;
+    if (gInner.mainMenu) gatedRoutes.mainMenu = [] { return gated({"menu"}, [] { return gInner.mainMenu(); }); };
     if (gInner.selector)
         gatedRoutes.selector = [](const std::string& mode) {
             return gated({"selector"}, [mode] { return gInner.selector(mode); });
@@ -183,12 +184,14 @@ void prefetchPacksAfterLogo(engine::Engine& engine) {
     }, 0.25f);
 }
 
-void whenAllPacksReady(std::function<void()> then) {
+void whenPacksReady(const std::vector<std::string>& packs, std::function<void()> then) {
+    static std::vector<std::string> wanted;
     static std::function<void()> waiting;
+    wanted = packs;
     waiting = std::move(then);
-    wantPacks(downloadPacks(), true);
+    wantPacks(wanted, true);
     static void (*poll)(void*) = [](void*) {
-        if (!packsReady(downloadPacks())) {
+        if (!packsReady(wanted)) {
             emscripten_async_call(poll, nullptr, 100);
             return;
         }

@@ -1,10 +1,11 @@
 // The browser build's download packs (platform/web/packs.mjs splits the resource root into
-// them; shell-pre.js downloads them). The first pack, the logo and the main menu with what
-// they open, comes with the game; each other one is fetched while the game runs: in the
-// background once the first screen after the logo shows, and ahead of the others when a
-// screen that needs it opens. A pack that fails to download is tried again (shell-pre.js
+// them; shell-pre.js downloads them). The first pack, the logo, comes with the game; each
+// other one is fetched while the game runs: the main menu's as the game starts (during the
+// logo), the rest in the background once the first screen after the logo shows, and ahead
+// of the others when a screen that needs it opens. A pack that fails to download is tried again (shell-pre.js
 // logs each failure), so a screen waiting for it opens as soon as it is in.
 //
+//   "menu"                    the main menu with what it opens (the grown-ups' check), its sounds
 //   "selector"                the picture selector (every category's cards), the rating prompt
 //   "screens"                 the lesson screen's, boards', gallery's and corner's pictures
 //   "lesson-classificationN"  one category's lessons: stroke data, pictures, checkpoints, lines
@@ -36,14 +37,15 @@ void wantPacks(const std::vector<std::string>& packs, bool urgent);
 // Wraps the routes of the navigation table (call once the launch has filled it): a screen
 // whose packs are in opens at once; else the wait screen ("PackWait": the wait picture,
 // turning) takes its place, asks for its packs and opens it when they are in. Its Home
-// button and Back lead to the main menu, which needs no download.
+// button and Back lead to the main menu (itself gated on the menu's pack).
 void gateRoutesOnPacks();
 
 // Starts the background download once the first screen after the logo shows.
 void prefetchPacksAfterLogo(engine::Engine& engine);
 
-// Calls `then` once every pack is in (at once when they are): a start screen asked for on
-// the page's address (?open=lesson:...) needs its screen's files before the launch.
-void whenAllPacksReady(std::function<void()> then);
+// Asks for `packs` at once and calls `then` once they are in (at once when they are): a
+// start screen asked for on the page's address (?open=menu, ?open=lesson:...) needs its
+// screen's files before the launch.
+void whenPacksReady(const std::vector<std::string>& packs, std::function<void()> then);
 
 }  // namespace platform

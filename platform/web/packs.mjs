@@ -3,8 +3,9 @@
 // copies every file of RESOURCES into STAGING/<pack>/ under its own path, by the first rule
 // below that matches it, and the wait picture to STAGING/first/web/wait.png. The pack
 // "first" is preloaded with the game (the logo and the main menu with all they open);
-// each other pack is downloaded while the game runs: prefetched once the menu shows, and
-// at once when a screen that needs it opens (platform/web/WebPacks.cpp names which).
+// each other pack is downloaded while the game runs: "menu" at once as the game starts (it
+// comes during the logo), the others prefetched once the menu shows, and at once when a
+// screen that needs it opens (platform/web/WebPacks.cpp names which).
 // A file that no rule places, or the more-games catalogue's folders (no screen of the
 // browser build opens the catalogue), stay out. Prints each pack's files and bytes, and the
 // files whose content another file has already.
@@ -18,14 +19,17 @@ const kCategories = [1, 2, 3, 4, 5, 6].map((n) => `classification${n}`);
 const kRules = [
   // Not in the browser build at all.
   [null, (p) => /^MoreGames(_Vertical)?\//.test(p)],
-  // The logo, the main menu (with the corner's gear), the grown-ups' check it may open, and the sounds and lines
-  // they play (the menu's music, the taps, the exit dialog's line, the lines' table).
+  // What the first frame needs: the logo, the lines' table (read at the launch) and the
+  // wait screen's Home button (a screen may wait for the menu's pack).
   ['first', (p) => p.startsWith('Loading/') || p === 'icon.png'],
-  ['first', (p) => p === 'res/PlayGamesLayer.csb' || /^res\/(on|off)\d\.png$/.test(p)],
-  ['first', (p) => /^res\/(Img\/Menu|Img\/UI|Img\/ScrivletPalyGames|ParentalGate)\//.test(p)],
-  ['first', (p) => /^res\/Corner\/gear_[a-z]\.png$/.test(p)],
-  ['first', (p) => /^sounds\/(GB\.mp3|btnReady\.mp3|touch_(tap|yes|no)\.wav)$/.test(p)],
-  ['first', (p) => /^voice\/[^/]+\/(lines\.txt|exit\.mp3)$/.test(p)],
+  ['first', (p) => /^voice\/[^/]+\/lines\.txt$/.test(p) || /^res\/Img\/UI\/homeBtn_[a-z]\.png$/.test(p)],
+  // The main menu (with the corner's gear), the grown-ups' check it may open, and the
+  // sounds and lines they play (the menu's music, the taps, the exit dialog's line).
+  ['menu', (p) => p === 'res/PlayGamesLayer.csb' || /^res\/(on|off)\d\.png$/.test(p)],
+  ['menu', (p) => /^res\/(Img\/Menu|Img\/UI|Img\/ScrivletPalyGames|ParentalGate)\//.test(p)],
+  ['menu', (p) => /^res\/Corner\/gear_[a-z]\.png$/.test(p)],
+  ['menu', (p) => /^sounds\/(GB\.mp3|btnReady\.mp3|touch_(tap|yes|no)\.wav)$/.test(p)],
+  ['menu', (p) => /^voice\/[^/]+\/exit\.mp3$/.test(p)],
   // The picture selector: every category's cards and tabs, the rating prompt it may show,
   // and the pictures' names it says.
   ['selector', (p) => p === 'res/SwitchDemoGamesLayer.csb'],

@@ -276,7 +276,7 @@ test('behind the grown-ups\' check, the gallery\'s export downloads the drawing 
 
 // Every download pack beyond the first (build/web/packs), as the page asks for them.
 const kPackFiles = readdirSync(join(kBuild, 'packs')).map((f) => `/packs/${f}`);
-const kPackNames = ['selector', 'screens', ...[1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`), 'font'];
+const kPackNames = ['menu', 'selector', 'screens', ...[1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`), 'font'];
 const packsReady = (p) => p.evaluate((names) => typeof Module !== 'undefined' && !!Module.dlPacks &&
   names.every((n) => Module.dlPacks.ready(n)), kPackNames).catch(() => false);
 

@@ -22,7 +22,7 @@ const kWindow = { width: 1280, height: 800 };
 const kThrottle = { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 };
 const kFirstVisitLimit = 3e6;  // bytes before the menu can be touched
 const kLessonPacks = [1, 2, 3, 4, 5, 6].map((n) => `lesson-classification${n}`);
-const kPacks = ['selector', 'screens', ...kLessonPacks, 'font'];
+const kPacks = ['menu', 'selector', 'screens', ...kLessonPacks, 'font'];
 
 
 let browser, server;
@@ -122,6 +122,34 @@ test('a first visit at 20 Mbit/s and 40 ms: the logo and a touchable menu before
     } finally {
       await context.close();
     }
+  }
+});
+
+test('the logo plays while the menu\'s pack is held back, then waits on the wait picture and hands over once it is in', async () => {
+  const { context, page, lines, go } = await openPage();
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await context.route('**/packs/menu.data', async (route) => {
+    await held;
+    await route.continue();
+  });
+  try {
+    await go();
+    await onScreen(page, 'LoadingLayer', lines, 60000);
+    assert.equal((await packState(page)).menu, 'loading', 'the menu\'s pack is asked for as the logo starts');
+    // The logo's six seconds end on the wait screen, with a way back, while the pack is held.
+    await onScreen(page, 'PackWait', lines, 15000);
+    assert.ok(await nodeCentre(page, 'Home'), 'a way back on the wait screen');
+    await page.screenshot({ path: join(kShots, 'packs-logo-menu-wait.png') });
+    release();
+    await onScreen(page, 'PlayGameLayer', lines, 20000);
+    await until('the menu\'s buttons', () => nodeCentre(page, '1'), lines);
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: join(kShots, 'packs-menu-after-wait.png') });
+    assert.deepEqual([...pageErrors(lines), ...missingFiles(lines)], []);
+  } finally {
+    release();
+    await context.close();
   }
 });
 
