@@ -181,16 +181,17 @@ void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::Tou
         showDemonstration();
         if (!demoLayer_->isFinished()) Speaker::say(lessonformat::kVoiceWatch);
     } else if (name == "Home")
-        goHome(button);
+        goHome(button, selectorMode_);
 }
 
-void PresentationModeAndFollowDrawing::goHome(engine::Button* home) {
-    engine::Scene* scene = navigation::selectorSceneOnStoredCategory(selectorMode_);
-    if (!scene) {
-        DL_LOGW(kTag, "Home: the picture selector could not be built; the lesson screen stays");
+void PresentationModeAndFollowDrawing::goHome(engine::Button* home, const std::string& mode) {
+    engine::Scene* scene = navigation::selectorSceneOnStoredCategory(mode);
+    engine::Stage* stage = engine::hasContext() ? engine::context().stage : nullptr;
+    if (!scene || !stage) {
+        DL_LOGW(kTag, "Home: the picture selector (mode %s) could not be built; the screen stays", mode.c_str());
         return;
     }
     home->setEnabled(false);
     ShowGoogleAdv::showGoogle();
-    engine::context().stage->replaceScene(scene);
+    stage->replaceScene(scene);
 }

@@ -49,6 +49,10 @@ public:
     const std::string& selectorMode() const { return selectorMode_; }
     // True while the trace is on the canvas (its tab shows the selected look).
     bool traceShown() const;
+    // The lesson screen's Home: the picture selector in `mode` on the stored category, with
+    // an ad request; `home` is disabled so that a second press does nothing. When the
+    // selector cannot be built it is logged and the screen stays.
+    static void goHome(engine::Button* home, const std::string& mode);
 
 protected:
     PresentationModeAndFollowDrawing() = default;
@@ -60,7 +64,6 @@ private:
     void showDemonstration();
     // Replaces the demonstration with a new one of the same picture, which starts at once.
     void replayDemonstration();
-    void goHome(engine::Button* home);
     // The tab of the layer on the canvas shows its full-colour picture, the other its
     // pale one (as the selector's and the catalogue's tabs tell the chosen one).
     void markTabs();
