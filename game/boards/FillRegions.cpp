@@ -14,6 +14,16 @@ namespace {
 // and the outline drawn above the paint covers it).
 constexpr int kLineAlpha = 128;
 
+// Calls visit(j) for each of the 4 neighbours j of cell i that lie on the grid.
+template <typename Visit>
+void forEachNeighbour(int i, int width, int height, Visit&& visit) {
+    const int x = i % width, y = i / width;
+    if (x > 0) visit(i - 1);
+    if (x + 1 < width) visit(i + 1);
+    if (y > 0) visit(i - width);
+    if (y + 1 < height) visit(i + width);
+}
+
 const std::vector<FillRegions::Run>& noRuns() {
     static const std::vector<FillRegions::Run> none;
     return none;
@@ -59,17 +69,12 @@ FillRegions FillRegions::build(int width, int height, const std::vector<std::uin
         queue.clear();
         queue.push_back(static_cast<std::int32_t>(seed));
         for (std::size_t head = 0; head < queue.size(); ++head) {
-            const int i = queue[head], x = i % width, y = i / width;
-            auto visit = [&](int j) {
+            forEachNeighbour(queue[head], width, height, [&](int j) {
                 if (!labels[j] && open[j] && !wall[j]) {
                     labels[j] = next;
                     queue.push_back(j);
                 }
-            };
-            if (x > 0) visit(i - 1);
-            if (x + 1 < width) visit(i + 1);
-            if (y > 0) visit(i - width);
-            if (y + 1 < height) visit(i + width);
+            });
         }
     };
     for (std::size_t i = 0; i < n; ++i)
@@ -82,19 +87,15 @@ FillRegions FillRegions::build(int width, int height, const std::vector<std::uin
     std::vector<std::uint8_t> steps(n, 0);
     const int maxSteps = 2 * closeRadius + 1;
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int i = queue[head], x = i % width, y = i / width;
+        const int i = queue[head];
         if (steps[i] >= maxSteps) continue;
-        auto visit = [&](int j) {
+        forEachNeighbour(i, width, height, [&](int j) {
             if (!labels[j] && open[j] && !line[j]) {
                 labels[j] = labels[i];
                 steps[j] = static_cast<std::uint8_t>(steps[i] + 1);
                 queue.push_back(j);
             }
-        };
-        if (x > 0) visit(i - 1);
-        if (x + 1 < width) visit(i + 1);
-        if (y > 0) visit(i - width);
-        if (y + 1 < height) visit(i + width);
+        });
     }
     // Slivers no area reached.
     for (std::size_t i = 0; i < n; ++i)
