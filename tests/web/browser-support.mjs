@@ -14,6 +14,14 @@ export function findChromium() {
   throw new Error('no chromium on PATH (scripts/setup-deps.sh installs Debian\'s); CHROMIUM names another');
 }
 
+// Chromium's switches for every test: WebGL 1.0 on the CPU (SwiftShader, there is no GPU
+// here), and nothing but the loopback address (no background fetches, no other hosts).
+export const kChromiumArgs = [
+  '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--disable-quic', '--no-first-run', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+];
+
 // A design point as page pixels, through the canvas's shown box.
 export async function designToPage(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
@@ -26,4 +34,16 @@ export async function nodeCentreOf(page, name) {
   if (!text) return null;
   const [x, y] = text.split(' ').map(Number);
   return { x, y };
+}
+
+// A mouse stroke through design points, `steps` mouse moves between two of them.
+export async function drawStrokeOn(page, points, steps) {
+  const first = await designToPage(page, points[0][0], points[0][1]);
+  await page.mouse.move(first.x, first.y);
+  await page.mouse.down();
+  for (const [x, y] of points.slice(1)) {
+    const p = await designToPage(page, x, y);
+    await page.mouse.move(p.x, p.y, { steps });
+  }
+  await page.mouse.up();
 }

@@ -12,7 +12,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
-import { kDesign, findChromium, designToPage, nodeCentreOf } from './browser-support.mjs';
+import { kDesign, findChromium, designToPage, nodeCentreOf, kChromiumArgs, drawStrokeOn } from './browser-support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
@@ -51,16 +51,7 @@ async function clickAt(x, y) {
   await page.mouse.up();
 }
 
-async function drawStroke(points) {
-  const first = await toPage(points[0][0], points[0][1]);
-  await page.mouse.move(first.x, first.y);
-  await page.mouse.down();
-  for (const [x, y] of points.slice(1)) {
-    const p = await toPage(x, y);
-    await page.mouse.move(p.x, p.y, { steps: 8 });
-  }
-  await page.mouse.up();
-}
+const drawStroke = (points) => drawStrokeOn(page, points, 8);
 
 // Waits until the screen has drawn no frame for `quietMs` (button presses and sounds done).
 async function settle(quietMs = 700) {
@@ -129,9 +120,7 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    args: ['--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run',
-      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
+    args: kChromiumArgs,
   });
 });
 

@@ -12,7 +12,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
-import { kDesign, findChromium, designToPage, nodeCentreOf } from './browser-support.mjs';
+import { kDesign, findChromium, designToPage, nodeCentreOf, kChromiumArgs, drawStrokeOn } from './browser-support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
@@ -75,17 +75,7 @@ async function clickNode(name) {
   return at;
 }
 
-// A mouse stroke through design points.
-async function drawStroke(points) {
-  const first = await toPage(points[0][0], points[0][1]);
-  await page.mouse.move(first.x, first.y);
-  await page.mouse.down();
-  for (const [x, y] of points.slice(1)) {
-    const p = await toPage(x, y);
-    await page.mouse.move(p.x, p.y, { steps: 6 });
-  }
-  await page.mouse.up();
-}
+const drawStroke = (points) => drawStrokeOn(page, points, 6);
 
 before(async () => {
   // Only this run's screenshots: a step added or removed renumbers the ones after it.
@@ -97,13 +87,7 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    args: [
-      // WebGL 1.0 on the CPU (SwiftShader): there is no GPU here.
-      '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      // Nothing but the loopback address: no background fetches, no other hosts.
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-quic', '--no-first-run', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    ],
+    args: kChromiumArgs,
   });
   context = await browser.newContext({ viewport: kWindow, hasTouch: true });
   page = await context.newPage();

@@ -12,7 +12,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../platform/web/serve.mjs';
-import { findChromium, designToPage, nodeCentreOf } from './browser-support.mjs';
+import { findChromium, designToPage, nodeCentreOf, kChromiumArgs } from './browser-support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kBuild = resolve(process.env.DL_WEB_BUILD || join(here, '../../build/web'));
@@ -33,11 +33,7 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    args: [
-      '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-quic', '--no-first-run', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    ],
+    args: kChromiumArgs,
   });
 });
 
