@@ -19,3 +19,12 @@ function(dl_precompile target)
     target_precompile_headers(${target} PRIVATE ${DL_PCH_STANDARD} ${ARGN})
   endif()
 endfunction()
+
+# dl_precompile_from(TARGET FROM): TARGET uses the headers FROM precompiled, when both are
+# compiled alike (the test executables from their support library): one file on disk
+# instead of one a target, which in a debug build is over 100 MB each.
+function(dl_precompile_from target from)
+  if(DL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
