@@ -63,9 +63,22 @@ public:
         cut_ = stencilCut(true);
         const Vec2 d = bakeDensity(run.world, pixelScale_);
         const float feather = 0.5f / std::max(std::min(d.x, d.y), 1e-3f);
-        for (std::size_t i = 0; i < run.count; ++i)
-            GpuPrograms::appendSegment(segmentVertices_, segments[i], run.world, feather, run.opacity);
-        stats_.directSegments += run.count;
+        // In a frame redrawn only in a box, a segment wholly outside it would be set up
+        // and thrown away by the rasteriser: a live tail of a few hundred segments beside
+        // a new one a few pixels wide.
+        const float growth = std::sqrt(run.world.a * run.world.a + run.world.b * run.world.b + run.world.c * run.world.c + run.world.d * run.world.d);
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const Segment& s = segments[i];
+            if (hasFrameBox_) {
+                const Vec2 a = run.world.apply(s.from), b = run.world.apply(s.to);
+                const float e = (std::max(s.radius, 0.0f) + 2.0f * feather) * growth + 1.0f;
+                const Box box = intersect(pixelBox(Rect(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e,
+                                                        std::fabs(a.x - b.x) + 2 * e, std::fabs(a.y - b.y) + 2 * e)));
+                if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+            }
+            GpuPrograms::appendSegment(segmentVertices_, s, run.world, feather, run.opacity);
+            ++stats_.directSegments;
+        }
     }
 
     void canvas(const CanvasRun& run) override {
