@@ -29,10 +29,12 @@ protected:
     // whole: both pictures, and the box the first redrew.
     // `redrawn`: the pixels inside the boxes the first redrew.
     void drawBothWays(const RenderQueue& queue, Image& partial, Image& whole, int& redrawn) {
+        const std::size_t segmentsBefore = renderer().stats().directSegments;
         renderer().beginFrame(1136, 640, Size(1136, 640), true);
         renderer().renderQueue(queue);
         renderer().endFrame();
         boxes_ = renderer().lastRedrawn();
+        partialSegments_ = renderer().stats().directSegments - segmentsBefore;
         redrawn = 0;
         for (const PixelBox& b : boxes_) redrawn += b.width * b.height;
         partial = renderer().readPixels();
@@ -42,6 +44,7 @@ protected:
         whole = renderer().readPixels();
     }
     std::vector<PixelBox> boxes_;  // what the last partial frame redrew
+    std::size_t partialSegments_ = 0;  // segments it drew unbaked
 };
 
 bool samePixels(const Image& a, const Image& b) {
@@ -111,7 +114,8 @@ TEST_F(FrameDamageRenderTest, ChangedFramesRedrawnInPartShowWhatWholeFramesShow)
     }
 }
 
-// The new segment of a long stroke costs its own box, not the stroke's.
+// The new segment of a long stroke costs its own box, not the stroke's: of the live
+// tail (the newest segments, drawn unbaked) only those that reach into the box are drawn.
 TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
     renderer().setFrameTarget(FrameTarget::Retained);
     auto canvas = std::make_shared<SegmentCanvas>();
@@ -134,8 +138,12 @@ TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
         return boxes_;
     };
     frame();
-    stroke->add({{900, 500}, {905, 502}, 4, ink});
+    ASSERT_GT(canvas->tailCount(), 100u);
+    // On from the stroke's end, where its last segment (from 898,492) comes in.
+    stroke->add({{900, 100}, {905, 102}, 4, ink});
     const std::vector<PixelBox> boxes = frame();
+    EXPECT_GE(partialSegments_, 2u);
+    EXPECT_LE(partialSegments_, 4u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_LE(boxes[0].width, 5 + 8 + 4 + 1);
     EXPECT_LE(boxes[0].height, 2 + 8 + 4 + 1);
