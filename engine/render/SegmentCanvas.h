@@ -53,7 +53,7 @@ public:
     // Snapshots kept for cheap undo.
     static constexpr std::size_t kSnapshotRing = 4;
     // The newest source is baked in batches of this many segments (with a live tail).
-    static constexpr std::size_t kBatch = 256;
+    static constexpr std::size_t kBatch = 64;
 
     SegmentCanvas() = default;
     ~SegmentCanvas();

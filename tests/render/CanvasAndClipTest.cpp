@@ -313,7 +313,7 @@ TEST_F(RendererTest, ALiveTailShowsAsIfBakedAndBakesOnlyWholeBatches) {
                 differing += colorNear(baked.pixel(x, y), withTail.pixel(x, y), 2) ? 0 : 1;
                 shown += baked.pixel(x, y).g > 60 || baked.pixel(x, y).r > 60;
             }
-        EXPECT_GT(shown, 20000);
+        EXPECT_GT(shown, static_cast<int>(batch + 40) * 60);
         EXPECT_LE(differing, shown / 200) << "edge pixels may round differently, nothing more";
         addSegments(batch + 41);
         frame(live, true);

@@ -138,7 +138,7 @@ TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
         return boxes_;
     };
     frame();
-    ASSERT_GT(canvas->tailCount(), 100u);
+    ASSERT_GT(canvas->tailCount(), 10u);
     // On from the stroke's end, where its last segment (from 898,492) comes in.
     stroke->add({{900, 100}, {905, 102}, 4, ink});
     const std::vector<PixelBox> boxes = frame();
