@@ -1,9 +1,13 @@
 #include "game/menus/GrownUpsCorner.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/actions/Actions.h"
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/store/Settings.h"
@@ -19,6 +23,33 @@
 namespace {
 constexpr const char* kTag = "corner";
 constexpr const char* kRestartName = "restart";
+
+// The words under the buttons, in the labels' rounded font, dark on the light ground.
+struct Caption {
+    const char* button;
+    const char* words;
+};
+constexpr Caption kCaptions[] = {
+    {corner::kMusicKey, "Music"},
+    {corner::kEffectsKey, "Sound effects"},
+    {corner::kVoiceKey, "Spoken help"},
+    {corner::kFadingKey, "Fading guide"},
+    {corner::kWideTraceKey, "Wide tracing"},
+    {corner::kLeftHandedKey, "Left-handed"},
+    {corner::kKioskKey, "Lock the app"},
+    {kRestartName, "Start again"},
+};
+const char* captionOf(const std::string& button) {
+    for (const Caption& c : kCaptions)
+        if (button == c.button) return c.words;
+    return "";
+}
+constexpr float kCaptionSize = 24.0f;
+constexpr float kBelowButton = 6.0f;  // between a button's box and its words
+constexpr float kBeforeState = 10.0f;  // between the words and "On"/"Off"
+constexpr engine::Color4B kCaptionInk{45, 20, 60, 255};
+constexpr engine::Color4B kOnInk{20, 83, 45, 255};
+constexpr engine::Color4B kOffInk{150, 20, 20, 255};
 }  // namespace
 
 engine::Scene* GrownUpsCorner::createScene() {
@@ -51,10 +82,13 @@ bool GrownUpsCorner::init() {
         auto* button = kit::namedChildAs<engine::Button>(rootNode_, choice.key, kSceneFile);
         if (!button) continue;
         button->setTouchHandler(handler);
+        addCaption(button, captionOf(choice.key), true);
         showSwitch(button, corner::isOn(choice.key));
     }
-    if (auto* restart = kit::namedChildAs<engine::Button>(rootNode_, kRestartName, kSceneFile))
+    if (auto* restart = kit::namedChildAs<engine::Button>(rootNode_, kRestartName, kSceneFile)) {
         restart->setTouchHandler(handler);
+        addCaption(restart, captionOf(kRestartName), false);
+    }
     home_ = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile);
     if (home_) {
         home_->setTouchHandler(handler);
@@ -72,6 +106,41 @@ bool GrownUpsCorner::init() {
 void GrownUpsCorner::showSwitch(engine::Button* button, bool on) {
     const std::string prefix = picturePrefix(button->name(), on);
     button->loadPictures(prefix + "_r.png", prefix + "_c.png", "");
+    if (auto* state = dynamic_cast<engine::Label*>(rootNode_->getChildByName(stateName(button->name())))) {
+        state->setString(stateWord(on));
+        state->setTextColor(on ? kOnInk : kOffInk);
+    }
+}
+
+// One line under the button, centred on it: the words, and for a switch "On"/"Off"
+// after them. The room kept for the state is the wider word's, so that the words stay
+// in place when the switch turns.
+void GrownUpsCorner::addCaption(engine::Button* button, const char* words, bool isSwitch) {
+    engine::Label* label = engine::Label::create(words, engine::Label::kDefaultFont, kCaptionSize);
+    if (!label) return;
+    label->setName(captionName(button->name()));
+    label->setTextColor(kCaptionInk);
+    const engine::Size size = label->contentSize();
+    float width = size.width;
+    engine::Label* state = nullptr;
+    float stateWidth = 0.0f;
+    if (isSwitch && (state = engine::Label::create(stateWord(true), engine::Label::kDefaultFont, kCaptionSize))) {
+        stateWidth = state->contentSize().width;
+        state->setString(stateWord(false));
+        stateWidth = std::max(stateWidth, state->contentSize().width);
+        width += kBeforeState + stateWidth;
+    }
+    // Edges on whole points, so that the words are drawn sharp.
+    const engine::Rect box = button->boundingBox();
+    const float left = std::round(box.midX() - width / 2.0f);
+    const float y = std::round(box.minY() - kBelowButton - size.height) + size.height / 2.0f;
+    label->setPosition(left + size.width / 2.0f, y);
+    rootNode_->addChild(label);
+    if (!state) return;
+    state->setName(stateName(button->name()));
+    state->setAnchorPoint({0.0f, 0.5f});
+    state->setPosition(left + size.width + kBeforeState, y);
+    rootNode_->addChild(state);
 }
 
 void GrownUpsCorner::btnEvent(engine::Button* sender, engine::TouchEventType type) {

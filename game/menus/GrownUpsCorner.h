@@ -8,6 +8,9 @@
 // "No" under "bg") before every "traced_*" count goes. A switch stores its new value at
 // once; the volumes follow at once (the menu's sound switch stays the master switch).
 // "Home" and the Back key lead back to the main menu (Back closes the question first).
+// Grown-ups read: every button has its words under it ("<name>_label"), and a switch has
+// "On" or "Off" beside them ("<key>_state"), which follows it. The children's screens
+// stay wordless.
 // A missing scene file or node is logged; the way back stays.
 #pragma once
 
@@ -37,12 +40,17 @@ public:
     // The picture prefix a switch shows for a value: "res/Corner/<key>_on" or "_off".
     static std::string picturePrefix(const std::string& key, bool on);
     engine::Node* question() const { return question_; }
+    // The names of a button's words and of a switch's "On"/"Off", and that word.
+    static std::string captionName(const std::string& button) { return button + "_label"; }
+    static std::string stateName(const std::string& key) { return key + "_state"; }
+    static const char* stateWord(bool on) { return on ? "On" : "Off"; }
 
 protected:
     GrownUpsCorner() = default;
 
 private:
     void showSwitch(engine::Button* button, bool on);
+    void addCaption(engine::Button* button, const char* words, bool isSwitch);
     void openQuestion();
     void closeQuestion();
     void leave();

@@ -1,11 +1,15 @@
 // The grown-ups' corner over the built resources: the menu's gear through the gate, each
-// switch's effect, its persistence and its damaged values, the master sound switch, the
-// question before the lessons start again, and the ways back.
+// switch's effect, its persistence and its damaged values, the buttons' words and their
+// layout, the master sound switch, the question before the lessons start again, and the
+// ways back.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/scene/Label.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/lessons/FollowDrawing.h"
@@ -66,6 +70,11 @@ public:
         return services().audio->record().voice.size() > before;
     }
     engine::Button* switchOf(const char* key) { return findAs<engine::Button>(key); }
+    // The "On"/"Off" beside a switch's words.
+    std::string stateOf(const char* key) {
+        auto* state = findAs<engine::Label>(GrownUpsCorner::stateName(key));
+        return state ? state->string() : "(no state label)";
+    }
 };
 
 }  // namespace
@@ -110,10 +119,12 @@ TEST_F(GrownUpsCornerTest, EachSwitchChangesItsOwnEffectAndKeepsItAfterARestart)
         ASSERT_NE(switchOf(c.key), nullptr);
         EXPECT_TRUE(endsWith(pictureOf(switchOf(c.key)->normalPicture()),
                              GrownUpsCorner::picturePrefix(c.key, c.byDefault) + "_r.png"));
+        EXPECT_EQ(stateOf(c.key), c.byDefault ? "On" : "Off");
         tapNode(c.key);
         EXPECT_EQ(services().settings->getBool(c.key, c.byDefault), !c.byDefault);
         EXPECT_TRUE(endsWith(pictureOf(switchOf(c.key)->normalPicture()),
                              GrownUpsCorner::picturePrefix(c.key, !c.byDefault) + "_r.png"));
+        EXPECT_EQ(stateOf(c.key), c.byDefault ? "Off" : "On") << "the word follows the switch";
         EXPECT_EQ(c.effect(*this), c.after);
         restart();
         corner::applyVolumes();  // as the start-up does
@@ -121,6 +132,73 @@ TEST_F(GrownUpsCornerTest, EachSwitchChangesItsOwnEffectAndKeepsItAfterARestart)
         ASSERT_NE(openCorner(), nullptr);
         tapNode(c.key);
         EXPECT_EQ(c.effect(*this), c.before) << "a second tap turns it back";
+    }
+}
+
+// Every button has its words under it in the labels' font; in either hand, as set and with
+// every switch turned, no words or buttons lie over one another or off the canvas, and a
+// switch's words stay in place when it turns.
+TEST_F(GrownUpsCornerTest, EveryButtonHasItsWordsAndNothingOverlapsInEitherHand) {
+    const std::pair<const char*, const char*> words[] = {
+        {corner::kMusicKey, "Music"},           {corner::kEffectsKey, "Sound effects"},
+        {corner::kVoiceKey, "Spoken help"},     {corner::kFadingKey, "Fading guide"},
+        {corner::kWideTraceKey, "Wide tracing"}, {corner::kLeftHandedKey, "Left-handed"},
+        {corner::kKioskKey, "Lock the app"},    {"restart", "Start again"},
+    };
+    ASSERT_EQ(std::size(words), corner::choices().size() + 1) << "every button has its row";
+    auto worldBox = [](engine::Node* node) {
+        const engine::Rect local = node->boundingBox();
+        const engine::Vec2 a = node->parent()->convertToWorldSpace(local.origin);
+        const engine::Vec2 b = node->parent()->convertToWorldSpace({local.maxX(), local.maxY()});
+        return engine::Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        reinstall();
+        services().settings->setBool(corner::kLeftHandedKey, left);
+        ASSERT_NE(openCorner(), nullptr);
+        std::map<std::string, engine::Rect> asSet;
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "every switch turned" : "as set");
+            if (turned)
+                for (const corner::Choice& choice : corner::choices()) tapNode(choice.key);
+            std::map<std::string, engine::Rect> boxes;
+            for (const char* name : {"Home", "title"}) {
+                ASSERT_NE(find(name), nullptr) << name;
+                boxes[name] = worldBox(find(name));
+            }
+            for (const auto& [button, text] : words) {
+                const std::string caption = GrownUpsCorner::captionName(button);
+                auto* label = findAs<engine::Label>(caption);
+                ASSERT_NE(label, nullptr) << caption;
+                EXPECT_EQ(label->string(), text);
+                EXPECT_EQ(label->fontFile(), engine::Label::kDefaultFont) << "the labels' rounded font";
+                EXPECT_GE(label->fontSize(), 22.0f) << text;
+                boxes[button] = worldBox(find(button));
+                boxes[caption] = worldBox(label);
+                EXPECT_LT(boxes[caption].maxY(), boxes[button].minY()) << text << " under its button";
+            }
+            for (const corner::Choice& choice : corner::choices()) {
+                const bool on = (choice.key == std::string(corner::kLeftHandedKey) ? left : choice.byDefault) != turned;
+                EXPECT_EQ(corner::isOn(choice.key), on) << choice.key;
+                EXPECT_EQ(stateOf(choice.key), on ? "On" : "Off") << choice.key;
+                const std::string state = GrownUpsCorner::stateName(choice.key);
+                boxes[state] = worldBox(find(state));
+            }
+            for (auto a = boxes.begin(); a != boxes.end(); ++a) {
+                EXPECT_GE(a->second.minX(), 0.0f) << a->first;
+                EXPECT_LE(a->second.maxX(), 1136.0f) << a->first;
+                EXPECT_GE(a->second.minY(), 0.0f) << a->first;
+                EXPECT_LE(a->second.maxY(), 640.0f) << a->first;
+                for (auto b = std::next(a); b != boxes.end(); ++b)
+                    EXPECT_FALSE(a->second.intersects(b->second)) << a->first << " over " << b->first;
+            }
+            if (!turned) asSet = boxes;
+            for (const auto& [button, text] : words) {
+                const std::string caption = GrownUpsCorner::captionName(button);
+                EXPECT_EQ(boxes[caption].origin.x, asSet[caption].origin.x) << text << " stays in place";
+            }
+        }
     }
 }
 

@@ -2,8 +2,8 @@
 // "res/Corner/CornerLayer.csb" with one big round switch a choice, and the question
 // before the lessons start again "res/Corner/RestartQuestion.csb". Each switch has two
 // pairs of pictures, "<key>_on_r/_c.png" and "<key>_off_r/_c.png": its own colour with a
-// green tick badge when on, grey with a red cross badge when off; the picture, not a
-// word, tells what it changes.
+// green tick badge when on, grey with a red cross badge when off. The game writes each
+// button's words and its "On"/"Off" under it (GrownUpsCorner).
 #include <cmath>
 #include <functional>
 

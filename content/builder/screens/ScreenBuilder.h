@@ -27,11 +27,12 @@ struct LessonScreenLayout {
     static constexpr double kProgressTopY = 470, kProgressStep = 100;
 };
 
-// The grown-ups' corner: two rows of four big switches under the title, and the menu's
+// The grown-ups' corner: two rows of four big switches under the title, each with room
+// under it for the line of words the game writes there (about 40 points), and the menu's
 // gear, small and away from the big buttons (top left, clear of the edge).
 struct CornerLayout {
     static constexpr double kColumn[4] = {238, 458, 678, 898};
-    static constexpr double kTopRowY = 390, kBottomRowY = 190;
+    static constexpr double kTopRowY = 405, kBottomRowY = 185;
     static constexpr int kGearSize = 72;
     static constexpr double kGearX = 72, kGearY = 566;
 };
