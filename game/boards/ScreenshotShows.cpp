@@ -368,7 +368,7 @@ void ScreenshotShows::offerReplay(int number, Slot& slot) {
     play->setName("play");
     play->setTag(number);
     const engine::Size size2 = play->contentSize();
-    play->setPosition(visibleSize_.width / 2.0f, size2.height / 2.0f + 15.0f);
+    play->setPosition(size2.width / 2.0f + kPlayFromEdge, visibleSize_.height - size2.height / 2.0f - kPlayFromEdge);
     menu->addItem(play);
 }
 

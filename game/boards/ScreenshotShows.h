@@ -18,8 +18,8 @@
 // message at the top ("exportMessage", its label "exportText") says for 5 seconds where
 // they went (or that they could not go), and so does the log.
 // A page whose picture has its strokes kept beside it ("N.strokes", StrokesFile) gets
-// a play button ("play", centred, 15 points from the bottom; none for a blank
-// drawing, whose strokes hold no paint) once its
+// a play button ("play", in the top-left corner; none for a blank drawing, whose
+// strokes hold no paint) once its
 // picture loads: it draws the drawing again over the page (boards::StrokeReplay),
 // which stays until the page leaves the window. A strokes file that does not read
 // gives no button and one log line; the picture is never changed.
@@ -102,6 +102,13 @@ public:
     // (previous) and below (next) its middle: 20 points between their 120-point boxes.
     static constexpr float kArrowColumnFromRight = 116.0f;
     static constexpr float kArrowFromMiddle = 70.0f;
+
+    // The play button's box keeps this far from the page's left and top edges: the
+    // corner that a saved picture leaves empty in either hand (off both boards' frames,
+    // above a right-handed palette, which ends 140 points below the top), clear of the
+    // left-handed arrows under it and of the export message beside it. It stays there
+    // in both hands, like the delete button below it.
+    static constexpr float kPlayFromEdge = 20.0f;
 
     static constexpr float kBlinkTime = 0.2f;
     static constexpr float kFadeTime = 1.0f;

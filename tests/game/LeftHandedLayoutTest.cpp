@@ -1,21 +1,25 @@
 // The left-handed layout on both boards and the lesson screen: every control mirrored
 // across the canvas's middle, the pictures where they were, and in both layouts no
 // control over another or over the picture, and none off the canvas. The gallery's
-// arrows stand beside what a saved board shows (its palette and its paper) in both.
+// arrows and play button stand beside what a saved board shows (its palette and its
+// paper's frame) in both.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Image.h"
 #include "engine/assets/PngWriter.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "game/boards/DrawColorGames.h"
 #include "game/boards/DrawGames.h"
 #include "game/boards/ScreenshotShows.h"
+#include "game/boards/StrokesFile.h"
 #include "game/menus/PresentationModeAndFollowDrawing.h"
 #include "game/settings/CornerSettings.h"
 #include "lesson-format/Placements.h"
@@ -183,38 +187,59 @@ TEST_F(LeftHandedLayoutTest, TheLessonScreensTabsHomeNextAndMarksChangeSidesAndT
     expectMirrored(trace[0], trace[1]);
 }
 
-TEST_F(LeftHandedLayoutTest, TheGallerysArrowsKeepOffASavedBoardsPaletteAndPaperInBothHands) {
-    // What a saved picture of either board shows where it was saved in that hand: the
-    // palette's buttons and the paper (the controls are left out of saved pictures).
+TEST_F(LeftHandedLayoutTest, TheGallerysArrowsAndPlayButtonKeepOffASavedBoardsPaletteAndFrameInBothHands) {
+    // What a saved picture of either board shows where it was saved in each hand: the
+    // palette's buttons and the paper's frame (the controls are left out of saved
+    // pictures; the colouring board's frame lies around the lesson box).
     constexpr float kBetweenTargets = 12.0f;
     auto grown = [](engine::Rect r, float by) {
         return engine::Rect{r.minX() - by, r.minY() - by, r.size.width + 2 * by, r.size.height + 2 * by};
     };
+    std::vector<engine::Rect> saved[2];
+    for (int left = 0; left < 2; ++left) {
+        setHand(left);
+        ASSERT_NO_FATAL_FAILURE(show(DrawGames::createScene()));
+        for (engine::Node* c : find("penNode")->children()) saved[left].push_back(worldBox(c));
+        saved[left].push_back(worldBox(find("tools")));
+        ASSERT_NO_FATAL_FAILURE(show(DrawColorGames::createScene("1")));
+        for (engine::Node* c : find("penNode")->children()) saved[left].push_back(worldBox(c));
+        saved[left].push_back(grown(kLessonBox, 14.0f));
+    }
+    // The play button stays put while a picture saved in either hand may be shown.
+    std::vector<engine::Rect> savedInEither = saved[0];
+    savedInEither.insert(savedInEither.end(), saved[1].begin(), saved[1].end());
+
     Layout arrows[2];
     for (int left = 0; left < 2; ++left) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
         setHand(left);
-        std::vector<engine::Rect> saved;
-        ASSERT_NO_FATAL_FAILURE(show(DrawGames::createScene()));
-        for (engine::Node* c : find("penNode")->children()) saved.push_back(worldBox(c));
-        saved.push_back(worldBox(find("tools")));
-        ASSERT_NO_FATAL_FAILURE(show(DrawColorGames::createScene("1")));
-        for (engine::Node* c : find("penNode")->children()) saved.push_back(worldBox(c));
-        saved.push_back(kLessonBox);
-
+        // Three drawings with their strokes: every page has its play button.
+        boards::SavedStrokes drawing;
+        drawing.page = {kWidth, kHeight};
+        drawing.board = "draw";
+        engine::StrokeStack::Stroke line;
+        line.radius = 8.0f;
+        line.points = {{400.0f, 300.0f}, {600.0f, 350.0f}};
+        drawing.strokes = {line};
         for (int k = 1; k <= 3; ++k) {
             engine::Image image(1136, 640);
             std::string error;
             ASSERT_TRUE(engine::writePngFile((data_ / (std::to_string(k) + ".png")).string(), image, &error)) << error;
+            std::ofstream(data_ / (std::to_string(k) + ".strokes")) << boards::encodeStrokes(drawing);
         }
         services().settings->setInteger("saveDraw", 3);
         ASSERT_NO_FATAL_FAILURE(show(ScreenshotShows::createScene()));
         auto* gallery = layer<ScreenshotShows>();
         ASSERT_NE(gallery, nullptr);
-        for (int page = 1; page <= 2; ++page) {
-            SCOPED_TRACE(page == 1 ? "middle page" : "last page");
-            tapNode("next");
-            advance(0.6f);
+        for (int page = 0; page <= 2; ++page) {
+            SCOPED_TRACE(page == 0 ? "first page" : page == 1 ? "middle page" : "last page");
+            if (page > 0) {
+                tapNode("next");
+                advance(0.6f);
+            }
+            // The neighbours' pictures (and with them their play buttons) come from the worker.
+            services().textures->waitForDecodes();
+            frame();
             ASSERT_EQ(gallery->pageView()->currentPageIndex(), page);
             Layout shown;
             for (const char* name : {"previous", "next", "home", "exportPage", "exportAll"}) {
@@ -222,22 +247,29 @@ TEST_F(LeftHandedLayoutTest, TheGallerysArrowsKeepOffASavedBoardsPaletteAndPaper
                 ASSERT_NE(node, nullptr) << name;
                 if (node->isVisible()) shown.controls[name] = worldBox(node);
             }
-            ASSERT_EQ(shown.controls.count("previous"), 1u);
-            ASSERT_EQ(shown.controls.count("next"), page == 1 ? 1u : 0u);
+            ASSERT_EQ(shown.controls.count("previous"), page > 0 ? 1u : 0u);
+            ASSERT_EQ(shown.controls.count("next"), page < 2 ? 1u : 0u);
             engine::Node* pageNode = gallery->pageView()->pageAt(static_cast<std::size_t>(page));
             add(shown, "delete", pageNode);
+            add(shown, "play", pageNode);
             // Big targets, over nothing the saved board shows, 12 points from each other.
-            for (const char* arrow : {"previous", "next"}) {
-                if (!shown.controls.count(arrow)) continue;
-                const engine::Rect box = shown.controls.at(arrow);
-                EXPECT_GE(box.size.width, 100.0f) << arrow;
-                EXPECT_GE(box.size.height, 100.0f) << arrow;
-                for (const engine::Rect& r : saved) {
-                    EXPECT_FALSE(overlaps(box, r)) << arrow << " over the saved board";
+            struct Target {
+                const char* name;
+                float smallest;
+                const std::vector<engine::Rect>& keepOff;
+            };
+            for (const Target& t : {Target{"previous", 100.0f, saved[left]}, Target{"next", 100.0f, saved[left]},
+                                    Target{"play", 90.0f, savedInEither}}) {
+                if (!shown.controls.count(t.name)) continue;
+                const engine::Rect box = shown.controls.at(t.name);
+                EXPECT_GE(box.size.width, t.smallest) << t.name;
+                EXPECT_GE(box.size.height, t.smallest) << t.name;
+                for (const engine::Rect& r : t.keepOff) {
+                    EXPECT_FALSE(overlaps(box, r)) << t.name << " over the saved board";
                 }
                 for (const auto& [other, otherBox] : shown.controls) {
-                    if (other != arrow) {
-                        EXPECT_FALSE(overlaps(grown(box, kBetweenTargets), otherBox)) << arrow << " near " << other;
+                    if (other != t.name) {
+                        EXPECT_FALSE(overlaps(grown(box, kBetweenTargets), otherBox)) << t.name << " near " << other;
                     }
                 }
             }
