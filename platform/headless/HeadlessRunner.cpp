@@ -93,7 +93,8 @@ void HeadlessRunner::enterForeground() {
 std::optional<engine::Vec2> HeadlessRunner::findNodeCentre(const std::string& name) {
     engine::Node* scene = runningScene();
     if (!scene) return std::nullopt;
-    return findVisibleNodeCentre(*scene, name);
+    const engine::Rect screen(engine::Vec2(), engine_.stage().visibleSize());
+    return findVisibleNodeCentre(*scene, name, &screen);
 }
 
 std::string HeadlessRunner::outPath(const std::string& name, const char* extension, std::string& error) const {

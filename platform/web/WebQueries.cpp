@@ -60,7 +60,8 @@ EMSCRIPTEN_KEEPALIVE const char* dl_node_centre(const char* name) {
     if (!gEngine || !name) return gReply.c_str();
     engine::Node* scene = gEngine->stage().runningScene();
     if (!scene) return gReply.c_str();
-    if (std::optional<engine::Vec2> at = findVisibleNodeCentre(*scene, name)) {
+    const engine::Rect screen(engine::Vec2(), gEngine->stage().visibleSize());
+    if (std::optional<engine::Vec2> at = findVisibleNodeCentre(*scene, name, &screen)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.2f %.2f", static_cast<double>(at->x), static_cast<double>(at->y));
         gReply = text;

@@ -138,9 +138,11 @@ protected:
         stage().keyReleased(engine::KeyCode::Back);
         frame();
     }
-    // The world centre of the front-most visible node of that name in the running scene.
+    // The world centre of the front-most visible node of that name on the running scene's screen.
     engine::Vec2 centreOf(const std::string& name) {
-        std::optional<engine::Vec2> c = running() ? platform::findVisibleNodeCentre(*running(), name) : std::nullopt;
+        const engine::Rect screen(engine::Vec2(), stage().visibleSize());
+        std::optional<engine::Vec2> c =
+            running() ? platform::findVisibleNodeCentre(*running(), name, &screen) : std::nullopt;
         EXPECT_TRUE(c.has_value()) << "no visible node " << name;
         return c.value_or(engine::Vec2{-1000, -1000});
     }

@@ -40,6 +40,16 @@ TEST(NodeFinderTest, FindsTheFrontMostVisibleNodeAndItsWorldCentre) {
     ASSERT_TRUE(c.has_value());
     EXPECT_FLOAT_EQ(c->x, 110.0f);
     EXPECT_FLOAT_EQ(c->y, 60.0f);
+    // Off the screen (a pager's next page): the one on it, else none.
+    front->setVisible(true);
+    front->setPosition(600, 40);
+    const engine::Rect screen(0, 0, 1136, 640);
+    c = platform::findVisibleNodeCentre(*root, "Home", &screen);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_FLOAT_EQ(c->x, 110.0f);
+    back->setPosition(600, 0);
+    EXPECT_FALSE(platform::findVisibleNodeCentre(*root, "Home", &screen).has_value());
+    EXPECT_TRUE(platform::findVisibleNodeCentre(*root, "Home").has_value());
     panel->setVisible(false);
     EXPECT_FALSE(platform::findVisibleNodeCentre(*root, "Home").has_value());
     EXPECT_FALSE(platform::findVisibleNodeCentre(*root, "Nowhere").has_value());
