@@ -7,6 +7,7 @@
 #include "engine/app/Context.h"
 #include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/input/TouchHandlers.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneFile.h"
@@ -89,6 +90,21 @@ bool GrownUpsCorner::init() {
         restart->setTouchHandler(handler);
         addCaption(restart, captionOf(kRestartName), false);
     }
+    // The words are part of their button's target: a touch that begins and ends on them
+    // taps it (the question, when open, takes every touch before this).
+    engine::TouchHandlers words;
+    words.began = [this](const engine::Touch& t) {
+        captionPressed_ = question_ || leaving_ ? nullptr : captionButtonAt(t.location());
+        return captionPressed_ != nullptr;
+    };
+    words.ended = [this](const engine::Touch& t) {
+        engine::Button* button = captionPressed_;
+        captionPressed_ = nullptr;
+        if (button && !question_ && captionButtonAt(t.location()) == button && kit::tappable(button))
+            btnEvent(button, engine::TouchEventType::Ended);
+    };
+    words.cancelled = [this](const engine::Touch&) { captionPressed_ = nullptr; };
+    engine::listenToTouches(this, true, std::move(words));
     home_ = kit::namedChildAs<engine::Button>(rootNode_, "Home", kSceneFile);
     if (home_) {
         home_->setTouchHandler(handler);
@@ -141,6 +157,25 @@ void GrownUpsCorner::addCaption(engine::Button* button, const char* words, bool 
     state->setAnchorPoint({0.0f, 0.5f});
     state->setPosition(left + size.width + kBeforeState, y);
     rootNode_->addChild(state);
+}
+
+engine::Button* GrownUpsCorner::captionButtonAt(engine::Vec2 world) const {
+    if (!rootNode_) return nullptr;
+    const engine::Vec2 at = rootNode_->convertToNodeSpace(world);
+    auto buttonOf = [this](const std::string& name) {
+        return dynamic_cast<engine::Button*>(rootNode_->getChildByName(name));
+    };
+    for (const Caption& c : kCaptions) {
+        for (const std::string& name : {captionName(c.button), stateName(c.button)}) {
+            const engine::Node* words = rootNode_->getChildByName(name);
+            if (!words || !words->isVisible()) continue;
+            // A few points round the words: they are a small target beside the button.
+            engine::Rect box = words->boundingBox();
+            box = engine::Rect(box.minX() - 6, box.minY() - 6, box.size.width + 12, box.size.height + 12);
+            if (box.containsPoint(at)) return buttonOf(c.button);
+        }
+    }
+    return nullptr;
 }
 
 void GrownUpsCorner::btnEvent(engine::Button* sender, engine::TouchEventType type) {

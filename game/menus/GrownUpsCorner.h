@@ -9,8 +9,8 @@
 // once; the volumes follow at once (the menu's sound switch stays the master switch).
 // "Home" and the Back key lead back to the main menu (Back closes the question first).
 // Grown-ups read: every button has its words under it ("<name>_label"), and a switch has
-// "On" or "Off" beside them ("<key>_state"), which follows it. The children's screens
-// stay wordless.
+// "On" or "Off" beside them ("<key>_state"), which follows it; a tap on the words acts
+// as a tap on their button. The children's screens stay wordless.
 // A missing scene file or node is logged; the way back stays.
 #pragma once
 
@@ -51,6 +51,8 @@ protected:
 private:
     void showSwitch(engine::Button* button, bool on);
     void addCaption(engine::Button* button, const char* words, bool isSwitch);
+    // The button whose words (or "On"/"Off") lie under `world`; null elsewhere.
+    engine::Button* captionButtonAt(engine::Vec2 world) const;
     void openQuestion();
     void closeQuestion();
     void leave();
@@ -58,5 +60,6 @@ private:
     engine::Node* rootNode_ = nullptr;
     engine::Node* question_ = nullptr;
     engine::Button* home_ = nullptr;
+    engine::Button* captionPressed_ = nullptr;  // the button whose words a touch began on
     bool leaving_ = false;
 };

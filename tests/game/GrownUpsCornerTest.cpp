@@ -130,8 +130,12 @@ TEST_F(GrownUpsCornerTest, EachSwitchChangesItsOwnEffectAndKeepsItAfterARestart)
         corner::applyVolumes();  // as the start-up does
         EXPECT_EQ(c.effect(*this), c.after) << "after a restart";
         ASSERT_NE(openCorner(), nullptr);
-        tapNode(c.key);
-        EXPECT_EQ(c.effect(*this), c.before) << "a second tap turns it back";
+        tapNode(GrownUpsCorner::captionName(c.key));
+        EXPECT_EQ(c.effect(*this), c.before) << "a tap on its words turns it back";
+        ASSERT_NE(openCorner(), nullptr);  // some effects are seen on another screen
+        tapNode(GrownUpsCorner::stateName(c.key));
+        EXPECT_EQ(stateOf(c.key), c.byDefault ? "Off" : "On");
+        EXPECT_EQ(c.effect(*this), c.after) << "and one on its On or Off";
     }
 }
 
@@ -253,13 +257,14 @@ TEST_F(GrownUpsCornerTest, StartingTheLessonsAgainAsksFirstAndRemovesOnlyTheTrac
         tapNode("restart");
         ASSERT_NE(layer<GrownUpsCorner>()->question(), nullptr);
         tapNode("musicOn_Off");  // under the question: it takes the touch
+        tapNode(GrownUpsCorner::captionName("musicOn_Off"));
         EXPECT_FALSE(settings.getBool(corner::kMusicKey, true));
         if (viaBack) backKey(); else tapNode("No");
         EXPECT_EQ(layer<GrownUpsCorner>()->question(), nullptr);
         EXPECT_EQ(settings.getInteger("traced_classification1_1"), 3);
         EXPECT_NE(layer<GrownUpsCorner>(), nullptr) << "Back closed the question only";
     }
-    tapNode("restart");
+    tapNode(GrownUpsCorner::captionName("restart"));  // its words ask too
     tapNode("Yes");
     EXPECT_EQ(layer<GrownUpsCorner>()->question(), nullptr);
     for (const char* key : {"traced_classification1_1", "traced_classification4_7", "traced_classification2_2"})
