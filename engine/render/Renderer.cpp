@@ -66,7 +66,9 @@ public:
         // In a frame redrawn only in a box, a segment wholly outside it would be set up
         // and thrown away by the rasteriser: a live tail of a few hundred segments beside
         // a new one a few pixels wide.
-        const float growth = std::sqrt(run.world.a * run.world.a + run.world.b * run.world.b + run.world.c * run.world.c + run.world.d * run.world.d);
+        // No stretch of the transform is longer than this (its Frobenius norm).
+        const AffineTransform& w = run.world;
+        const float growth = std::sqrt(w.a * w.a + w.b * w.b + w.c * w.c + w.d * w.d);
         for (std::size_t i = 0; i < run.count; ++i) {
             const Segment& s = segments[i];
             if (hasFrameBox_) {
