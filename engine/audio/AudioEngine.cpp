@@ -333,6 +333,13 @@ void AudioEngine::stopAllEffects() {
     for (int c = kVoiceChannel + 1; c < static_cast<int>(impl_->channels.size()); ++c) Mix_HaltChannel(c);
 }
 
+bool AudioEngine::effectsPlaying() const {
+    if (!impl_->device) return false;
+    for (int c = kVoiceChannel + 1; c < static_cast<int>(impl_->channels.size()); ++c)
+        if (Mix_Playing(c) && !Mix_Paused(c)) return true;
+    return false;
+}
+
 void AudioEngine::setEffectsVolume(float volume) {
     impl_->record.effectsVolume = clampUnit(volume);
     if (!impl_->device) return;

@@ -82,6 +82,8 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    // An effect is sounding (started, not paused, not at its end); false without a device.
+    bool effectsPlaying() const;
     void setEffectsVolume(float volume);
     float effectsVolume() const;
 

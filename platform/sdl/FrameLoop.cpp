@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Stage.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +29,8 @@ constexpr double kLongestStep = 0.1;
 // demonstration watched), runs at half the frame rate until the next touch or key.
 constexpr double kIdleBeforeSlowing = 8.0;
 constexpr double kIdleFrameInterval = 1.0 / 30.0;
+// The game's own end waits this long at most for its last sound (the Yes button's, 0.32 s).
+constexpr int kLongestSoundOutMs = 600;
 
 // The game's window is the one its GL context draws into. Fullscreen takes the desktop's
 // size (no mode change); the resize that follows reaches the engine as Resized.
@@ -147,6 +150,13 @@ int runFrameLoop(engine::Engine& engine, engine::Application& app, bool kiosk) {
         // Far behind (a stall): start counting afresh rather than rush to catch up.
         if (deadline + interval < after) deadline = after;
         std::this_thread::sleep_until(deadline);
+    }
+    // The game ended itself (the exit dialog's Yes): its button's sound plays out before
+    // the window goes, for a moment at most.
+    if (engine::AudioEngine* audio = engine.services().audio; audio && stage.hasEnded()) {
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kLongestSoundOutMs);
+        while (audio->effectsPlaying() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     stage.setRenderHook({});
     return 0;

@@ -267,7 +267,7 @@ TEST_F(AudioEngineTest, AMissingLineLogsStopsTheLastAndPlaysNothing) {
     EXPECT_EQ(audio_->record().voice.size(), 1u);
 }
 
-TEST_F(AudioEngineTest, StoppingEveryEffectLeavesTheLineSpeaking) {
+TEST_F(AudioEngineTest, StoppingEveryEffectLeavesTheLineSpeakingAndEndsTheEffectsSounding) {
     // A long line: 2 s of the square wave.
     std::vector<std::uint8_t> wav = tinyWav();
     for (int i = 0; i < 19; ++i) wav.insert(wav.end(), wav.begin() + 44, wav.begin() + 44 + 4410);
@@ -278,12 +278,16 @@ TEST_F(AudioEngineTest, StoppingEveryEffectLeavesTheLineSpeaking) {
     }
     write("sounds/line.wav", wav);
     ASSERT_TRUE(audio_->playVoice("sounds/line.wav", 2.0f));
+    EXPECT_FALSE(audio_->effectsPlaying()) << "a line is no effect";
     audio_->playEffect("sounds/click.wav", true);
     EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_TRUE(audio_->effectsPlaying());
     audio_->pauseAllEffects();
     EXPECT_EQ(Mix_Paused(-1), 1) << "the effect alone";
+    EXPECT_FALSE(audio_->effectsPlaying()) << "paused";
     audio_->resumeAllEffects();
     audio_->stopAllEffects();
+    EXPECT_FALSE(audio_->effectsPlaying());
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(Mix_Playing(0), 1) << "the line still speaks";
     audio_->stopVoice();
