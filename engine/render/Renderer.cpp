@@ -574,17 +574,21 @@ void Renderer::Impl::composeLayers(const PixelBox* box, int width, int height, R
     }
     glClearStencil(0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawWhole(layerTexture, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats.drawCalls;
+    ++stats.quads;
+    ++stats.opaqueQuads;
+}
+
+void Renderer::Impl::drawWhole(GLuint texture, int width, int height) {
     glDisable(GL_BLEND);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Color4B white{255, 255, 255, 255};
     const QuadVertex corners[4] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
                                    {{0, h}, {0, 1}, white}, {{w, h}, {1, 1}, white}};
-    gpu.drawQuads(corners, 1, layerTexture, Projection::ofRect(Rect(0, 0, w, h)), kNoAlphaCut);
+    gpu.drawQuads(corners, 1, texture, Projection::ofRect(Rect(0, 0, w, h)), kNoAlphaCut);
     glEnable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    ++stats.drawCalls;
-    ++stats.quads;
-    ++stats.opaqueQuads;
 }
 
 Image Renderer::Impl::readBound(int width, int height, bool topFirst) {
@@ -857,13 +861,7 @@ void Renderer::endFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     setDrawState();
-    glDisable(GL_BLEND);
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const Color4B white{255, 255, 255, 255};
-    const QuadVertex corners[4] = {{{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white},
-                                   {{0, h}, {0, 1}, white}, {{w, h}, {1, 1}, white}};
-    impl_->gpu.drawQuads(corners, 1, impl_->retained->texture(), Projection::ofRect(Rect(0, 0, w, h)), kNoAlphaCut);
-    glEnable(GL_BLEND);
+    impl_->drawWhole(impl_->retained->texture(), width_, height_);
     ++stats_.drawCalls;
 }
 

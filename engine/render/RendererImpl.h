@@ -86,6 +86,9 @@ struct Renderer::Impl {
     // The static layers' texture copied onto the bound frame (in `box`, or whole), with
     // depth and stencil cleared there: what drawing those layers from the clear leaves.
     void composeLayers(const PixelBox* box, int width, int height, RenderStats& stats);
+    // A texture of the bound frame's size drawn over it texel on pixel, without blending
+    // (within the scissor in force).
+    void drawWhole(GLuint texture, int width, int height);
     Job& jobFor(const std::shared_ptr<OffscreenSurface>& surface, bool newPass);
     void foldCanvasStats(RenderStats& stats);
 };
