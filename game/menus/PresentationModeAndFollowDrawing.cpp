@@ -40,11 +40,6 @@ void showTabLook(engine::Button* tab, const TabPictures& pictures, bool on) {
     if (tab) tab->loadNormalPicture(on ? pictures.on : pictures.off);
 }
 
-// The picture's category, as the selector stored it before opening the lesson.
-std::string storedCategory() {
-    engine::Settings* settings = engine::context().settings;
-    return settings ? settings->getString("type_") : std::string();
-}
 
 }  // namespace
 
@@ -119,8 +114,8 @@ bool PresentationModeAndFollowDrawing::init() {
     else
         markTabs();
     // The picture's name, then what the shown tab is for.
-    Speaker::say(lessonformat::voicePictureNameKey(storedCategory(), pictureName_));
-    Speaker::sayNext(traceShown() ? lessonformat::voiceTraceKey(storedCategory(), pictureName_)
+    Speaker::say(lessonformat::voicePictureNameKey(navigation::storedCategory(), pictureName_));
+    Speaker::sayNext(traceShown() ? lessonformat::voiceTraceKey(navigation::storedCategory(), pictureName_)
                                   : std::string(lessonformat::kVoiceWatch));
     return true;
 }
@@ -176,7 +171,7 @@ void PresentationModeAndFollowDrawing::btnEvent(engine::Ref* sender, engine::Tou
     feedback::playTouchSound(feedback::TouchSound::Tap);
     if (name == "FollowDrawing") {
         showTrace();
-        Speaker::say(lessonformat::voiceTraceKey(storedCategory(), pictureName_));
+        Speaker::say(lessonformat::voiceTraceKey(navigation::storedCategory(), pictureName_));
     } else if (name == "PresentationMode") {
         showDemonstration();
         if (!demoLayer_->isFinished()) Speaker::say(lessonformat::kVoiceWatch);

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
+#include "engine/store/Settings.h"
 
 namespace navigation {
 
@@ -44,6 +46,11 @@ engine::Scene* freeDrawingScene() { return follow(table().freeDrawing, "free dra
 engine::Scene* galleryScene() { return follow(table().gallery, "gallery"); }
 
 engine::Scene* grownUpsCornerScene() { return follow(table().grownUpsCorner, "grown-ups' corner"); }
+
+std::string storedCategory() {
+    engine::Settings* settings = engine::hasContext() ? engine::context().settings : nullptr;
+    return settings ? settings->getString("type_") : std::string();
+}
 
 engine::Scene* lessonScene(const std::string& picture, LessonStart start) {
     return follow(table().lesson, "lesson screen", picture, start);

@@ -53,6 +53,8 @@ engine::Scene* selectorSceneOnStoredCategory(const std::string& mode);
 engine::Scene* freeDrawingScene();
 engine::Scene* galleryScene();
 engine::Scene* grownUpsCornerScene();
+// The category the selector stored under "type_" before opening a lesson; empty when none.
+std::string storedCategory();
 engine::Scene* lessonScene(const std::string& picture, LessonStart start);
 engine::Scene* colouringScene(const std::string& picture, bool openedFromTrace);
 // Runs `passed` behind the grown-ups' check; without that route nothing runs (logged).

@@ -12,7 +12,6 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/store/Settings.h"
 #include "engine/timing/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "game/app/LoadingLayer.h"
@@ -38,10 +37,6 @@ constexpr const char* kHomePicture = "res/Img/UI/homeBtn_r.png";
 constexpr const char* kHomePressedPicture = "res/Img/UI/homeBtn_c.png";
 constexpr float kPollSeconds = 0.1f;
 
-std::string storedCategory() {
-    engine::Settings* settings = engine::context().settings;
-    return settings ? settings->getString("type_") : std::string();
-}
 
 // The wait screen: the page's dark blue, the wait picture (an hourglass) turning over and
 // over in the middle, Home in its corner. Polls its packs and opens its screen once they are in.
@@ -163,11 +158,12 @@ void gateRoutesOnPacks() {
         gatedRoutes.grownUpsCorner = [] { return gated({"screens"}, [] { return gInner.grownUpsCorner(); }); };
     if (gInner.lesson)
         gatedRoutes.lesson = [](const std::string& picture, navigation::LessonStart start) {
-            return gated(lessonPacks(storedCategory()), [picture, start] { return gInner.lesson(picture, start); });
+            return gated(lessonPacks(navigation::storedCategory()),
+                         [picture, start] { return gInner.lesson(picture, start); });
         };
     if (gInner.colouring)
         gatedRoutes.colouring = [](const std::string& picture, bool openedFromTrace) {
-            return gated(lessonPacks(storedCategory()),
+            return gated(lessonPacks(navigation::storedCategory()),
                          [picture, openedFromTrace] { return gInner.colouring(picture, openedFromTrace); });
         };
     navigation::setRoutes(gatedRoutes);
