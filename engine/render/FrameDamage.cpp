@@ -142,6 +142,7 @@ public:
         open_.pop_back();
         FrameRecord::Entry e = std::move(open.entry);
         e.stencil = std::move(open.stencil);
+        e.stencilKey = wholeKeyOf(e.stencil);
         for (const FrameRecord::Entry& c : e.content) {
             if (c.hasBounds) grow(e, c.bounds);
             e.drawnElsewhere = e.drawnElsewhere || c.drawnElsewhere;
@@ -170,8 +171,15 @@ public:
         h.add(e.tailFirst);
         h.add(e.content.size());
         for (const FrameRecord::Entry& c : e.content) addWhole(h, c);
-        h.add(e.stencil.size());
-        for (const FrameRecord::Entry& s : e.stencil) addWhole(h, s);
+        h.add(e.stencilKey);
+    }
+
+    // Everything a list of entries draws (addWhole of each, in order).
+    static std::uint64_t wholeKeyOf(const std::vector<FrameRecord::Entry>& list) {
+        Fingerprint h;
+        h.add(list.size());
+        for (const FrameRecord::Entry& e : list) addWhole(h, e);
+        return h.value();
     }
 
 private:
@@ -278,17 +286,10 @@ bool grewOnly(const Entry& a, const Entry& b, Damage& damage) {
     return true;
 }
 
-std::uint64_t wholeKey(const std::vector<Entry>& list) {
-    Fingerprint h;
-    h.add(list.size());
-    for (const Entry& e : list) FrameRecorder::addWhole(h, e);
-    return h.value();
-}
-
 // Whether the stencils of two clip groups clip the same but for `damage`: the same
 // commands, or one canvas that only gained segments (a stroke growing in it).
 bool sameStencil(const Entry& a, const Entry& b, Damage& damage) {
-    if (wholeKey(a.stencil) == wholeKey(b.stencil)) return true;
+    if (a.stencilKey == b.stencilKey) return true;
     if (a.stencil.size() != 1 || b.stencil.size() != 1) return false;
     const Entry& x = a.stencil.front();
     const Entry& y = b.stencil.front();

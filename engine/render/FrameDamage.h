@@ -57,6 +57,7 @@ public:
         Rect tailBounds;
         std::vector<Entry> content;   // clip groups
         std::vector<Entry> stencil;   // clip groups
+        std::uint64_t stencilKey = 0; // clip groups: everything their stencil draws
         // It shows a picture drawn elsewhere (a render target's), whose pixels may
         // change under the same key.
         bool drawnElsewhere = false;
