@@ -18,18 +18,10 @@
 namespace engine {
 namespace {
 
+using test::canvasOf;
 using test::colorNear;
 using test::pixelAt;
 using test::rectQuad;
-
-CanvasRun canvasOf(const std::shared_ptr<SegmentCanvas>& canvas,
-                   const std::vector<std::shared_ptr<SegmentBuffer>>& buffers) {
-    CanvasRun run;
-    run.canvas = canvas;
-    for (const auto& b : buffers) run.sources.push_back({b, b->size()});
-    run.density = {1, 1};
-    return run;
-}
 
 class RendererTest : public test::RenderTest {};
 

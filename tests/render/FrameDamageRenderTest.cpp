@@ -119,18 +119,12 @@ TEST_F(FrameDamageRenderTest, ChangedFramesRedrawnInPartShowWhatWholeFramesShow)
 TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
     renderer().setFrameTarget(FrameTarget::Retained);
     auto canvas = std::make_shared<SegmentCanvas>();
-    auto stroke = std::make_shared<SegmentBuffer>();
     const Color4F ink{0, 0, 0, 1};
-    for (int i = 0; i < 400; ++i)
-        stroke->add({{100.0f + 2 * i, 100.0f + (i % 50) * 8}, {102.0f + 2 * i, 100.0f + ((i + 1) % 50) * 8}, 4, ink});
+    auto stroke = test::zigzagStroke(400, 4, ink);
     auto frame = [&] {
         RenderQueue queue;
         queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {255, 255, 255, 255}));
-        CanvasRun run;
-        run.canvas = canvas;
-        run.sources.push_back({stroke, stroke->size()});
-        run.density = {1, 1};
-        queue.addCanvas(1, std::move(run));
+        queue.addCanvas(1, test::canvasOf(canvas, {stroke}));
         Image partial, whole;
         int redrawn = 0;
         drawBothWays(queue, partial, whole, redrawn);
@@ -160,21 +154,14 @@ TEST_F(FrameDamageRenderTest, ARevealGrowingByASegmentRedrawsThatSegmentsBox) {
         for (const int count : {100, 300}) {
             SCOPED_TRACE(::testing::Message() << (asMask ? "mask, " : "stencil, ") << count << " segments");
             auto canvas = std::make_shared<SegmentCanvas>();
-            auto stroke = std::make_shared<SegmentBuffer>();
             const Color4F ink{0, 1, 0, 1};
-            for (int i = 0; i < count; ++i)
-                stroke->add({{100.0f + 2 * i, 100.0f + (i % 50) * 8}, {102.0f + 2 * i, 100.0f + ((i + 1) % 50) * 8}, 4, ink});
+            auto stroke = test::zigzagStroke(count, 4, ink);
             AffineTransform world;
             auto frame = [&] {
                 RenderQueue queue;
                 queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {255, 255, 255, 255}));
                 queue.beginClip(1, 1.0f, false);
-                CanvasRun run;
-                run.canvas = canvas;
-                run.sources.push_back({stroke, stroke->size()});
-                run.world = world;
-                run.density = {1, 1};
-                queue.addCanvas(1, std::move(run));
+                queue.addCanvas(1, test::canvasOf(canvas, {stroke}, world));
                 queue.beginClipContent();
                 queue.addQuad(1, nullptr, rectQuad(Rect(0, 0, 1136, 640), {0, 0, 0, 255}));
                 if (!asMask) queue.addSegments(1, AffineTransform(), &offscreen, 1, 1.0f);

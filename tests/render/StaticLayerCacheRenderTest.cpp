@@ -230,11 +230,7 @@ TEST_F(StaticLayerCacheRenderTest, ThePaperWithItsStrokesInOneTextureEqualsPaper
             for (int k = 0; k < 2; ++k) {
                 RenderQueue q;
                 q.addQuad(0, paper.get(), pictureQuad(Rect(0, 0, 1136, 640)));
-                CanvasRun run;
-                run.canvas = canvases[k];
-                for (const auto& s : strokes) run.sources.push_back({s, s->size()});
-                run.density = {1, 1};
-                q.addCanvas(1, std::move(run));
+                q.addCanvas(1, test::canvasOf(canvases[k], strokes));
                 q.addQuad(2, nullptr, rectQuad(Rect(at.x, at.y, 20, 20), {200, 40, 40, 255}));
                 Renderer* r = k == 0 ? &renderer() : direct_.get();
                 r->beginFrame(test::kSurfaceWidth, test::kSurfaceHeight, Size(1136, 640), partial);

@@ -192,6 +192,30 @@ TEST_F(NodeQueueTest, SpriteTakesItsPictureSizeAndCentreAnchor) {
     EXPECT_EQ(Texture2D::create(Image()), nullptr);
 }
 
+// Visiting `scene` unchanged keeps its queue's fingerprint (`unchanged` names the check);
+// each change, applied in order, moves it, and visiting again keeps the new one.
+struct FingerprintChange {
+    const char* what;
+    std::function<void()> apply;
+};
+void expectEachChangeMovesTheFingerprint(Node* scene, const std::vector<FingerprintChange>& changes,
+                                         const char* unchanged) {
+    auto print = [&] {
+        RenderQueue queue;
+        scene->visit(queue, AffineTransform::identity(), 1.0f);
+        return queue.fingerprint();
+    };
+    std::uint64_t before = print();
+    EXPECT_EQ(print(), before) << unchanged;
+    for (const FingerprintChange& c : changes) {
+        c.apply();
+        const std::uint64_t after = print();
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(print(), after) << c.what << ", visited again";
+        before = after;
+    }
+}
+
 // The fingerprint tells a frame that shows something new from one that shows the
 // same: each change below must move it, and visiting the unchanged scene must not.
 TEST_F(NodeQueueTest, FingerprintMovesWithEveryVisibleChangeAndOnlyThen) {
@@ -202,16 +226,7 @@ TEST_F(NodeQueueTest, FingerprintMovesWithEveryVisibleChangeAndOnlyThen) {
     DrawNode* stroke = DrawNode::create();
     scene->addChild(stroke);
     stroke->drawSegment({0, 0}, {10, 0}, 3, {1, 0, 0, 1});
-    auto print = [&] {
-        RenderQueue queue;
-        scene->visit(queue, AffineTransform::identity(), 1.0f);
-        return queue.fingerprint();
-    };
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const Change changes[] = {
+    const std::vector<FingerprintChange> changes = {
         {"moved", [&] { sprite->setPosition(3, 4); }},
         {"hidden", [&] { sprite->setVisible(false); }},
         {"shown", [&] { sprite->setVisible(true); }},
@@ -227,15 +242,7 @@ TEST_F(NodeQueueTest, FingerprintMovesWithEveryVisibleChangeAndOnlyThen) {
         {"a child more", [&] { scene->addChild(Sprite::createWithTexture(Texture2D::create(pixels))); }},
         {"drawn in front", [&] { stroke->setGlobalZOrder(-1); }},
     };
-    std::uint64_t before = print();
-    EXPECT_EQ(print(), before) << "the same scene visited again";
-    for (const Change& c : changes) {
-        c.apply();
-        const std::uint64_t after = print();
-        EXPECT_NE(after, before) << c.what;
-        EXPECT_EQ(print(), after) << c.what << ", visited again";
-        before = after;
-    }
+    expectEachChangeMovesTheFingerprint(scene.get(), changes, "the same scene visited again");
 }
 
 
@@ -250,16 +257,7 @@ TEST_F(NodeQueueTest, AStrokeStacksFingerprintMovesWithEachOfItsChangesAndOnlyTh
         strokes->beginStroke(red, 3);
         strokes->addSegment({0, 10.0f * i}, {50, 10.0f * i});
     }
-    auto print = [&] {
-        RenderQueue queue;
-        scene->visit(queue, AffineTransform::identity(), 1.0f);
-        return queue.fingerprint();
-    };
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const Change changes[] = {
+    const std::vector<FingerprintChange> changes = {
         {"a segment more in the newest stroke", [&] { strokes->addSegment({50, 190}, {60, 200}); }},
         {"a new stroke with a dot", [&] {
              strokes->beginStroke(red, 3);
@@ -270,15 +268,7 @@ TEST_F(NodeQueueTest, AStrokeStacksFingerprintMovesWithEachOfItsChangesAndOnlyTh
         {"the clear undone", [&] { strokes->undo(); }},
         {"moved", [&] { strokes->setPosition(1, 0); }},
     };
-    std::uint64_t before = print();
-    EXPECT_EQ(print(), before) << "the same strokes visited again";
-    for (const Change& c : changes) {
-        c.apply();
-        const std::uint64_t after = print();
-        EXPECT_NE(after, before) << c.what;
-        EXPECT_EQ(print(), after) << c.what << ", visited again";
-        before = after;
-    }
+    expectEachChangeMovesTheFingerprint(scene.get(), changes, "the same strokes visited again");
 }
 }  // namespace
 }  // namespace engine

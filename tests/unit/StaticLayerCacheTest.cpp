@@ -13,6 +13,7 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/StaticLayerCache.h"
+#include "support/RenderRecipes.h"
 
 namespace engine {
 namespace {
@@ -22,13 +23,7 @@ const std::pair<int, int> kPixels{1136, 640};
 const Color4F kClear{0, 0, 0, 1};
 
 Quad box(const Rect& r, std::uint8_t red = 200, std::uint8_t alpha = 255) {
-    const Color4B c{red, 0, 0, alpha};
-    Quad q;
-    q.bl = {{r.minX(), r.minY()}, {0, 0}, c};
-    q.br = {{r.maxX(), r.minY()}, {1, 0}, c};
-    q.tl = {{r.minX(), r.maxY()}, {0, 1}, c};
-    q.tr = {{r.maxX(), r.maxY()}, {1, 1}, c};
-    return q;
+    return test::rectQuad(r, {red, 0, 0, alpha});
 }
 
 // A background, two translucent panels over most of the screen (2.6 screens in all),
