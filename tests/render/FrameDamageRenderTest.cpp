@@ -18,6 +18,10 @@ namespace {
 
 using test::rectQuad;
 
+bool samePixels(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() && std::memcmp(a.data(), b.data(), a.byteSize()) == 0;
+}
+
 class FrameDamageRenderTest : public test::RenderTest {
 protected:
     void TearDown() override {
@@ -43,13 +47,17 @@ protected:
         renderer().endFrame();
         whole = renderer().readPixels();
     }
+    // drawBothWays(), expecting the same pixels both ways: the boxes the first redrew.
+    std::vector<PixelBox> drawBothWaysAlike(const RenderQueue& queue) {
+        Image partial, whole;
+        int redrawn = 0;
+        drawBothWays(queue, partial, whole, redrawn);
+        EXPECT_TRUE(samePixels(partial, whole));
+        return boxes_;
+    }
     std::vector<PixelBox> boxes_;  // what the last partial frame redrew
     std::size_t partialSegments_ = 0;  // segments it drew unbaked
 };
-
-bool samePixels(const Image& a, const Image& b) {
-    return a.width() == b.width() && a.height() == b.height() && std::memcmp(a.data(), b.data(), a.byteSize()) == 0;
-}
 
 TEST_F(FrameDamageRenderTest, ChangedFramesRedrawnInPartShowWhatWholeFramesShow) {
     renderer().setFrameTarget(FrameTarget::Retained);
@@ -125,11 +133,7 @@ TEST_F(FrameDamageRenderTest, ANewSegmentRedrawsItsOwnBox) {
         RenderQueue queue;
         queue.addQuad(0, nullptr, rectQuad(Rect(0, 0, 1136, 640), {255, 255, 255, 255}));
         queue.addCanvas(1, test::canvasOf(canvas, {stroke}));
-        Image partial, whole;
-        int redrawn = 0;
-        drawBothWays(queue, partial, whole, redrawn);
-        EXPECT_TRUE(samePixels(partial, whole));
-        return boxes_;
+        return drawBothWaysAlike(queue);
     };
     frame();
     ASSERT_GT(canvas->tailCount(), 10u);
@@ -166,11 +170,7 @@ TEST_F(FrameDamageRenderTest, ARevealGrowingByASegmentRedrawsThatSegmentsBox) {
                 queue.addQuad(1, nullptr, rectQuad(Rect(0, 0, 1136, 640), {0, 0, 0, 255}));
                 if (!asMask) queue.addSegments(1, AffineTransform(), &offscreen, 1, 1.0f);
                 queue.endClip();
-                Image partial, whole;
-                int redrawn = 0;
-                drawBothWays(queue, partial, whole, redrawn);
-                EXPECT_TRUE(samePixels(partial, whole));
-                return boxes_;
+                return drawBothWaysAlike(queue);
             };
             frame();
             stroke->add({{900, 500}, {905, 502}, 4, ink});
